@@ -1,0 +1,118 @@
+#include "platform/rpc/ServerConnection.h"
+
+#include "platform/rpc/FrameBuffer.h"
+#include "platform/rpc/RpcError.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+ServerConnection::ServerConnection()
+    : m_connectionName(u"DataSnapCONNECTION"_s), m_driverName(u"DataSnap"_s),
+      m_maxFrameSize(FrameBuffer::DefaultMaxFrameSize)
+{
+    m_params.insert(communicationProtocolKey(), u"tcp/ip"_s);
+    m_params.insert(hostNameKey(), u"localhost"_s);
+    m_params.insert(portKey(), u"9090"_s);
+    m_params.insert(contextKey(), u"datasnap/"_s);
+    m_params.insert(proxyPortKey(), u"8090"_s);
+    m_params.insert(filtersKey(), u"{}"_s);
+}
+
+ServerConnection::~ServerConnection() = default;
+
+std::unique_ptr<ServerConnection> ServerConnection::clone() const
+{
+    auto copy = std::make_unique<ServerConnection>();
+    copy->m_connectionName = m_connectionName;
+    copy->m_driverName = m_driverName;
+    copy->m_params = m_params;
+    copy->m_connectTimeout = m_connectTimeout;
+    copy->m_replyTimeout = m_replyTimeout;
+    copy->m_maxFrameSize = m_maxFrameSize;
+    return copy;
+}
+
+void ServerConnection::open()
+{
+    if (isOpen())
+        return;
+    bool portOk = false;
+    const uint port = param(portKey()).toUInt(&portOk);
+    if (!portOk || port == 0 || port > 65535)
+        throw RpcError(RpcErrorCode::Transport, u"Invalid server port \"%1\""_s.arg(param(portKey())));
+    const QString host = param(hostNameKey());
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(host, quint16(port));
+    if (!socket->waitForConnected(int(m_connectTimeout.count()))) {
+        const QString reason = socket->errorString();
+        socket->abort();
+        throw RpcError(RpcErrorCode::Transport, u"Cannot connect to %1:%2: %3"_s.arg(host).arg(port).arg(reason));
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket = std::move(socket);
+}
+
+void ServerConnection::close()
+{
+    if (!m_socket)
+        return;
+    m_socket->abort();
+    m_socket.reset();
+}
+
+bool ServerConnection::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ServerConnection::failAndClose(const QString &message)
+{
+    close();
+    throw RpcError(RpcErrorCode::Transport, message);
+}
+
+RpcMessage ServerConnection::exchange(const RpcMessage &request)
+{
+    if (!isOpen())
+        throw RpcError(RpcErrorCode::Transport, u"The connection is not open"_s);
+
+    QDeadlineTimer deadline(m_replyTimeout);
+    m_socket->write(request.toFrame());
+    while (m_socket->bytesToWrite() > 0) {
+        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
+            failAndClose(u"Sending to the server failed: %1"_s.arg(m_socket->errorString()));
+    }
+
+    FrameBuffer buffer(m_maxFrameSize);
+    QByteArray item;
+    for (;;) {
+        const auto status = buffer.take(&item);
+        if (status == FrameBuffer::Status::Complete)
+            break;
+        if (status == FrameBuffer::Status::TooLarge)
+            failAndClose(u"The server's reply of %1 bytes exceeds the limit of %2 bytes"_s.arg(buffer.declaredSize())
+                             .arg(m_maxFrameSize));
+        if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
+            failAndClose(deadline.hasExpired() ? u"The server did not answer in time"_s
+                                               : u"The connection to the server was lost: %1"_s.arg(
+                                                     m_socket->errorString()));
+        }
+        buffer.append(m_socket->readAll());
+    }
+    if (buffer.pendingSize() > 0)
+        failAndClose(u"The server sent more than one reply"_s);
+
+    RpcProblem problem;
+    std::optional<RpcMessage> reply = RpcMessage::fromCbor(item, &problem);
+    if (!reply)
+        failAndClose(u"Unreadable reply from the server: %1"_s.arg(problem.message));
+    if (reply->op == RpcMessage::Op::Error) {
+        // The server closes after framing errors; a later call must not reuse a dead socket.
+        if (reply->code == RpcErrorCode::MalformedFrame || reply->code == RpcErrorCode::FrameTooLarge)
+            close();
+        throw RpcError(reply->code, reply->message);
+    }
+    return std::move(*reply);
+}

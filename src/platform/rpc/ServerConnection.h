@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/rpc/RpcMessage.h"
+
+#include <QMap>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class QTcpSocket;
+
+// The connection to the application server: named text settings, cloning, open and close over TCP,
+// and the blocking exchange of one request for one reply. Used by one thread at a time; the socket
+// belongs to the thread that opened it, so open, calls and close happen on that thread.
+class ServerConnection
+{
+public:
+    // Setting names.
+    static QString communicationProtocolKey() { return QStringLiteral("CommunicationProtocol"); }
+    static QString hostNameKey() { return QStringLiteral("HostName"); }
+    static QString portKey() { return QStringLiteral("Port"); }
+    static QString contextKey() { return QStringLiteral("DatasnapContext"); }
+    static QString proxyPortKey() { return QStringLiteral("DSProxyPort"); }
+    static QString filtersKey() { return QStringLiteral("Filters"); }
+
+    ServerConnection();
+    ~ServerConnection();
+    ServerConnection(const ServerConnection &) = delete;
+    ServerConnection &operator=(const ServerConnection &) = delete;
+
+    const QString &connectionName() const { return m_connectionName; }
+    const QString &driverName() const { return m_driverName; }
+    bool loginPrompt() const { return false; }
+
+    QString param(const QString &name) const { return m_params.value(name); }
+    void setParam(const QString &name, const QString &value) { m_params.insert(name, value); }
+    const QMap<QString, QString> &params() const { return m_params; }
+
+    // Same settings and limits, closed; the caller owns it.
+    std::unique_ptr<ServerConnection> clone() const;
+
+    // Opening an open connection does nothing. Raises RpcError when the server cannot be reached
+    // within the connect time-out.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // Sends one request and waits for its reply. An error reply is raised as RpcError carrying the
+    // server's code and text; a time-out or broken connection closes the connection and raises too.
+    RpcMessage exchange(const RpcMessage &request);
+
+    std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
+    void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
+    void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
+    qint64 maxFrameSize() const { return m_maxFrameSize; }
+    void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
+
+private:
+    [[noreturn]] void failAndClose(const QString &message);
+
+    QString m_connectionName;
+    QString m_driverName;
+    QMap<QString, QString> m_params;
+    std::chrono::milliseconds m_connectTimeout{3000};
+    std::chrono::milliseconds m_replyTimeout{120000};
+    qint64 m_maxFrameSize;
+    std::unique_ptr<QTcpSocket> m_socket;
+};
