@@ -9,6 +9,8 @@ class TSonucBilgisi
 public:
     TSonucBilgisi() = default;
 
+    static QString typeName() { return QStringLiteral("baglantiu.TSonucBilgisi"); }
+
     // Overwrites all 20 fields with those of kaynak.
     void Kopyala(const TSonucBilgisi &kaynak);
 
@@ -54,6 +56,31 @@ public:
     void setMusteriTipi(qint32 v) { FMusteriTipi = v; }
     qint32 Version() const { return FVersion; }
     void setVersion(qint32 v) { FVersion = v; }
+
+    // Every field under its wire name, in declaration order.
+    template <class Self, class Visitor> static void visitFields(Self &self, Visitor &&visit)
+    {
+        visit("FBILGISAYARID", self.FBILGISAYARID);
+        visit("FSaticiMail", self.FSaticiMail);
+        visit("FSirano", self.FSirano);
+        visit("FCariAdi", self.FCariAdi);
+        visit("FSIFRE", self.FSIFRE);
+        visit("FSaticiNo", self.FSaticiNo);
+        visit("FCARINO", self.FCARINO);
+        visit("FAKTIF", self.FAKTIF);
+        visit("FKullanicimail", self.FKullanicimail);
+        visit("FADI", self.FADI);
+        visit("FSaticiTelefon", self.FSaticiTelefon);
+        visit("Fcarikod", self.Fcarikod);
+        visit("FVarmi", self.FVarmi);
+        visit("FSaticiAdi", self.FSaticiAdi);
+        visit("FBilgiSayarAdi", self.FBilgiSayarAdi);
+        visit("FDisip", self.FDisip);
+        visit("FIcip", self.FIcip);
+        visit("FBilgisayarKullanici", self.FBilgisayarKullanici);
+        visit("FMusteriTipi", self.FMusteriTipi);
+        visit("FVersion", self.FVersion);
+    }
 
 private:
     // Declaration order is the order of the record's wire form.

@@ -1,0 +1,6 @@
+#include "records/TMobilCariBilgisi.h"
+
+void TMobilCariBilgisi::Kopyala(const TMobilCariBilgisi &kaynak)
+{
+    *this = kaynak;
+}

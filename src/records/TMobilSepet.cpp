@@ -1,0 +1,6 @@
+#include "records/TMobilSepet.h"
+
+void TMobilSepet::Kopyala(const TMobilSepet &kaynak)
+{
+    *this = kaynak;
+}

@@ -1,0 +1,6 @@
+#include "records/TSiparisDipAyrinti.h"
+
+void TSiparisDipAyrinti::Kopyala(const TSiparisDipAyrinti &kaynak)
+{
+    *this = kaynak;
+}

@@ -1,0 +1,6 @@
+#include "records/TTusSonuclari.h"
+
+void TTusSonuclari::Kopyala(const TTusSonuclari &kaynak)
+{
+    *this = kaynak;
+}
