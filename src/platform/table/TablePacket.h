@@ -22,8 +22,11 @@ public:
 
     const QList<FieldDef> &fields() const;
 
-    // One QVariant per column; a null QVariant is written as null.
-    void addRow(const QVariantList &cells);
+    // One QVariant per column; a null QVariant is written as null. A datetime cell may also be a
+    // QDate or QDateTime. A row with the wrong cell count or a cell that does not fit its column
+    // is not written: false, and error() says why.
+    bool addRow(const QVariantList &cells);
+    QString error() const;
     qsizetype rowCount() const;
 
     // The encoded table; the writer is spent afterwards.
