@@ -1,0 +1,147 @@
+#include "Deployment.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isHostName(const QString &text)
+{
+    if (text.isEmpty() || text.contains(u':') || text.contains(u'/'))
+        return false;
+    QUrl url;
+    url.setHost(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+std::optional<int> portValue(const QString &text, bool allowNone)
+{
+    if (allowNone && text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+bool isBaseUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) && !url.host().isEmpty() &&
+           !url.hasQuery() && !url.hasFragment();
+}
+
+bool isAliasSerial(const QString &text)
+{
+    static const QRegularExpression form(u"^[A-Z0-9]{15}$"_s);
+    return form.match(text).hasMatch();
+}
+
+bool isAliasIdentity(const QString &text)
+{
+    static const QRegularExpression form(u"^[0-9]{12}$"_s);
+    return form.match(text).hasMatch();
+}
+
+} // namespace
+
+Deployment Deployment::load()
+{
+    return load(standardFiles());
+}
+
+Deployment Deployment::load(const QStringList &filesByPriority)
+{
+    Deployment deployment;
+    for (auto file = filesByPriority.crbegin(); file != filesByPriority.crend(); ++file)
+        deployment.apply(*file);
+    return deployment;
+}
+
+QStringList Deployment::standardFiles()
+{
+    QStringList files;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty())
+        files.append(config + u"/orvane/deployment.ini"_s);
+    files.append(u"/etc/orvane/deployment.ini"_s);
+    return files;
+}
+
+void Deployment::setIdentityAlias(const QString &serial, const QString &identity)
+{
+    m_aliasSerial = serial;
+    m_aliasIdentity = identity;
+}
+
+void Deployment::apply(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    QSettings settings(file, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        m_problems.append(file + u": not a readable settings file"_s);
+        return;
+    }
+    const auto problem = [&](const QString &key) { m_problems.append(file + u": invalid value of "_s + key); };
+    const auto text = [&](const QString &key) { return settings.value(key).toString().trimmed(); };
+    // Reads one key when present; accept stores the value and says whether it passed its check.
+    const auto take = [&](const QString &key, const auto &accept) {
+        if (settings.contains(key) && !accept(text(key)))
+            problem(key);
+    };
+    const auto host = [](QString &target) {
+        return [&target](const QString &value) {
+            if (!isHostName(value))
+                return false;
+            target = value;
+            return true;
+        };
+    };
+    const auto port = [](int &target, bool allowNone) {
+        return [&target, allowNone](const QString &value) {
+            const std::optional<int> parsed = portValue(value, allowNone);
+            if (parsed)
+                target = *parsed;
+            return parsed.has_value();
+        };
+    };
+
+    take(u"company/domain"_s, host(m_companyDomain));
+    take(u"company/website"_s, host(m_companyWebsite));
+    take(u"company/web_port"_s, port(m_webPort, true));
+    take(u"server/port"_s, port(m_serverPort, false));
+    take(u"company/secure_scheme"_s, [this](const QString &value) {
+        const QString scheme = value.toLower();
+        if (scheme != u"https"_s && scheme != u"http"_s)
+            return false;
+        m_secureScheme = scheme;
+        return true;
+    });
+    take(u"maker/base_url"_s, [this](QString url) {
+        while (url.endsWith(u'/'))
+            url.chop(1);
+        if (!isBaseUrl(url))
+            return false;
+        m_makerBaseUrl = url;
+        return true;
+    });
+    if (settings.contains(u"identity/alias_serial"_s) || settings.contains(u"identity/alias_id"_s)) {
+        const QString serial = text(u"identity/alias_serial"_s);
+        const QString identity = text(u"identity/alias_id"_s);
+        if (serial.isEmpty() && identity.isEmpty())
+            setIdentityAlias(QString(), QString());
+        else if (isAliasSerial(serial) && isAliasIdentity(identity))
+            setIdentityAlias(serial, identity);
+        else
+            problem(u"identity/alias_serial, identity/alias_id"_s);
+    }
+}

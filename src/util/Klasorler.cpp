@@ -1,0 +1,20 @@
+#include "Klasorler.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+QString AyarKlasoruAl()
+{
+    const QString kok = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString klasor = kok.isEmpty() ? u"orvane"_s : kok + u"/orvane"_s;
+    // A folder that cannot be created shows up when the settings file is written.
+    QDir().mkpath(klasor);
+    return klasor;
+}
+
+QString BelgelerKlasoruAl()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}

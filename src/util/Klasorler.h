@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The per-user folders of the client, without a trailing separator.
+
+// The folder "orvane" in the user's application data folder (the XDG data home), created when
+// missing. Holds ayar.ini. When the user's folder cannot be determined it is "orvane" relative to
+// the current folder.
+QString AyarKlasoruAl();
+
+// The user's documents folder; empty when it cannot be determined.
+QString BelgelerKlasoruAl();
