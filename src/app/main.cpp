@@ -1,10 +1,49 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "OrvaneApplication.h"
+#include "StyleLoader.h"
+#include "TForm1.h"
+#include "platform/tasks/UnhandledError.h"
+#include "platform/widgets/DesktopOpen.h"
+#include "platform/widgets/DialogPresenter.h"
+
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every way out of the client ends the process at once; nothing runs after it but the flush.
+[[noreturn]] void hemenSonlandir(int kod)
+{
+    std::fflush(nullptr);
+    std::_Exit(kod);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    OrvaneApplication uygulama(argc, argv);
+    QCoreApplication::setOrganizationName(u"orvane"_s);
+    QCoreApplication::setApplicationName(u"orvane"_s);
+    Q_INIT_RESOURCE(kalsen);
+    StyleLoader::apply(uygulama, u"Kalsen"_s);
+
+    DialogPresenter sunucu;
+    setMessagePresenter(&sunucu);
+    setUnhandledErrorReporter(&OrvaneApplication::hataGoster);
+
+    MainWindowDependencies bagimliliklar;
+    bagimliliklar.dagitim = Deployment::load();
+    bagimliliklar.sonlandir = hemenSonlandir;
+    bagimliliklar.adresAc = openAddressInBrowser;
+
+    TForm1 Form1(std::move(bagimliliklar));
+    // Without a window manager (a bare X server) maximising does nothing: start at full size.
+    if (const QScreen *ekran = QGuiApplication::primaryScreen())
+        Form1.setGeometry(ekran->availableGeometry());
+    Form1.showMaximized();
+    return uygulama.exec();
 }

@@ -1,0 +1,26 @@
+#include "GridColumnRights.h"
+
+void GridColumnRights::show(const QString &field)
+{
+    rights.insert(field, Right{true, true});
+}
+
+void GridColumnRights::hide(const QString &field)
+{
+    rights.insert(field, Right{false, false});
+}
+
+std::optional<GridColumnRights::Right> GridColumnRights::right(const QString &field) const
+{
+    const auto it = rights.constFind(field);
+    if (it == rights.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList GridColumnRights::fields() const
+{
+    QStringList list = rights.keys();
+    list.sort();
+    return list;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/net/Deployment.h"
+
+#include <QString>
+
+#include <functional>
+
+class TForm1;
+
+// What the main window is given from outside: where the servers are, how the login runs and how
+// the process ends. Tests pass their own login, terminator and browser.
+struct MainWindowDependencies
+{
+    // The company's hosts and the server port; also the identity alias of this computer.
+    Deployment dagitim;
+    // Runs the login modally on the window's connection and session record; true when the user
+    // is logged in. Without a login the session stays as the window created it.
+    std::function<bool(TForm1 &)> giris;
+    // Ends the process at once with the given exit code.
+    std::function<void(int)> sonlandir;
+    // Opens a web address in the user's default browser.
+    std::function<bool(const QString &)> adresAc;
+};

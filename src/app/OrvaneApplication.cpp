@@ -1,0 +1,30 @@
+#include "OrvaneApplication.h"
+
+#include "platform/tasks/UnhandledError.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+OrvaneApplication::OrvaneApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool OrvaneApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        // A failure raised while the error box itself is up is dropped rather than stacking boxes.
+        if (!hataGosteriliyor) {
+            hataGosteriliyor = true;
+            hataGoster(describeException(std::current_exception()));
+            hataGosteriliyor = false;
+        }
+    }
+    return false;
+}
+
+void OrvaneApplication::hataGoster(const QString &metin)
+{
+    QMessageBox kutu(QMessageBox::Critical, applicationDisplayName(), metin, QMessageBox::Ok, activeWindow());
+    kutu.exec();
+}

@@ -1,0 +1,104 @@
+#include "TForm1.h"
+
+#include "GeneralMenu.h"
+#include "GridNames.h"
+#include "HeaderPanel.h"
+#include "MusteriTipiEtkisi.h"
+#include "PageArea.h"
+#include "SayfaBasligi.h"
+#include "SearchBar.h"
+#include "util/MesajGoster.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int MesajYaziBoyu = 15;
+} // namespace
+
+TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
+    : QMainWindow(parent), bag(std::move(bagimliliklar))
+{
+    setObjectName(u"Form1"_s);
+    pencereKur();
+
+    _acilisadet = 0;
+    _acilisgoruldu = false;
+
+    setWindowTitle(u"Orvane Otomotiv B2B Programı"_s);
+    QFont mesajYazisi = QApplication::font("QMessageBox");
+    mesajYazisi.setPointSize(MesajYaziBoyu);
+    QApplication::setFont(mesajYazisi, "QMessageBox");
+    // The taskbar shows the short name; the caption keeps the long one.
+    QGuiApplication::setApplicationDisplayName(u"Orvane Otomotiv B2B"_s);
+
+    MakineBilgisiAl();
+
+    baglanti.setParam(ServerConnection::hostNameKey(), bag.dagitim.companyDomain());
+    baglanti.setParam(ServerConnection::portKey(), QString::number(bag.dagitim.serverPort()));
+
+    genelMenu->webSitesi()->setText(bag.dagitim.companyWebsite());
+
+    GirisAc();
+    BaslangicYukle();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::GirisAc()
+{
+    if (bag.giris) {
+        if (!bag.giris(*this)) {
+            bag.sonlandir(0);
+            return;
+        }
+        // The login found no public address: the server could not tell who is calling.
+        if (oturum.Disip().trimmed().isEmpty()) {
+            bag.sonlandir(0);
+            return;
+        }
+    }
+    MusteriTipiUygula();
+}
+
+void TForm1::MusteriTipiUygula()
+{
+    const MusteriTipiEtkisi etki = MusteriTipiEtkisi::hesapla(oturum.MusteriTipi());
+    arama->musteritus()->setVisible(etki.musteriSecimi);
+    genelMenu->R1()->setVisible(etki.raporlar);
+    sayfaAlani->sayfaGoster(ArtWork::Sayfa::KampanyaliStoklar, etki.kampanyaSayfasi);
+    for (const MusteriTipiEtkisi::Kolon &kolon : etki.kolonlar) {
+        GridColumnRights &haklar = sayfaAlani->kolonHaklari(kolon.grid);
+        if (kolon.goster)
+            haklar.show(kolon.alan);
+        else
+            haklar.hide(kolon.alan);
+    }
+}
+
+void TForm1::AnaBilgiAl()
+{
+    ust->kullanicilbl()->setText(oturum.ADI());
+    ust->cariadilbl()->setText(oturum.CariAdi());
+    ust->saticilbl()->setText(oturum.SaticiAdi() + u" Telefonu: "_s + oturum.SaticiTelefon() + u" email: "_s +
+                              oturum.SaticiMail());
+}
+
+void TForm1::SayfaBasligiYaz(ArtWork::Sayfa sayfa, qsizetype adet)
+{
+    sayfaAlani->baslikYaz(sayfa, SayfaBasligi(adet, PageArea::sayfaAdi(sayfa)));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The window is never closed in an orderly way: either the process ends here or it stays.
+    event->ignore();
+    const int cevap = MesajGoster(u"Programdan Çıkmak İstiyor musunuz ?"_s, MesajTuru::Soru,
+                                  {MesajDugmesi::Evet, MesajDugmesi::Hayir}, MesajDugmesi::Evet);
+    if (cevap == MesajSonucu::Evet)
+        bag.sonlandir(0);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ArtWork.h"
+#include "MainWindowDependencies.h"
+#include "platform/rpc/ServerConnection.h"
+#include "records/TSonucBilgisi.h"
+
+#include <QMainWindow>
+
+class GeneralMenu;
+class HeaderPanel;
+class PageArea;
+class QLabel;
+class SearchBar;
+class QFrame;
+
+// The main window: header, search bar, pages, status legend and news line. It owns the session
+// record and the server connection that every secondary window borrows.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(MainWindowDependencies bagimliliklar, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    TSonucBilgisi &sbilgi() { return oturum; }
+    const TSonucBilgisi &sbilgi() const { return oturum; }
+    ServerConnection &bagc() { return baglanti; }
+    const ServerConnection &bagc() const { return baglanti; }
+
+    int acilisAdet() const { return _acilisadet; }
+    bool acilisGoruldu() const { return _acilisgoruldu; }
+
+    HeaderPanel *ustPanel() const { return ust; }
+    SearchBar *aramaCubugu() const { return arama; }
+    PageArea *sayfalar() const { return sayfaAlani; }
+    GeneralMenu *Genelmenu() const { return genelMenu; }
+    QLabel *ustbanner() const { return ustBanner; }
+    QFrame *Panel5() const { return altPanel; }
+    QLabel *kayanyazi() const { return kayanYazi; }
+
+    // Fills the three header labels from the session record; UI thread only.
+    void AnaBilgiAl();
+    // Sets a page's caption to the count of its loaded list followed by "=" and its name.
+    void SayfaBasligiYaz(ArtWork::Sayfa sayfa, qsizetype adet);
+
+    // "Temizle" of the search bar.
+    void TemizleTikla();
+    // "Ara" of the search bar and Enter in the search box.
+    void AraTikla();
+
+signals:
+    // The user asked for a product search with the search box's text.
+    void aramaIstendi(const QString &metin);
+    // The start-up loads and their completion step have run.
+    void baslangicBitti();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void pencereKur();
+    void MakineBilgisiAl();
+    void GirisAc();
+    void MusteriTipiUygula();
+    void BaslangicYukle();
+    void BaslangicBitir();
+    void WebSitesiAc();
+
+    MainWindowDependencies bag;
+    TSonucBilgisi oturum;
+    ServerConnection baglanti;
+    int _acilisadet = 0;
+    bool _acilisgoruldu = false;
+
+    GeneralMenu *genelMenu = nullptr;
+    HeaderPanel *ust = nullptr;
+    SearchBar *arama = nullptr;
+    QLabel *ustBanner = nullptr;
+    PageArea *sayfaAlani = nullptr;
+    QFrame *altPanel = nullptr;
+    QLabel *kayanYazi = nullptr;
+    QLabel *altBant = nullptr;
+};

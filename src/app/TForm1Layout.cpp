@@ -1,0 +1,98 @@
+// Building the main window's controls, top to bottom.
+#include "TForm1.h"
+
+#include "GeneralMenu.h"
+#include "HeaderPanel.h"
+#include "PageArea.h"
+#include "SearchBar.h"
+#include "StatusLegend.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int AltPanelYuksekligi = 40;
+constexpr int PencereYaziBoyu = 10;
+
+// Tahoma where the system has it; otherwise a font with every Turkish letter.
+QString pencereYaziAilesi()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &aile : {u"Tahoma"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s}) {
+        if (families.contains(aile, Qt::CaseInsensitive))
+            return aile;
+    }
+    return {};
+}
+
+} // namespace
+
+void TForm1::pencereKur()
+{
+    QFont yazi = font();
+    const QString aile = pencereYaziAilesi();
+    if (!aile.isEmpty())
+        yazi.setFamily(aile);
+    yazi.setPointSize(PencereYaziBoyu);
+    yazi.setBold(true);
+    setFont(yazi);
+
+    genelMenu = new GeneralMenu(this);
+    ust = new HeaderPanel(genelMenu, this);
+    arama = new SearchBar(this);
+
+    ustBanner = new QLabel(this);
+    ustBanner->setObjectName(u"ustbanner"_s);
+    ustBanner->setAlignment(Qt::AlignCenter);
+    // The strip takes the height of the banner the server sends; none at start.
+    ustBanner->setFixedHeight(0);
+
+    sayfaAlani = new PageArea(this);
+    auto *lejant = new StatusLegend(this);
+
+    altPanel = new QFrame(this);
+    altPanel->setObjectName(u"Panel5"_s);
+    altPanel->setFixedHeight(AltPanelYuksekligi);
+    kayanYazi = new QLabel(altPanel);
+    kayanYazi->setObjectName(u"kayanyazi"_s);
+    kayanYazi->setFixedHeight(AltPanelYuksekligi);
+    altBant = new QLabel(altPanel);
+    altBant->setObjectName(u"altbant"_s);
+    altBant->setFixedHeight(0);
+    altBant->hide();
+    auto *altYerlesim = new QVBoxLayout(altPanel);
+    altYerlesim->setContentsMargins(0, 0, 0, 0);
+    altYerlesim->setSpacing(0);
+    altYerlesim->addWidget(altBant);
+    altYerlesim->addWidget(kayanYazi);
+
+    auto *merkez = new QWidget(this);
+    auto *yerlesim = new QVBoxLayout(merkez);
+    yerlesim->setContentsMargins(0, 0, 0, 0);
+    yerlesim->setSpacing(0);
+    yerlesim->addWidget(ust);
+    yerlesim->addWidget(arama);
+    yerlesim->addWidget(ustBanner);
+    yerlesim->addWidget(sayfaAlani, 1);
+    yerlesim->addWidget(lejant);
+    yerlesim->addWidget(altPanel);
+    setCentralWidget(merkez);
+
+    QLineEdit *kutu = arama->araedit();
+    connect(arama->temizleButonu(), &QToolButton::clicked, this, &TForm1::TemizleTikla);
+    connect(arama->araButonu(), &QToolButton::clicked, this, &TForm1::AraTikla);
+    connect(kutu, &QLineEdit::returnPressed, this, &TForm1::AraTikla);
+    connect(genelMenu->G1(), &QAction::triggered, this, &TForm1::close);
+    connect(genelMenu->webSitesi(), &QAction::triggered, this, &TForm1::WebSitesiAc);
+    // The customer selection is connected by its own screen; until then the button is inert.
+    arama->musteritus()->setEnabled(false);
+    kutu->setFocus();
+}

@@ -1,0 +1,477 @@
+#include "app/ArtWork.h"
+#include "app/BusyIndicator.h"
+#include "app/GeneralMenu.h"
+#include "app/GridNames.h"
+#include "app/HeaderPanel.h"
+#include "app/PageArea.h"
+#include "app/SayfaBasligi.h"
+#include "app/SearchBar.h"
+#include "app/StyleLoader.h"
+#include "app/TForm1.h"
+#include "server/WebAdresleri.h"
+#include "support/ScriptedPresenter.h"
+#include "util/MakineKimligi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// grid -> "FIELD+" (shown and offered) / "FIELD-" (hidden and withdrawn), sorted by field
+using KolonTablosu = QMap<QString, QStringList>;
+
+namespace {
+
+using Sayfa = ArtWork::Sayfa;
+
+QStringList menuYazilari(const QMenu *menu)
+{
+    QStringList yazilar;
+    for (const QAction *a : menu->actions())
+        yazilar << (a->isSeparator() ? u"-"_s : a->text());
+    return yazilar;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<int> sonlandirmalar;
+    QStringList acilanAdresler;
+    Deployment dagitim;
+
+    // A window whose login (when given) fills the session record as the test wants it.
+    std::unique_ptr<TForm1> pencere(std::function<bool(TForm1 &)> giris = {})
+    {
+        MainWindowDependencies bag;
+        bag.dagitim = dagitim;
+        bag.giris = std::move(giris);
+        bag.sonlandir = [this](int kod) { sonlandirmalar.append(kod); };
+        bag.adresAc = [this](const QString &adres) {
+            acilanAdresler.append(adres);
+            return true;
+        };
+        return std::make_unique<TForm1>(std::move(bag));
+    }
+
+    static std::function<bool(TForm1 &)> girisTipli(int musteriTipi)
+    {
+        return [musteriTipi](TForm1 &f) {
+            f.sbilgi().setMusteriTipi(musteriTipi);
+            f.sbilgi().setDisip(u"203.0.113.7"_s);
+            return true;
+        };
+    }
+
+private slots:
+    void init()
+    {
+        sonlandirmalar.clear();
+        acilanAdresler.clear();
+        dagitim = Deployment();
+        dagitim.setCompanyDomain(u"firma.test"_s);
+        dagitim.setCompanyWebsite(u"www.firma.test"_s);
+        dagitim.setServerPort(9191);
+    }
+
+    void customerType_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<bool>("musteriSecimi");
+        QTest::addColumn<bool>("raporlar");
+        QTest::addColumn<bool>("kampanyaSayfasi");
+        QTest::addColumn<KolonTablosu>("kolonlar");
+
+        const KolonTablosu bos;
+        QTest::newRow("type 0") << 0 << false << false << true << bos;
+        QTest::newRow("type 1") << 1 << true << true << true
+                                << KolonTablosu{
+                                       {GridNames::stok, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
+                                       {GridNames::sepet, {u"KALAN+"_s}},
+                                       {GridNames::yeni, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
+                                       {GridNames::kampanya, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}}};
+        QTest::newRow("type 2") << 2 << true << true << true
+                                << KolonTablosu{
+                                       {GridNames::stok, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
+                                       {GridNames::sepet, {u"KALAN+"_s}},
+                                       {GridNames::yeni, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
+                                       {GridNames::kampanya, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}}};
+        QTest::newRow("type 3") << 3 << false << false << true << KolonTablosu{{GridNames::sepet, {u"DURUM-"_s}}};
+        QTest::newRow("type 4") << 4 << false << false << false
+                                << KolonTablosu{{GridNames::stok, {u"K-"_s, u"KAMPFIYAT-"_s}},
+                                                {GridNames::yeni, {u"K-"_s, u"KAMPFIYAT-"_s}}};
+        QTest::newRow("type 5") << 5 << false << false << true << bos;
+    }
+
+    void customerType()
+    {
+        QFETCH(int, tip);
+        QFETCH(bool, musteriSecimi);
+        QFETCH(bool, raporlar);
+        QFETCH(bool, kampanyaSayfasi);
+        QFETCH(KolonTablosu, kolonlar);
+
+        auto f = pencere(girisTipli(tip));
+        QVERIFY(sonlandirmalar.isEmpty());
+        QCOMPARE(!f->findChild<QPushButton *>(u"musteritus"_s)->isHidden(), musteriSecimi);
+        QCOMPARE(f->Genelmenu()->R1()->isVisible(), raporlar);
+        PageArea *sayfalar = f->sayfalar();
+        QCOMPARE(sayfalar->isTabVisible(sayfalar->indexOf(sayfalar->sayfa(Sayfa::KampanyaliStoklar))), kampanyaSayfasi);
+        // The other pages never disappear.
+        for (int i = 0; i < sayfalar->count(); ++i) {
+            if (sayfalar->widget(i) != sayfalar->sayfa(Sayfa::KampanyaliStoklar))
+                QVERIFY(sayfalar->isTabVisible(i));
+        }
+
+        for (const QString &grid : {GridNames::stok, GridNames::sepet, GridNames::onceki, GridNames::ekstre,
+                                    GridNames::yeni, GridNames::kampanya, GridNames::duyuru}) {
+            const GridColumnRights haklar = sayfalar->kolonHaklari(grid);
+            QStringList gercek;
+            for (const QString &alan : haklar.fields()) {
+                const GridColumnRights::Right hak = *haklar.right(alan);
+                QCOMPARE(hak.shown, hak.offered);
+                gercek << alan + (hak.shown ? u"+"_s : u"-"_s);
+            }
+            QCOMPARE(gercek, kolonlar.value(grid));
+        }
+    }
+
+    void loginCancelledEndsProcess()
+    {
+        auto f = pencere([](TForm1 &) { return false; });
+        QCOMPARE(sonlandirmalar, QList<int>{0});
+    }
+
+    void loginWithoutPublicAddressEndsProcess()
+    {
+        auto f = pencere([](TForm1 &f) {
+            f.sbilgi().setDisip(u"   "_s);
+            return true;
+        });
+        QCOMPARE(sonlandirmalar, QList<int>{0});
+    }
+
+    void creationSetsTitleConnectionMachineAndMenuCaption()
+    {
+        auto f = pencere();
+        QCOMPARE(f->windowTitle(), u"Orvane Otomotiv B2B Programı"_s);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), u"Orvane Otomotiv B2B"_s);
+        QCOMPARE(f->acilisAdet(), 0);
+        QCOMPARE(f->acilisGoruldu(), false);
+        QCOMPARE(f->bagc().param(u"HostName"_s), u"firma.test"_s);
+        QCOMPARE(f->bagc().param(u"Port"_s), u"9191"_s);
+        QCOMPARE(f->sbilgi().BilgiSayarAdi(), BilgisayarAdiAl());
+        QCOMPARE(f->sbilgi().BilgisayarKullanici(), BilgisayarKullaniciAl());
+        QCOMPARE(f->sbilgi().Icip(), IcIpAl());
+        QCOMPARE(f->sbilgi().BILGISAYARID(), BilgisayarIdAl(dagitim));
+        QCOMPARE(f->Genelmenu()->webSitesi()->text(), u"www.firma.test"_s);
+        QVERIFY(f->font().bold());
+        QCOMPARE(f->font().pointSize(), 10);
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<int>("cevap");
+        QTest::addColumn<QList<int>>("beklenen");
+        QTest::newRow("Evet ends the process") << MesajSonucu::Evet << QList<int>{0};
+        QTest::newRow("Hayır keeps the window") << MesajSonucu::Hayir << QList<int>{};
+        QTest::newRow("Escape keeps the window") << MesajSonucu::Vazgec << QList<int>{};
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(int, cevap);
+        QFETCH(QList<int>, beklenen);
+        ScriptedPresenter sunucu;
+        auto f = pencere();
+        f->show();
+        sunucu.enqueue(cevap);
+        QVERIFY(!f->close());
+        QCOMPARE(sunucu.requests().size(), 1);
+        const MessageRequest soru = sunucu.requests().first();
+        QCOMPARE(soru.text, u"Programdan Çıkmak İstiyor musunuz ?"_s);
+        QCOMPARE(soru.kind, MesajTuru::Soru);
+        QCOMPARE(soru.buttons, (QList<int>{MesajDugmesi::Evet, MesajDugmesi::Hayir}));
+        QCOMPARE(soru.focused, MesajDugmesi::Evet);
+        QCOMPARE(sonlandirmalar, beklenen);
+        QVERIFY(f->isVisible());
+    }
+
+    void exitMenuEntryAsksToo()
+    {
+        ScriptedPresenter sunucu;
+        auto f = pencere();
+        f->show();
+        sunucu.enqueue(MesajSonucu::Evet);
+        f->Genelmenu()->G1()->trigger();
+        QCOMPARE(sunucu.requests().size(), 1);
+        QCOMPARE(sonlandirmalar, QList<int>{0});
+    }
+
+    void pagesInOrder()
+    {
+        auto f = pencere();
+        const QList<std::pair<QString, QString>> beklenen = {{u"sstoklistesi"_s, u"Stok Listesi"_s},
+                                                             {u"ssepet"_s, u"Sepet"_s},
+                                                             {u"sonceki"_s, u"Önceki Siparişler"_s},
+                                                             {u"sccariekstre"_s, u"Cari Ekstre"_s},
+                                                             {u"syeniler"_s, u"Yeni Stoklar"_s},
+                                                             {u"skampanyali"_s, u"Kampanyalı Stoklar"_s},
+                                                             {u"sTabSheetduyuru"_s, u"Duyurular"_s},
+                                                             {u"sTabbakiyeler"_s, u"Bakiyeler"_s},
+                                                             {u"ss"_s, u"Sanal Pos"_s}};
+        PageArea *sayfalar = f->sayfalar();
+        QCOMPARE(sayfalar->count(), beklenen.size());
+        for (int i = 0; i < beklenen.size(); ++i) {
+            QCOMPARE(sayfalar->widget(i)->objectName(), beklenen[i].first);
+            QCOMPARE(sayfalar->tabText(i), beklenen[i].second);
+            QVERIFY(!sayfalar->tabIcon(i).isNull());
+        }
+        QCOMPARE(sayfalar->currentIndex(), 0);
+        for (const QString &grid : {GridNames::stok, GridNames::sepet, GridNames::onceki, GridNames::ekstre,
+                                    GridNames::yeni, GridNames::kampanya, GridNames::duyuru})
+            QVERIFY2(f->findChild<QTableView *>(grid), qPrintable(grid));
+    }
+
+    void menus()
+    {
+        auto f = pencere();
+        QCOMPARE(menuYazilari(f->Genelmenu()),
+                 (QStringList{u"Mail Gönder"_s, u"-"_s, u"Şifre Değiştirme İsteği"_s, u"-"_s, u"www.firma.test"_s,
+                              u"-"_s, u"Çıkış"_s, u"-"_s, u"Raporlar"_s}));
+        QCOMPARE(f->ustPanel()->menuButonu()->menu(), f->Genelmenu());
+        PageArea *sayfalar = f->sayfalar();
+        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popstok"_s)),
+                 (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
+        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popsepet"_s)),
+                 (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
+        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"poponceki"_s)),
+                 (QStringList{u"Siparişi İncele"_s, u"Sipariş Bakiyeleriniz"_s, u"Tüm Siparişler"_s}));
+        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popekstre"_s)), QStringList{u"Hareket İncele"_s});
+    }
+
+    void webSiteEntryOpensHomePageAndSelectsSearchBox()
+    {
+        auto f = pencere();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
+        kutu->setText(u"fren balatası"_s);
+        f->sayfalar()->setFocus();
+        f->Genelmenu()->webSitesi()->trigger();
+        QCOMPARE(acilanAdresler, QStringList{AnaSayfaAdresi(dagitim)});
+        QVERIFY(acilanAdresler.first().startsWith(u"http://www.firma.test"_s));
+        QCOMPARE(kutu->selectedText(), u"fren balatası"_s);
+        QVERIFY(kutu->hasFocus());
+    }
+
+    void legendTexts()
+    {
+        auto f = pencere();
+        QVERIFY(f->findChild<QLabel *>(u"durumbaslik"_s));
+        QCOMPARE(f->findChild<QLabel *>(u"durumbaslik"_s)->text(), u"Durum Açıklaması:    "_s);
+        QStringList yazilar;
+        for (const QLabel *l : f->findChildren<QLabel *>(u"durumyazi"_s)) {
+            yazilar << l->text();
+            const int kod = l->property("durumKodu").toInt();
+            QVERIFY(ArtWork::durumVar(kod));
+        }
+        QCOMPARE(yazilar, (QStringList{u" Stok mevcut  "_s, u" Telefon Açınız  "_s, u" Yolda  "_s,
+                                       u" Tedarik Sürecinde "_s, u" Özel Sipariş  "_s, u" Yok  "_s}));
+    }
+
+    void statusPicturesDifferByCode()
+    {
+        QSet<QRgb> renkler;
+        for (int kod = 0; kod <= 5; ++kod) {
+            QVERIFY(!ArtWork::durumResmi(kod).isNull());
+            QCOMPARE(ArtWork::durumResmi(kod).size(), QSize(24, 24));
+            renkler.insert(ArtWork::durumRengi(kod).rgb());
+        }
+        QCOMPARE(renkler.size(), 6);
+        QVERIFY(ArtWork::durumResmi(6).isNull());
+        QVERIFY(ArtWork::durumResmi(-1).isNull());
+        QVERIFY(ArtWork::durumSimgesi(9).isNull());
+    }
+
+    void searchBarLayout()
+    {
+        auto f = pencere();
+        SearchBar *cubuk = f->aramaCubugu();
+        QCOMPARE(cubuk->height(), 35);
+        QCOMPARE(cubuk->araButonu()->toolTip(), u"Ara"_s);
+        QCOMPARE(cubuk->temizleButonu()->toolTip(), u"Temizle"_s);
+        QCOMPARE(cubuk->araedit()->font().pointSize(), 15);
+        QCOMPARE(cubuk->musteritus()->text(), u"Başka Cari Seç"_s);
+        for (const QString &ad : {u"gifstokara"_s, u"gifyeniler"_s, u"gifkampanyali"_s, u"gifduyuru"_s, u"gifekstre"_s,
+                                  u"gifoncekiler"_s}) {
+            BusyIndicator *gosterge = f->findChild<BusyIndicator *>(ad);
+            QVERIFY2(gosterge && gosterge->isHidden(), qPrintable(ad));
+        }
+        QCOMPARE(f->ustPanel()->height(), 100);
+        QCOMPARE(f->ustbanner()->height(), 0);
+        QCOMPARE(f->Panel5()->height(), 40);
+        QVERIFY(f->kayanyazi());
+    }
+
+    void header_data()
+    {
+        QTest::addColumn<QString>("adi");
+        QTest::addColumn<QString>("cari");
+        QTest::addColumn<QString>("satici");
+        QTest::addColumn<QString>("telefon");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("filled") << u"ayse"_s << u"Öztürk Oto Ltd."_s << u"Çağrı Şen"_s << u"0532 111 22 33"_s
+                                << u"cagri@firma.test"_s
+                                << u"Çağrı Şen Telefonu: 0532 111 22 33 email: cagri@firma.test"_s;
+        QTest::newRow("blanks kept") << u" x "_s << u" "_s << u" Ali "_s << u""_s << u" a@b "_s
+                                     << u" Ali  Telefonu:  email:  a@b "_s;
+        QTest::newRow("empty") << u""_s << u""_s << u""_s << u""_s << u""_s << u" Telefonu:  email: "_s;
+    }
+
+    void header()
+    {
+        QFETCH(QString, adi);
+        QFETCH(QString, cari);
+        QFETCH(QString, satici);
+        QFETCH(QString, telefon);
+        QFETCH(QString, mail);
+        QFETCH(QString, beklenen);
+        auto f = pencere();
+        f->sbilgi().setADI(adi);
+        f->sbilgi().setCariAdi(cari);
+        f->sbilgi().setSaticiAdi(satici);
+        f->sbilgi().setSaticiTelefon(telefon);
+        f->sbilgi().setSaticiMail(mail);
+        f->AnaBilgiAl();
+        QCOMPARE(f->findChild<QLabel *>(u"kullanicilbl"_s)->text(), adi);
+        QCOMPARE(f->findChild<QLabel *>(u"cariadilbl"_s)->text(), cari);
+        QCOMPARE(f->findChild<QLabel *>(u"saticilbl"_s)->text(), beklenen);
+    }
+
+    void startupFillsHeaderInBackground()
+    {
+        auto f = pencere([](TForm1 &f) {
+            f.sbilgi().setADI(u"mehmet"_s);
+            f.sbilgi().setCariAdi(u"Yıldız Otomotiv"_s);
+            f.sbilgi().setDisip(u"198.51.100.2"_s);
+            return true;
+        });
+        QSignalSpy bitti(f.get(), &TForm1::baslangicBitti);
+        QVERIFY(bitti.wait(5000));
+        QCOMPARE(f->findChild<QLabel *>(u"kullanicilbl"_s)->text(), u"mehmet"_s);
+        QCOMPARE(f->findChild<QLabel *>(u"cariadilbl"_s)->text(), u"Yıldız Otomotiv"_s);
+    }
+
+    void startupCompletionRestoresMinimisedWindow()
+    {
+        auto f = pencere();
+        QSignalSpy bitti(f.get(), &TForm1::baslangicBitti);
+        // Minimised before the event loop lets the start-up loads finish.
+        f->showMinimized();
+        QVERIFY(f->isMinimized());
+        QVERIFY(bitti.wait(5000));
+        QVERIFY(!f->isMinimized());
+        QVERIFY(f->isMaximized());
+    }
+
+    void startupCompletionLeavesNormalWindowAlone()
+    {
+        auto f = pencere();
+        QSignalSpy bitti(f.get(), &TForm1::baslangicBitti);
+        f->showNormal();
+        QVERIFY(bitti.wait(5000));
+        QVERIFY(!f->isMaximized());
+        QVERIFY(!f->isMinimized());
+    }
+
+    void clearButton()
+    {
+        auto f = pencere();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
+        PageArea *sayfalar = f->sayfalar();
+        kutu->setText(u"amortisör"_s);
+        f->SayfaBasligiYaz(Sayfa::StokListesi, 17);
+        QCOMPARE(sayfalar->tabText(0), u"17=Stok Listesi"_s);
+        sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
+        sayfalar->setFocus();
+
+        QTest::mouseClick(f->aramaCubugu()->temizleButonu(), Qt::LeftButton);
+        QCOMPARE(kutu->text(), QString());
+        QCOMPARE(sayfalar->currentWidget(), sayfalar->sayfa(Sayfa::StokListesi));
+        QCOMPARE(sayfalar->tabText(0), u"Stok Listesi"_s);
+        QVERIFY(kutu->hasFocus());
+    }
+
+    void clearAndSearchDoNothingWhileSearchRuns()
+    {
+        auto f = pencere();
+        QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
+        PageArea *sayfalar = f->sayfalar();
+        QSignalSpy arama(f.get(), &TForm1::aramaIstendi);
+        kutu->setText(u"filtre"_s);
+        f->SayfaBasligiYaz(Sayfa::StokListesi, 3);
+        sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
+        kutu->setEnabled(false);
+
+        f->TemizleTikla();
+        f->AraTikla();
+        QCOMPARE(kutu->text(), u"filtre"_s);
+        QCOMPARE(sayfalar->tabText(0), u"3=Stok Listesi"_s);
+        QCOMPARE(sayfalar->currentWidget(), sayfalar->sayfa(Sayfa::Sepet));
+        QCOMPARE(arama.count(), 0);
+
+        kutu->setEnabled(true);
+        QTest::mouseClick(f->aramaCubugu()->araButonu(), Qt::LeftButton);
+        QCOMPARE(arama.count(), 1);
+        QCOMPARE(arama.first().first().toString(), u"filtre"_s);
+    }
+
+    void pageCaption_data()
+    {
+        QTest::addColumn<int>("adet");
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("zero") << 0 << u"Stok Listesi"_s << u"0=Stok Listesi"_s;
+        QTest::newRow("basket") << 12 << u"Sepet"_s << u"12=Sepet"_s;
+        QTest::newRow("large") << 20000 << u"Önceki Siparişler"_s << u"20000=Önceki Siparişler"_s;
+    }
+
+    void pageCaption()
+    {
+        QFETCH(int, adet);
+        QFETCH(QString, ad);
+        QFETCH(QString, beklenen);
+        QCOMPARE(SayfaBasligi(adet, ad), beklenen);
+    }
+
+    void styleKalsen()
+    {
+        Q_INIT_RESOURCE(kalsen);
+        auto *uygulama = qobject_cast<QApplication *>(QCoreApplication::instance());
+        const QString onceki = uygulama->styleSheet();
+        QVERIFY(!StyleLoader::apply(*uygulama, u"Yok"_s));
+        QCOMPARE(uygulama->styleSheet(), onceki);
+        QVERIFY(StyleLoader::apply(*uygulama, u"Kalsen"_s));
+        QVERIFY(uygulama->styleSheet().contains(u"QTabBar::tab"_s));
+        uygulama->setStyleSheet(onceki);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
