@@ -1,0 +1,333 @@
+#include "demo/DemoData.h"
+
+#include "demo/DemoProducts.h"
+#include "demo/DemoRandom.h"
+#include "demo/PictureDrawer.h"
+#include "storage/BatchInsert.h"
+#include "storage/CatalogueStore.h"
+#include "storage/Database.h"
+#include "storage/Pricing.h"
+#include "storage/Sql.h"
+#include "storage/StorageError.h"
+#include "storage/Transaction.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Person
+{
+    QString name;
+    int type;
+    int account;
+    int representative;
+};
+
+const QStringList companyWords = {u"ANADOLU"_s, u"KARADENİZ"_s, u"EGE"_s,     u"MARMARA"_s, u"ÖZGÜR"_s,
+                                  u"YILDIZ"_s,  u"ÇAĞDAŞ"_s,    u"GÜVEN"_s,   u"ŞİMŞEK"_s,  u"DOĞAN"_s,
+                                  u"ÖZTÜRK"_s,  u"KARTAL"_s,    u"AKDENİZ"_s, u"BAŞKENT"_s, u"İPEKYOLU"_s};
+const QStringList companyKinds = {u"OTO YEDEK PARÇA LTD. ŞTİ."_s, u"OTOMOTİV SAN. TİC. A.Ş."_s, u"OTO SERVİS"_s,
+                                  u"MOTORLU ARAÇLAR TİC. LTD. ŞTİ."_s, u"OTO ELEKTRİK"_s};
+const QStringList cities = {u"İSTANBUL"_s, u"ANKARA"_s, u"İZMİR"_s,   u"BURSA"_s,      u"KONYA"_s,
+                            u"KAYSERİ"_s,  u"SAMSUN"_s, u"TRABZON"_s, u"DİYARBAKIR"_s, u"ESKİŞEHİR"_s};
+const QStringList discountBrands = {u"BOSCH"_s, u"VALEO"_s, u"SACHS"_s, u"MAHLE"_s, u"TRW"_s, u"GATES"_s};
+const QStringList discountGroups = {u"FİLTRE"_s, u"FREN"_s, u"SÜSPANSİYON"_s, u"MOTOR"_s};
+
+QString iso(const QDateTime &when)
+{
+    return when.toString(Qt::ISODate);
+}
+
+void execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    Sql statement(db, sql);
+    for (const QVariant &value : values)
+        statement.bind(value);
+    statement.exec();
+}
+
+int insertReturningId(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    Sql statement(db, sql + u" RETURNING id"_s);
+    for (const QVariant &value : values)
+        statement.bind(value);
+    return Sql::scalar(statement).toInt();
+}
+
+class Builder
+{
+public:
+    Builder(const QSqlDatabase &db, std::uint64_t seed) : m_db(db), m_random(seed), m_seed(seed) {}
+
+    DemoSummary summary;
+
+    void referenceData()
+    {
+        const QList<std::pair<int, QString>> delivery = {
+            {1, u"Depodan Teslim"_s}, {2, u"Kargo ile Gönderim"_s}, {3, u"Servis Aracı ile Teslim"_s}};
+        for (const auto &[id, name] : delivery)
+            execute(m_db, u"INSERT INTO delivery_kinds (id, name) VALUES (?, ?)"_s, {id, name});
+        const QList<std::pair<int, QString>> kinds = {
+            {1, u"Alıcı Ödemeli"_s}, {2, u"Gönderici Ödemeli"_s}, {3, u"Anlaşmalı Kargo"_s}};
+        for (const auto &[id, name] : kinds)
+            execute(m_db, u"INSERT INTO cargo_kinds (id, name) VALUES (?, ?)"_s, {id, name});
+        const QStringList companies = {u"Yurtiçi Kargo"_s, u"Aras Kargo"_s, u"MNG Kargo"_s, u"Sürat Kargo"_s};
+        const QStringList warnings = {u"Saat 16:00'dan sonra verilen siparişler ertesi gün kargoya verilir."_s,
+                                      QString(), u"Ağır parçalarda desi farkı alıcıya yansıtılır."_s,
+                                      u"Doğu illerine teslim 3 iş günü sürebilir."_s};
+        int companyId = 0;
+        for (const auto &[kindId, kindName] : kinds) {
+            for (int i = 0; i < companies.size(); ++i)
+                execute(m_db, u"INSERT INTO cargo_companies (id, kind_id, name, warning) VALUES (?, ?, ?, ?)"_s,
+                        {++companyId, kindId, companies.at(i), warnings.at((i + kindId) % warnings.size())});
+        }
+        const QList<QStringList> reps = {{u"Mehmet Yılmaz"_s, u"0532 411 22 33"_s, u"mehmet.yilmaz@orvane.com.tr"_s},
+                                         {u"Ayşe Demir"_s, u"0533 512 44 55"_s, u"ayse.demir@orvane.com.tr"_s},
+                                         {u"Hüseyin Çelik"_s, u"0542 613 66 77"_s, u"huseyin.celik@orvane.com.tr"_s},
+                                         {u"Zeynep Şahin"_s, u"0555 714 88 99"_s, u"zeynep.sahin@orvane.com.tr"_s}};
+        for (int i = 0; i < reps.size(); ++i)
+            execute(m_db, u"INSERT INTO representatives (id, name, phone, mail) VALUES (?, ?, ?, ?)"_s,
+                    {i + 1, reps[i][0], reps[i][1], reps[i][2]});
+    }
+
+    void products(int count, const std::function<void(int)> &progress)
+    {
+        constexpr int chunk = 2000;
+        QList<Product> batch;
+        batch.reserve(chunk);
+        for (int id = 1; id <= count; ++id) {
+            batch.append(DemoProducts::make(id, m_seed));
+            if (batch.size() == chunk || id == count) {
+                CatalogueStore::insertProducts(m_db, batch);
+                for (const Product &p : std::as_const(batch)) {
+                    if (p.id % 7 == 0 && summary.pictures < DemoData::maxPictures) {
+                        CatalogueStore::insertPicture(
+                            m_db, p.id,
+                            PictureDrawer::productPicture(DemoProducts::shapeFor(p), m_seed + p.id, 240, 180));
+                        ++summary.pictures;
+                    }
+                }
+                batch.clear();
+                if (progress)
+                    progress(id);
+            }
+        }
+        summary.products = count;
+    }
+
+    void accounts(int count)
+    {
+        execute(m_db,
+                u"INSERT INTO accounts (id, code, name, address, city, phone, representative_id) "
+                "VALUES (1, '120.00.001', 'ORVANE OTOMOTİV MERKEZ', 'Merkez Depo, Sanayi Sitesi 1. Cadde No:1', "
+                "'İSTANBUL', '0212 555 00 00', 1)"_s,
+                {});
+        for (int id = 2; id <= count; ++id) {
+            const QString name =
+                m_random.pick(companyWords) + u' ' + m_random.pick(companyWords) + u' ' + m_random.pick(companyKinds);
+            const QString city = m_random.pick(cities);
+            execute(m_db,
+                    u"INSERT INTO accounts (id, code, name, address, city, phone, overdue_days, representative_id) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    {id, u"120.01.%1"_s.arg(id, 3, 10, QChar(u'0')), name,
+                     u"Sanayi Sitesi %1. Blok No:%2, %3"_s.arg(m_random.between(1, 20))
+                         .arg(m_random.between(1, 80))
+                         .arg(city),
+                     city,
+                     u"0%1 %2 %3 %4"_s.arg(m_random.between(212, 488))
+                         .arg(m_random.between(200, 999))
+                         .arg(m_random.between(10, 99))
+                         .arg(m_random.between(10, 99)),
+                     m_random.chance(0.3) ? m_random.pick(QList<int>{15, 30, 45, 60}) : 0, m_random.between(1, 4)});
+            discounts(id);
+        }
+        summary.accounts = count;
+    }
+
+    void discounts(int account)
+    {
+        execute(m_db, u"INSERT INTO discounts (account_id, rate1, rate2) VALUES (?, ?, ?)"_s,
+                {account, double(m_random.between(2, 8) * 2.5), m_random.chance(0.5) ? 5.0 : 0.0});
+        QStringList usedBrands;
+        for (int i = m_random.between(0, 2); i > 0; --i) {
+            const QString brand = m_random.pick(discountBrands);
+            if (usedBrands.contains(brand))
+                continue;
+            usedBrands.append(brand);
+            execute(m_db, u"INSERT INTO discounts (account_id, brand, rate1, rate2, rate3) VALUES (?, ?, ?, ?, ?)"_s,
+                    {account, brand, double(m_random.between(4, 10) * 2.5), 5.0, m_random.chance(0.3) ? 2.0 : 0.0});
+        }
+        if (m_random.chance(0.5))
+            execute(m_db,
+                    u"INSERT INTO discounts (account_id, main_group, rate1, rate2, rate3, rate4) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"_s,
+                    {account, m_random.pick(discountGroups), 20.0, 10.0, 5.0, 2.0});
+    }
+
+    void users()
+    {
+        // Types 1 and 2 work for the distributor and act for any account; 3 and 4 are customers.
+        const QList<Person> people = {{u"YONETICI"_s, 1, 1, 1},  {u"YONETICI2"_s, 1, 1, 2}, {u"TEMSILCI1"_s, 2, 1, 1},
+                                      {u"TEMSILCI2"_s, 2, 1, 3}, {u"DEMO"_s, 3, 2, 0},      {u"BAYI1"_s, 3, 3, 0},
+                                      {u"BAYI2"_s, 3, 4, 0},     {u"USTA1"_s, 4, 5, 0},     {u"USTA2"_s, 4, 6, 0}};
+        for (const Person &person : people) {
+            execute(m_db,
+                    u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
+                    "mail, representative_id, account_id) VALUES (?, ?, ?, 1, ?, 5, ?, ?, ?)"_s,
+                    {QString(u"DEMO-"_s + person.name), person.name, QString::fromUtf16(DemoData::password),
+                     person.type, QString(person.name.toLower() + u"@ornek.com.tr"_s),
+                     person.representative > 0 ? QVariant(person.representative) : QVariant(), person.account});
+        }
+        execute(m_db,
+                u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
+                "account_id) VALUES ('DEMO-PASIF', 'PASIF', '1234', 0, 3, 5, 2)"_s,
+                {});
+        summary.users = int(people.size()) + 1;
+    }
+
+    void history(int accountCount, int productCount)
+    {
+        const QDateTime today(QDate::currentDate(), QTime(9, 0));
+        for (int account = 2; account <= accountCount; ++account) {
+            double balance = 0;
+            for (int n = m_random.between(2, 6); n > 0; --n) {
+                const QDateTime placed = today.addDays(-m_random.between(1, 120)).addSecs(m_random.between(0, 30000));
+                const int state = m_random.between(2, 7);
+                const int orderId = insertReturningId(
+                    m_db,
+                    u"INSERT INTO orders (account_id, created_at, delivery_id, cargo_kind_id, cargo_company_id, "
+                    "customer_note, our_note, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    {account, iso(placed), m_random.between(1, 3), 1, m_random.between(1, 4),
+                     m_random.chance(0.5) ? u"Acil gönderim rica ederiz."_s : QString(),
+                     state >= 3 ? u"Sipariş onaylandı."_s : QString(), state});
+                ++summary.orders;
+                double gross = 0, discount = 0, vat = 0, net = 0;
+                const int lines = m_random.between(1, 5);
+                for (int line = 1; line <= lines; ++line) {
+                    const Product p = DemoProducts::make(m_random.between(1, productCount), m_seed);
+                    const double quantity = m_random.between(1, 6);
+                    const Pricing::Rates rates{10, 5, 0, 0};
+                    const Pricing::LineAmounts a = Pricing::line(p.listPrice, quantity, p.vat, rates);
+                    execute(m_db,
+                            u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, "
+                            "delivered, vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
+                            {orderId, line, p.id, p.code, p.name, quantity, state == 7 ? quantity : 0.0, p.vat,
+                             p.listPrice, rates[0], rates[1], a.gross, a.discount, a.vat, a.net});
+                    gross += a.gross;
+                    discount += a.discount;
+                    vat += a.vat;
+                    net += a.net;
+                }
+                execute(m_db, u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ? WHERE id = ?"_s,
+                        {Pricing::round2(gross), Pricing::round2(discount), Pricing::round2(vat), Pricing::round2(net),
+                         orderId});
+                if (state == 7)
+                    balance += invoice(account, orderId, placed.addDays(1), Pricing::round2(net + vat));
+            }
+            balance -= collections(account, today, balance);
+            execute(m_db, u"UPDATE accounts SET balance = ? WHERE id = ?"_s, {Pricing::round2(balance), account});
+        }
+    }
+
+    double invoice(int account, int orderId, const QDateTime &issued, double total)
+    {
+        const QString number = u"ORV%1"_s.arg(orderId, 7, 10, QChar(u'0'));
+        const int invoiceId = insertReturningId(
+            m_db, u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, total) VALUES (?, ?, ?, ?, ?)"_s,
+            {account, number, iso(issued), iso(issued.addDays(30)), total});
+        execute(m_db,
+                u"INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, "
+                "net) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net "
+                "FROM order_lines WHERE order_id = ?"_s,
+                {invoiceId, orderId});
+        execute(m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, debit, invoice_id) VALUES (?, ?, ?, 'FATURA', ?, ?, ?, ?)"_s,
+                {account, iso(issued), iso(issued.addDays(30)), number, u"Satış faturası"_s, total, invoiceId});
+        ++summary.statementEntries;
+        return total;
+    }
+
+    double collections(int account, const QDateTime &today, double owed)
+    {
+        double paid = 0;
+        for (int n = m_random.between(0, 2); n > 0 && owed - paid > 1; --n) {
+            const double amount = Pricing::round2((owed - paid) * m_random.real(0.3, 0.8));
+            const QDateTime when = today.addDays(-m_random.between(1, 60));
+            const QString kind = m_random.chance(0.5) ? u"Havale"_s : u"Kredi Kartı"_s;
+            const int collectionId =
+                insertReturningId(m_db,
+                                  u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
+                                  "VALUES (?, ?, ?, ?, ?)"_s,
+                                  {account, iso(when), kind, amount, QString(kind + u" ile tahsilat"_s)});
+            execute(m_db,
+                    u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                    "description, credit, collection_id) VALUES (?, ?, ?, 'TAHSİLAT', ?, ?, ?, ?)"_s,
+                    {account, iso(when), iso(when), u"TH%1"_s.arg(collectionId, 6, 10, QChar(u'0')),
+                     QString(kind + u" ile tahsilat"_s), amount, collectionId});
+            ++summary.statementEntries;
+            paid += amount;
+        }
+        return paid;
+    }
+
+    void content()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<QStringList> announcements = {
+            {u"Yeni ürünler geldi"_s, u"Bu hafta kataloğa eklenen ürünleri Yeni Stoklar sayfasında görebilirsiniz."_s,
+             u"#YENİ#"_s},
+            {u"Kampanya başladı"_s, u"Seçili ürünlerde ay sonuna kadar özel fiyatlar."_s, u"#KAMPANYA#"_s},
+            {u"Filtre bakım haftası"_s, u"Yağ, hava ve polen filtrelerinde stoklarımız yenilendi."_s, u"FİLTRE"_s},
+            {u"Bayram tatili"_s, u"Bayram süresince siparişleriniz tatil dönüşü sevk edilecektir."_s, QString()},
+            {u"Fren grubunda yeni markalar"_s, u"Fren balatası ve disklerinde yeni markalar eklendi."_s, u"BALATA"_s}};
+        for (int i = 0; i < announcements.size(); ++i)
+            execute(m_db, u"INSERT INTO announcements (title, body, search_word, published_at) VALUES (?, ?, ?, ?)"_s,
+                    {announcements[i][0], announcements[i][1], announcements[i][2], iso(now.addDays(-i * 3))});
+        const QStringList news = {u"Siparişleriniz saat 16:00'ya kadar aynı gün kargoda."_s,
+                                  u"Yeni kampanyalı ürünler için Kampanyalı Stoklar sayfasına bakınız."_s,
+                                  u"Müşteri hizmetleri: 0850 000 00 00"_s};
+        for (int i = 0; i < news.size(); ++i)
+            execute(m_db, u"INSERT INTO news_items (position, text) VALUES (?, ?)"_s, {i + 1, news.at(i)});
+        for (int i = 1; i <= 3; ++i)
+            execute(m_db, u"INSERT INTO banners (position, mime, picture, link) VALUES (?, 'image/jpeg', ?, '')"_s,
+                    {i, PictureDrawer::banner(m_seed + 100 + i, 728, 90)});
+        const QStringList adverts = {u"Kış bakım kampanyası"_s, u"Yeni fren serisi"_s};
+        for (int i = 0; i < adverts.size(); ++i)
+            execute(m_db, u"INSERT INTO adverts (title, mime, picture) VALUES (?, 'image/jpeg', ?)"_s,
+                    {adverts.at(i), PictureDrawer::banner(m_seed + 200 + i, 640, 400)});
+    }
+
+private:
+    QSqlDatabase m_db;
+    DemoRandom m_random;
+    std::uint64_t m_seed;
+};
+
+} // namespace
+
+DemoSummary DemoData::create(Database &database, int productCount, std::uint64_t seed,
+                             const std::function<void(int)> &progress)
+{
+    if (productCount < 1)
+        throw StorageError(u"Ürün sayısı en az 1 olmalı."_s);
+    Transaction transaction(database);
+    Sql existing(transaction.db(), u"SELECT COUNT(*) FROM products"_s);
+    if (Sql::scalar(existing).toLongLong() > 0)
+        throw StorageError(u"Veritabanında zaten ürün var; örnek veriler yalnızca boş bir veritabanına yazılır."_s);
+
+    Builder builder(transaction.db(), seed);
+    builder.referenceData();
+    builder.products(productCount, progress);
+    const int accountCount = 24;
+    builder.accounts(accountCount);
+    builder.users();
+    builder.history(accountCount, productCount);
+    builder.content();
+    transaction.commit();
+    return builder.summary;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/UserStore.h"
+
+class TSonucBilgisi;
+class Storage;
+
+// Who is calling, as far as the server can tell from the session record the client sends: the
+// registered user of the record's computer identity, whose password the record must carry, and
+// the account the call acts for.
+struct Caller
+{
+    SessionUser user;
+    int accountId = 0;
+};
+
+namespace CallerCheck {
+
+// Users of types 1 and 2 work for the distributor and may act for any existing account; others
+// only for their own. Throws MethodError otherwise.
+Caller resolve(Storage &storage, const TSonucBilgisi &session, int accountId);
+
+// The account must exist. Throws MethodError.
+void requireAccount(Storage &storage, int accountId);
+
+} // namespace CallerCheck

@@ -1,0 +1,55 @@
+#include "methods/CallerCheck.h"
+#include "methods/Guarded.h"
+#include "methods/ProductTable.h"
+#include "methods/StandinMethods.h"
+#include "storage/Storage.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Customers without a known type (lists asked for by account number only) see campaigns.
+constexpr int anyCustomerType = 3;
+
+} // namespace
+
+void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
+{
+    registry.add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [&storage](const MethodArgs &args, const CallContext &) {
+                     const QString text = args.text(0, u"Arama metni"_s, CatalogueStore::maxQueryLength);
+                     const TSonucBilgisi session = args.session(1);
+                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const QByteArray table =
+                         ProductTable::build(ProductTable::List::Stock, storage.catalogue().search(text),
+                                             storage.catalogue().discounts(caller.accountId), caller.user.customerType);
+                     return MethodArgs::reply(2, RpcValue::table(table));
+                 }));
+
+    registry.add(u"ResimVer5"_s, guarded(u"ResimVer5"_s, [&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 productId = args.int32(0, u"stokno"_s);
+                     const QByteArray jpeg = storage.catalogue().picture(productId).value_or(QByteArray());
+                     return QList<RpcValue>{RpcValue::null(), RpcValue::int64(jpeg.size()), RpcValue::stream(jpeg)};
+                 }));
+
+    registry.add(u"YenilerVer2"_s, guarded(u"YenilerVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 accountId = args.int32(0, u"carino"_s);
+                     CallerCheck::requireAccount(storage, accountId);
+                     const QByteArray table =
+                         ProductTable::build(ProductTable::List::New, storage.catalogue().newProducts(),
+                                             storage.catalogue().discounts(accountId), anyCustomerType);
+                     return MethodArgs::reply(1, RpcValue::table(table));
+                 }));
+
+    registry.add(
+        u"KampanyaliVer2"_s, guarded(u"KampanyaliVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
+            const qint32 accountId = args.int32(0, u"cario"_s);
+            const qint32 customerType = args.int32(1, u"satici"_s);
+            CallerCheck::requireAccount(storage, accountId);
+            // Customer type 4 is not offered campaigns: the list comes back empty.
+            const QList<Product> products =
+                customerType == 4 ? QList<Product>() : storage.catalogue().campaignProducts();
+            const QByteArray table = ProductTable::build(ProductTable::List::Campaign, products,
+                                                         storage.catalogue().discounts(accountId), customerType);
+            return MethodArgs::reply(2, RpcValue::table(table));
+        }));
+}

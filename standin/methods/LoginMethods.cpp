@@ -1,0 +1,54 @@
+#include "methods/Guarded.h"
+#include "methods/StandinMethods.h"
+#include "records/RecordJson.h"
+#include "records/TSonucBilgisi.h"
+#include "storage/Storage.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int maxIdentityLength = 200;
+
+// The record registered for a computer. An unknown computer gets an empty record with Varmi false,
+// which sends the client to the request form.
+TSonucBilgisi sessionFor(const std::optional<SessionUser> &user, const QString &machineId, const QString &peer)
+{
+    TSonucBilgisi record;
+    record.setBILGISAYARID(machineId);
+    record.setDisip(peer);
+    if (!user)
+        return record;
+    record.setVarmi(true);
+    record.setSirano(user->id);
+    record.setADI(user->name);
+    record.setSIFRE(user->password);
+    record.setAKTIF(user->active ? 1 : 0);
+    record.setKullanicimail(user->mail);
+    record.setMusteriTipi(user->customerType);
+    record.setVersion(user->clientVersion);
+    record.setCARINO(user->accountId);
+    record.setcarikod(user->accountCode);
+    record.setCariAdi(user->accountName);
+    record.setSaticiNo(user->representativeId);
+    record.setSaticiAdi(user->representativeName);
+    record.setSaticiTelefon(user->representativePhone);
+    record.setSaticiMail(user->representativeMail);
+    return record;
+}
+
+} // namespace
+
+void registerLoginMethods(MethodRegistry &registry, Storage &storage)
+{
+    registry.add(u"BuyukGetir"_s, guarded(u"BuyukGetir"_s, [&storage](const MethodArgs &args, const CallContext &c) {
+                     const QString machineId = args.text(0, u"idsi"_s, maxIdentityLength);
+                     const std::optional<SessionUser> user =
+                         machineId.trimmed().isEmpty() ? std::nullopt : storage.users().byMachine(machineId);
+                     QString peer = c.peer.toString();
+                     if (peer.startsWith(u"::ffff:"_s))
+                         peer = peer.mid(7);
+                     return MethodArgs::reply(1,
+                                              RpcValue::json(RecordJson::marshal(sessionFor(user, machineId, peer))));
+                 }));
+}

@@ -1,0 +1,80 @@
+#include "methods/CallerCheck.h"
+#include "methods/Guarded.h"
+#include "methods/StandinMethods.h"
+#include "platform/table/TablePacket.h"
+#include "storage/Storage.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int maxNoteLength = 2000;
+
+QByteArray choiceTable(const QString &idName, const QList<Choice> &choices, bool withWarning)
+{
+    QList<FieldDef> fields = {{idName, FieldType::Int32, 0}, {u"ADI"_s, FieldType::Text, 60}};
+    if (withWarning)
+        fields.append({u"UYARI"_s, FieldType::Text, 250});
+    TableWriter writer(fields);
+    for (const Choice &choice : choices) {
+        QVariantList row{choice.id, choice.name};
+        if (withWarning)
+            row.append(choice.warning);
+        writer.addRow(row);
+    }
+    return writer.finish();
+}
+
+} // namespace
+
+void registerOrderMethods(MethodRegistry &registry, Storage &storage)
+{
+    registry.add(u"TeslimVer"_s, guarded(u"TeslimVer"_s, [&storage](const MethodArgs &, const CallContext &) {
+                     return MethodArgs::reply(
+                         0, RpcValue::table(choiceTable(u"ID"_s, storage.orders().deliveryKinds(), false)));
+                 }));
+    registry.add(u"KargoVer"_s, guarded(u"KargoVer"_s, [&storage](const MethodArgs &, const CallContext &) {
+                     return MethodArgs::reply(
+                         0, RpcValue::table(choiceTable(u"ID"_s, storage.orders().cargoKinds(), false)));
+                 }));
+    registry.add(u"KargolarVer"_s, guarded(u"KargolarVer"_s, [&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 kindId = args.int32(0, u"gn"_s);
+                     return MethodArgs::reply(
+                         1, RpcValue::table(choiceTable(u"SIRANO"_s, storage.orders().cargoCompanies(kindId), true)));
+                 }));
+
+    // Exactly the ticked lines of the account become one order; false when none is ticked.
+    registry.add(
+        u"SiparisKaydet"_s, guarded(u"SiparisKaydet"_s, [&storage](const MethodArgs &args, const CallContext &) {
+            const TSonucBilgisi session = args.session(0);
+            OrderRequest request;
+            request.accountId = args.int32(1, u"_carino"_s);
+            request.deliveryId = args.int32(2, u"_teslim"_s);
+            request.cargoKindId = args.int32(3, u"_kargo"_s);
+            request.note = args.text(4, u"Açıklama"_s, maxNoteLength);
+            args.int32(5, u"_verenid"_s);
+            request.cargoCompanyId = args.int32(6, u"_kargoyeni"_s);
+            const Caller caller = CallerCheck::resolve(storage, session, request.accountId);
+            request.userId = caller.user.id;
+            int orderId = 0;
+            switch (storage.orders().submit(request, &orderId)) {
+            case OrderStore::Outcome::Stored:
+                qInfo().noquote() << u"sipariş kaydedildi:"_s << orderId << u"cari"_s << request.accountId
+                                  << u"kullanıcı"_s << caller.user.name;
+                return MethodArgs::reply(7, RpcValue::boolean(true));
+            case OrderStore::Outcome::NothingTicked:
+                return MethodArgs::reply(7, RpcValue::boolean(false));
+            case OrderStore::Outcome::UnknownAccount:
+                throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(request.accountId));
+            case OrderStore::Outcome::UnknownDelivery:
+                throw MethodError(u"Teslim şekli bulunamadı: %1"_s.arg(request.deliveryId));
+            case OrderStore::Outcome::UnknownCargoKind:
+                throw MethodError(u"Kargo türü bulunamadı: %1"_s.arg(request.cargoKindId));
+            case OrderStore::Outcome::UnknownCargoCompany:
+                throw MethodError(u"Bu kargo türünde böyle bir kargo firması yok: %1"_s.arg(request.cargoCompanyId));
+            }
+            throw MethodError(u"Sipariş kaydedilemedi."_s);
+        }));
+}

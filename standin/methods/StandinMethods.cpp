@@ -1,0 +1,9 @@
+#include "methods/StandinMethods.h"
+
+void registerAllMethods(MethodRegistry &registry, Storage &storage)
+{
+    registerLoginMethods(registry, storage);
+    registerCatalogueMethods(registry, storage);
+    registerBasketMethods(registry, storage);
+    registerOrderMethods(registry, storage);
+}

@@ -1,0 +1,169 @@
+#include "storage/BasketStore.h"
+
+#include "storage/Database.h"
+#include "storage/Sql.h"
+#include "storage/StorageError.h"
+#include "storage/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString lineSelect =
+    u"SELECT b.id, b.account_id, a.code, a.name, COALESCE(b.user_id, 0), COALESCE(u.name, ''), b.barcode, b.name, "
+    "b.quantity, b.vat, b.unit_price, b.rate1, b.rate2, b.rate3, b.rate4, b.campaign, b.selected, b.created_at, "
+    "p.id, p.code, p.oem1, p.oem2, p.oem3, p.oem4, p.oem_no, p.finish_code, p.maker_code, p.other_name, p.dp_code, "
+    "p.brand, p.model, p.main_group, p.special_code, p.p_code, p.stock_qty, p.state "
+    "FROM basket_lines b JOIN accounts a ON a.id = b.account_id JOIN products p ON p.id = b.product_id "
+    "LEFT JOIN users u ON u.id = b.user_id "_s;
+
+BasketLine readLine(const Sql &row)
+{
+    BasketLine l;
+    int i = 0;
+    l.id = row.value(i++).toInt();
+    l.accountId = row.value(i++).toInt();
+    l.accountCode = row.value(i++).toString();
+    l.accountName = row.value(i++).toString();
+    l.userId = row.value(i++).toInt();
+    l.userName = row.value(i++).toString();
+    l.barcode = row.value(i++).toString();
+    l.name = row.value(i++).toString();
+    l.quantity = row.value(i++).toDouble();
+    l.vat = row.value(i++).toInt();
+    l.unitPrice = row.value(i++).toDouble();
+    for (double &rate : l.rates)
+        rate = row.value(i++).toDouble();
+    l.campaign = row.value(i++).toInt() != 0;
+    l.selected = row.value(i++).toInt() == 1;
+    l.createdAt = QDateTime::fromString(row.value(i++).toString(), Qt::ISODate);
+    Product &p = l.product;
+    p.id = row.value(i++).toInt();
+    p.code = row.value(i++).toString();
+    p.oem1 = row.value(i++).toString();
+    p.oem2 = row.value(i++).toString();
+    p.oem3 = row.value(i++).toString();
+    p.oem4 = row.value(i++).toString();
+    p.oemNo = row.value(i++).toString();
+    p.finishCode = row.value(i++).toString();
+    p.makerCode = row.value(i++).toString();
+    p.otherName = row.value(i++).toString();
+    p.dpCode = row.value(i++).toString();
+    p.brand = row.value(i++).toString();
+    p.model = row.value(i++).toString();
+    p.mainGroup = row.value(i++).toString();
+    p.specialCode = row.value(i++).toString();
+    p.pCode = row.value(i++).toString();
+    p.stockQty = row.value(i++).toDouble();
+    p.state = row.value(i++).toInt();
+    return l;
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+} // namespace
+
+QList<BasketLine> BasketStore::lines(int accountId) const
+{
+    Sql query(m_database.connection(), lineSelect + u"WHERE b.account_id = ? ORDER BY b.id"_s);
+    query.bind(accountId).exec();
+    QList<BasketLine> result;
+    while (query.next())
+        result.append(readLine(query));
+    return result;
+}
+
+std::optional<BasketLine> BasketStore::line(int lineId) const
+{
+    Sql query(m_database.connection(), lineSelect + u"WHERE b.id = ?"_s);
+    query.bind(lineId).exec();
+    if (!query.next())
+        return std::nullopt;
+    return readLine(query);
+}
+
+int BasketStore::add(const NewBasketLine &line)
+{
+    Transaction transaction(m_database);
+    if (!transaction.lockAccount(line.accountId))
+        throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(line.accountId));
+
+    Sql existing(transaction.db(), u"SELECT id FROM basket_lines WHERE account_id = ? AND product_id = ? "
+                                   "ORDER BY id LIMIT 1"_s);
+    existing.bind(line.accountId).bind(line.productId);
+    const QVariant existingId = Sql::scalar(existing);
+    int id = 0;
+    if (existingId.isValid()) {
+        id = existingId.toInt();
+        Sql update(transaction.db(), u"UPDATE basket_lines SET quantity = quantity + ?, unit_price = ?, rate1 = ?, "
+                                     "rate2 = ?, rate3 = ?, rate4 = ?, campaign = ?, vat = ? WHERE id = ?"_s);
+        update.bind(line.quantity).bind(line.unitPrice);
+        for (double rate : line.rates)
+            update.bind(rate);
+        update.bind(int(line.campaign)).bind(line.vat).bind(id).exec();
+    } else {
+        Sql insert(transaction.db(),
+                   u"INSERT INTO basket_lines (account_id, product_id, user_id, barcode, name, quantity, vat, "
+                   "unit_price, rate1, rate2, rate3, rate4, campaign, selected, created_at) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING id"_s);
+        insert.bind(line.accountId).bind(line.productId).bind(line.userId > 0 ? QVariant(line.userId) : QVariant());
+        insert.bind(line.barcode).bind(line.name).bind(line.quantity).bind(line.vat).bind(line.unitPrice);
+        for (double rate : line.rates)
+            insert.bind(rate);
+        insert.bind(int(line.campaign)).bind(now());
+        id = Sql::scalar(insert).toInt();
+    }
+    transaction.commit();
+    return id;
+}
+
+bool BasketStore::update(int accountId, int lineId, double quantity, std::optional<double> unitPrice)
+{
+    Transaction transaction(m_database);
+    transaction.lockAccount(accountId);
+    Sql update(transaction.db(), unitPrice ? u"UPDATE basket_lines SET quantity = ?, unit_price = ? "
+                                             "WHERE id = ? AND account_id = ?"_s
+                                           : u"UPDATE basket_lines SET quantity = ? WHERE id = ? AND account_id = ?"_s);
+    update.bind(quantity);
+    if (unitPrice)
+        update.bind(*unitPrice);
+    update.bind(lineId).bind(accountId).exec();
+    const bool found = update.rowsAffected() == 1;
+    transaction.commit();
+    return found;
+}
+
+bool BasketStore::remove(int accountId, int lineId)
+{
+    Transaction transaction(m_database);
+    transaction.lockAccount(accountId);
+    Sql remove(transaction.db(), u"DELETE FROM basket_lines WHERE id = ? AND account_id = ?"_s);
+    remove.bind(lineId).bind(accountId).exec();
+    const bool found = remove.rowsAffected() == 1;
+    transaction.commit();
+    return found;
+}
+
+int BasketStore::removeAll(int accountId)
+{
+    Transaction transaction(m_database);
+    transaction.lockAccount(accountId);
+    Sql remove(transaction.db(), u"DELETE FROM basket_lines WHERE account_id = ?"_s);
+    remove.bind(accountId).exec();
+    const int count = remove.rowsAffected();
+    transaction.commit();
+    return count;
+}
+
+bool BasketStore::select(int lineId, bool selected)
+{
+    Transaction transaction(m_database);
+    Sql update(transaction.db(), u"UPDATE basket_lines SET selected = ? WHERE id = ?"_s);
+    update.bind(int(selected)).bind(lineId).exec();
+    const bool found = update.rowsAffected() == 1;
+    transaction.commit();
+    return found;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/Pricing.h"
+#include "storage/Product.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// One basket line with what the basket list shows about its product, user and account.
+struct BasketLine
+{
+    int id = 0;
+    int accountId = 0;
+    QString accountCode;
+    QString accountName;
+    int userId = 0;
+    QString userName;
+    QString barcode;
+    QString name;
+    double quantity = 0;
+    int vat = 0;
+    double unitPrice = 0;
+    Pricing::Rates rates{};
+    bool campaign = false;
+    bool selected = false;
+    QDateTime createdAt;
+    Product product;
+};
+
+// Values of a line as the caller decided them (prices already checked against the catalogue).
+struct NewBasketLine
+{
+    int accountId = 0;
+    int userId = 0;
+    int productId = 0;
+    QString barcode;
+    QString name;
+    double quantity = 0;
+    int vat = 0;
+    double unitPrice = 0;
+    Pricing::Rates rates{};
+    bool campaign = false;
+};
+
+// The server-side basket, one per customer account. Each change is one transaction.
+class BasketStore
+{
+public:
+    explicit BasketStore(Database &database) : m_database(database) {}
+
+    QList<BasketLine> lines(int accountId) const;
+    std::optional<BasketLine> line(int lineId) const;
+
+    // A product already in the basket gets the quantity added to its line rather than a second
+    // line. Returns the line's number.
+    int add(const NewBasketLine &line);
+    // Quantity and, when given, unit price of a line of this account; false when there is no such line.
+    bool update(int accountId, int lineId, double quantity, std::optional<double> unitPrice);
+    bool remove(int accountId, int lineId);
+    int removeAll(int accountId);
+    bool select(int lineId, bool selected);
+
+private:
+    Database &m_database;
+};

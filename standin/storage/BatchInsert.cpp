@@ -1,0 +1,47 @@
+#include "storage/BatchInsert.h"
+
+#include "storage/StorageError.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+BatchInsert::BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk)
+    : m_db(db), m_table(table), m_columns(columns), m_rowsPerChunk(rowsPerChunk)
+{
+}
+
+void BatchInsert::add(const QVariantList &row)
+{
+    if (row.size() != m_columns.size())
+        throw StorageError(u"%1: %2 değer beklenirken %3 geldi"_s.arg(m_table).arg(m_columns.size()).arg(row.size()));
+    m_pending.append(row);
+    if (++m_pendingRows == m_rowsPerChunk) {
+        if (!m_full)
+            m_full = std::make_unique<Sql>(m_db, statement(m_rowsPerChunk));
+        for (const QVariant &value : std::as_const(m_pending))
+            m_full->bind(value);
+        m_full->exec();
+        m_pending.clear();
+        m_pendingRows = 0;
+    }
+}
+
+void BatchInsert::flush()
+{
+    if (m_pendingRows == 0)
+        return;
+    Sql rest(m_db, statement(m_pendingRows));
+    for (const QVariant &value : std::as_const(m_pending))
+        rest.bind(value);
+    rest.exec();
+    m_pending.clear();
+    m_pendingRows = 0;
+}
+
+QString BatchInsert::statement(int rows) const
+{
+    const QString one = u'(' + QStringList(m_columns.size(), u"?"_s).join(u',') + u')';
+    return u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u',') + u") VALUES "_s +
+           QStringList(rows, one).join(u',');
+}

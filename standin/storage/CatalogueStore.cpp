@@ -1,0 +1,230 @@
+#include "storage/CatalogueStore.h"
+
+#include "storage/BatchInsert.h"
+#include "storage/Database.h"
+#include "storage/SearchText.h"
+#include "storage/Sql.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString productColumns =
+    u"p.id, p.code, p.barcode, p.name, p.other_name, p.oem1, p.oem2, p.oem3, p.oem4, p.oem_no, p.finish_code, "
+    "p.maker_code, p.brand, p.model, p.main_group, p.sub_group, p.special_code, p.unit, p.dp_code, p.p_code, p.vat, "
+    "p.list_price, p.campaign_price, p.campaign, p.stock_qty, p.received_qty, p.ordered_qty, p.state, p.is_new, "
+    "EXISTS (SELECT 1 FROM product_pictures pp WHERE pp.product_id = p.id)"_s;
+
+const QStringList productInsertColumns = {
+    u"id"_s,        u"code"_s,         u"barcode"_s,     u"name"_s,       u"other_name"_s,     u"oem1"_s,
+    u"oem2"_s,      u"oem3"_s,         u"oem4"_s,        u"oem_no"_s,     u"finish_code"_s,    u"maker_code"_s,
+    u"brand"_s,     u"model"_s,        u"main_group"_s,  u"sub_group"_s,  u"special_code"_s,   u"unit"_s,
+    u"dp_code"_s,   u"p_code"_s,       u"vat"_s,         u"list_price"_s, u"campaign_price"_s, u"campaign"_s,
+    u"stock_qty"_s, u"received_qty"_s, u"ordered_qty"_s, u"state"_s,      u"is_new"_s};
+
+Product readProduct(const Sql &row)
+{
+    Product p;
+    int i = 0;
+    p.id = row.value(i++).toInt();
+    p.code = row.value(i++).toString();
+    p.barcode = row.value(i++).toString();
+    p.name = row.value(i++).toString();
+    p.otherName = row.value(i++).toString();
+    p.oem1 = row.value(i++).toString();
+    p.oem2 = row.value(i++).toString();
+    p.oem3 = row.value(i++).toString();
+    p.oem4 = row.value(i++).toString();
+    p.oemNo = row.value(i++).toString();
+    p.finishCode = row.value(i++).toString();
+    p.makerCode = row.value(i++).toString();
+    p.brand = row.value(i++).toString();
+    p.model = row.value(i++).toString();
+    p.mainGroup = row.value(i++).toString();
+    p.subGroup = row.value(i++).toString();
+    p.specialCode = row.value(i++).toString();
+    p.unit = row.value(i++).toString();
+    p.dpCode = row.value(i++).toString();
+    p.pCode = row.value(i++).toString();
+    p.vat = row.value(i++).toInt();
+    p.listPrice = row.value(i++).toDouble();
+    p.campaignPrice = row.value(i++).toDouble();
+    p.campaign = row.value(i++).toInt() != 0;
+    p.stockQty = row.value(i++).toDouble();
+    p.receivedQty = row.value(i++).toDouble();
+    p.orderedQty = row.value(i++).toDouble();
+    p.state = row.value(i++).toInt();
+    p.isNew = row.value(i++).toInt() != 0;
+    p.hasPicture = row.value(i++).toBool();
+    return p;
+}
+
+// Whole part numbers in compact form: looked up exactly or by prefix.
+QSet<QString> codeTokens(const Product &p)
+{
+    QSet<QString> codes;
+    for (const QString &text :
+         {p.code, p.barcode, p.oem1, p.oem2, p.oem3, p.oem4, p.oemNo, p.makerCode, p.finishCode}) {
+        const QString c = SearchText::compact(text);
+        if (!c.isEmpty())
+            codes.insert(c);
+    }
+    return codes;
+}
+
+// Words of the describing texts; every query word must be a prefix of one of them.
+QSet<QString> wordTokens(const Product &p)
+{
+    QSet<QString> words;
+    for (const QString &text :
+         {p.name, p.otherName, p.brand, p.model, p.mainGroup, p.subGroup, p.specialCode, p.code}) {
+        for (const QString &word : SearchText::words(text)) {
+            if (word.size() >= 2)
+                words.insert(word);
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+QList<Product> CatalogueStore::select(const QString &tail, const QVariantList &values) const
+{
+    Sql query(m_database.connection(), u"SELECT "_s + productColumns + u" FROM products p "_s + tail);
+    for (const QVariant &value : values)
+        query.bind(value);
+    query.exec();
+    QList<Product> products;
+    while (query.next())
+        products.append(readProduct(query));
+    return products;
+}
+
+QList<Product> CatalogueStore::search(const QString &text) const
+{
+    const QString compact = SearchText::compact(text);
+    if (compact.size() < 2)
+        return {};
+
+    QStringList words;
+    for (const QString &word : SearchText::words(text)) {
+        if (word.size() >= 2 && !words.contains(word))
+            words.append(word);
+    }
+    // The longest words narrow the most; the rest would only cost time.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    words = words.mid(0, maxQueryWords);
+
+    // The statement's shape depends only on the number of words; the text itself is always bound.
+    QString hits = u"SELECT product_id, CASE WHEN code = ? THEN 0 ELSE 1 END AS r FROM search_codes "
+                   "WHERE code >= ? AND code < ?"_s;
+    QVariantList values{compact, compact, SearchText::prefixEnd(compact)};
+    if (!words.isEmpty()) {
+        QStringList perWord;
+        for (const QString &word : std::as_const(words)) {
+            perWord.append(u"SELECT product_id FROM search_words WHERE token >= ? AND token < ?"_s);
+            values << word << SearchText::prefixEnd(word);
+        }
+        hits += u" UNION ALL SELECT product_id, 2 FROM ("_s + perWord.join(u" INTERSECT "_s) + u") w"_s;
+    }
+    values << searchLimit;
+    return select(u"JOIN (SELECT product_id, MIN(r) AS r FROM ("_s + hits +
+                      u") hits GROUP BY product_id) h ON h.product_id = p.id ORDER BY h.r, p.name, p.id LIMIT ?"_s,
+                  values);
+}
+
+QList<Product> CatalogueStore::newProducts() const
+{
+    return select(u"WHERE p.is_new = 1 ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
+}
+
+QList<Product> CatalogueStore::campaignProducts() const
+{
+    return select(u"WHERE p.campaign = 1 AND p.campaign_price > 0 ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
+}
+
+std::optional<Product> CatalogueStore::product(int id) const
+{
+    const QList<Product> found = select(u"WHERE p.id = ?"_s, {id});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+std::optional<QByteArray> CatalogueStore::picture(int productId) const
+{
+    Sql query(m_database.connection(), u"SELECT jpeg FROM product_pictures WHERE product_id = ?"_s);
+    query.bind(productId).exec();
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toByteArray();
+}
+
+Pricing::Rates CatalogueStore::DiscountTable::ratesFor(const Product &product) const
+{
+    int bestScore = -1;
+    Pricing::Rates best{};
+    for (const Rule &rule : m_rules) {
+        if ((!rule.brand.isEmpty() && rule.brand != product.brand) ||
+            (!rule.group.isEmpty() && rule.group != product.mainGroup))
+            continue;
+        const int score = (rule.brand.isEmpty() ? 0 : 2) + (rule.group.isEmpty() ? 0 : 1);
+        if (score > bestScore) {
+            bestScore = score;
+            best = rule.rates;
+        }
+    }
+    return best;
+}
+
+CatalogueStore::DiscountTable CatalogueStore::discounts(int accountId) const
+{
+    Sql query(m_database.connection(),
+              u"SELECT brand, main_group, rate1, rate2, rate3, rate4 FROM discounts WHERE account_id = ?"_s);
+    query.bind(accountId).exec();
+    DiscountTable table;
+    while (query.next()) {
+        DiscountTable::Rule rule;
+        rule.brand = query.value(0).toString();
+        rule.group = query.value(1).toString();
+        for (int i = 0; i < 4; ++i)
+            rule.rates[i] = query.value(2 + i).toDouble();
+        table.m_rules.append(rule);
+    }
+    return table;
+}
+
+void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product> &products)
+{
+    BatchInsert rows(db, u"products"_s, productInsertColumns, 40);
+    BatchInsert words(db, u"search_words"_s, {u"token"_s, u"product_id"_s}, 400);
+    BatchInsert codes(db, u"search_codes"_s, {u"code"_s, u"product_id"_s}, 400);
+    for (const Product &p : products) {
+        rows.add({p.id,       p.code,        p.barcode,    p.name,      p.otherName,     p.oem1,
+                  p.oem2,     p.oem3,        p.oem4,       p.oemNo,     p.finishCode,    p.makerCode,
+                  p.brand,    p.model,       p.mainGroup,  p.subGroup,  p.specialCode,   p.unit,
+                  p.dpCode,   p.pCode,       p.vat,        p.listPrice, p.campaignPrice, int(p.campaign),
+                  p.stockQty, p.receivedQty, p.orderedQty, p.state,     int(p.isNew)});
+    }
+    rows.flush();
+    for (const Product &p : products) {
+        for (const QString &word : wordTokens(p))
+            words.add({word, p.id});
+        for (const QString &code : codeTokens(p))
+            codes.add({code, p.id});
+    }
+    words.flush();
+    codes.flush();
+}
+
+void CatalogueStore::insertPicture(const QSqlDatabase &db, int productId, const QByteArray &jpeg)
+{
+    Sql insert(db, u"INSERT INTO product_pictures (product_id, jpeg) VALUES (?, ?)"_s);
+    insert.bind(productId).bind(jpeg).exec();
+}

@@ -1,0 +1,293 @@
+#include "storage/Schema.h"
+
+#include "storage/Database.h"
+#include "storage/Sql.h"
+#include "storage/StorageError.h"
+#include "storage/Transaction.h"
+
+#include <QList>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Placeholders keep one text per table for both databases:
+//   {ID} generated key, {REAL} float, {BLOB} bytes, {KEY} byte-ordered text for prefix ranges,
+//   {NOROWID} clustered key table on SQLite.
+const QStringList version1 = {
+    uR"(CREATE TABLE representatives (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL,
+        phone TEXT NOT NULL DEFAULT '',
+        mail TEXT NOT NULL DEFAULT ''))"_s,
+    uR"(CREATE TABLE accounts (
+        id INTEGER PRIMARY KEY,
+        code TEXT NOT NULL UNIQUE,
+        name TEXT NOT NULL,
+        address TEXT NOT NULL DEFAULT '',
+        city TEXT NOT NULL DEFAULT '',
+        phone TEXT NOT NULL DEFAULT '',
+        balance {REAL} NOT NULL DEFAULT 0,
+        overdue_days INTEGER NOT NULL DEFAULT 0,
+        representative_id INTEGER REFERENCES representatives(id)))"_s,
+    uR"(CREATE TABLE users (
+        id {ID},
+        machine_id TEXT NOT NULL UNIQUE,
+        name TEXT NOT NULL,
+        password TEXT NOT NULL,
+        active INTEGER NOT NULL DEFAULT 1,
+        customer_type INTEGER NOT NULL DEFAULT 3 CHECK (customer_type BETWEEN 1 AND 4),
+        client_version INTEGER NOT NULL DEFAULT 5,
+        mail TEXT NOT NULL DEFAULT '',
+        representative_id INTEGER REFERENCES representatives(id),
+        account_id INTEGER NOT NULL REFERENCES accounts(id)))"_s,
+    uR"(CREATE TABLE products (
+        id INTEGER PRIMARY KEY,
+        code TEXT NOT NULL,
+        barcode TEXT NOT NULL DEFAULT '',
+        name TEXT NOT NULL,
+        other_name TEXT NOT NULL DEFAULT '',
+        oem1 TEXT NOT NULL DEFAULT '',
+        oem2 TEXT NOT NULL DEFAULT '',
+        oem3 TEXT NOT NULL DEFAULT '',
+        oem4 TEXT NOT NULL DEFAULT '',
+        oem_no TEXT NOT NULL DEFAULT '',
+        finish_code TEXT NOT NULL DEFAULT '',
+        maker_code TEXT NOT NULL DEFAULT '',
+        brand TEXT NOT NULL DEFAULT '',
+        model TEXT NOT NULL DEFAULT '',
+        main_group TEXT NOT NULL DEFAULT '',
+        sub_group TEXT NOT NULL DEFAULT '',
+        special_code TEXT NOT NULL DEFAULT '',
+        unit TEXT NOT NULL DEFAULT 'ADET',
+        dp_code TEXT NOT NULL DEFAULT '',
+        p_code TEXT NOT NULL DEFAULT '',
+        vat INTEGER NOT NULL DEFAULT 20,
+        list_price {REAL} NOT NULL,
+        campaign_price {REAL} NOT NULL DEFAULT 0,
+        campaign INTEGER NOT NULL DEFAULT 0,
+        stock_qty {REAL} NOT NULL DEFAULT 0,
+        received_qty {REAL} NOT NULL DEFAULT 0,
+        ordered_qty {REAL} NOT NULL DEFAULT 0,
+        state INTEGER NOT NULL DEFAULT 1,
+        is_new INTEGER NOT NULL DEFAULT 0,
+        CHECK (list_price >= 0 AND campaign_price >= 0)))"_s,
+    u"CREATE INDEX products_new ON products(is_new)"_s,
+    u"CREATE INDEX products_campaign ON products(campaign)"_s,
+    uR"(CREATE TABLE product_pictures (
+        product_id INTEGER PRIMARY KEY REFERENCES products(id) ON DELETE CASCADE,
+        jpeg {BLOB} NOT NULL))"_s,
+    uR"(CREATE TABLE search_words (
+        token {KEY} NOT NULL,
+        product_id INTEGER NOT NULL REFERENCES products(id) ON DELETE CASCADE,
+        PRIMARY KEY (token, product_id)){NOROWID})"_s,
+    uR"(CREATE TABLE search_codes (
+        code {KEY} NOT NULL,
+        product_id INTEGER NOT NULL REFERENCES products(id) ON DELETE CASCADE,
+        PRIMARY KEY (code, product_id)){NOROWID})"_s,
+    u"CREATE INDEX search_words_product ON search_words(product_id)"_s,
+    u"CREATE INDEX search_codes_product ON search_codes(product_id)"_s,
+    uR"(CREATE TABLE discounts (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        brand TEXT NOT NULL DEFAULT '',
+        main_group TEXT NOT NULL DEFAULT '',
+        rate1 {REAL} NOT NULL DEFAULT 0,
+        rate2 {REAL} NOT NULL DEFAULT 0,
+        rate3 {REAL} NOT NULL DEFAULT 0,
+        rate4 {REAL} NOT NULL DEFAULT 0,
+        UNIQUE (account_id, brand, main_group)))"_s,
+    uR"(CREATE TABLE delivery_kinds (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL))"_s,
+    uR"(CREATE TABLE cargo_kinds (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL))"_s,
+    uR"(CREATE TABLE cargo_companies (
+        id INTEGER PRIMARY KEY,
+        kind_id INTEGER NOT NULL REFERENCES cargo_kinds(id),
+        name TEXT NOT NULL,
+        warning TEXT NOT NULL DEFAULT ''))"_s,
+    uR"(CREATE TABLE basket_lines (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        product_id INTEGER NOT NULL REFERENCES products(id),
+        user_id INTEGER REFERENCES users(id),
+        barcode TEXT NOT NULL DEFAULT '',
+        name TEXT NOT NULL DEFAULT '',
+        quantity {REAL} NOT NULL CHECK (quantity > 0),
+        vat INTEGER NOT NULL,
+        unit_price {REAL} NOT NULL CHECK (unit_price >= 0),
+        rate1 {REAL} NOT NULL DEFAULT 0,
+        rate2 {REAL} NOT NULL DEFAULT 0,
+        rate3 {REAL} NOT NULL DEFAULT 0,
+        rate4 {REAL} NOT NULL DEFAULT 0,
+        campaign INTEGER NOT NULL DEFAULT 0,
+        selected INTEGER NOT NULL DEFAULT 0,
+        created_at TEXT NOT NULL))"_s,
+    u"CREATE INDEX basket_lines_account ON basket_lines(account_id)"_s,
+    uR"(CREATE TABLE orders (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        user_id INTEGER REFERENCES users(id),
+        created_at TEXT NOT NULL,
+        delivery_id INTEGER REFERENCES delivery_kinds(id),
+        cargo_kind_id INTEGER REFERENCES cargo_kinds(id),
+        cargo_company_id INTEGER REFERENCES cargo_companies(id),
+        customer_note TEXT NOT NULL DEFAULT '',
+        our_note TEXT NOT NULL DEFAULT '',
+        representative_note TEXT NOT NULL DEFAULT '',
+        state INTEGER NOT NULL DEFAULT 2,
+        gross {REAL} NOT NULL DEFAULT 0,
+        discount {REAL} NOT NULL DEFAULT 0,
+        vat_amount {REAL} NOT NULL DEFAULT 0,
+        net {REAL} NOT NULL DEFAULT 0))"_s,
+    u"CREATE INDEX orders_account ON orders(account_id, created_at)"_s,
+    uR"(CREATE TABLE order_lines (
+        id {ID},
+        order_id INTEGER NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+        line_no INTEGER NOT NULL,
+        product_id INTEGER NOT NULL REFERENCES products(id),
+        barcode TEXT NOT NULL DEFAULT '',
+        name TEXT NOT NULL DEFAULT '',
+        quantity {REAL} NOT NULL,
+        delivered {REAL} NOT NULL DEFAULT 0,
+        vat INTEGER NOT NULL,
+        unit_price {REAL} NOT NULL,
+        rate1 {REAL} NOT NULL DEFAULT 0,
+        rate2 {REAL} NOT NULL DEFAULT 0,
+        rate3 {REAL} NOT NULL DEFAULT 0,
+        rate4 {REAL} NOT NULL DEFAULT 0,
+        gross {REAL} NOT NULL,
+        discount {REAL} NOT NULL,
+        vat_amount {REAL} NOT NULL,
+        net {REAL} NOT NULL,
+        UNIQUE (order_id, line_no)))"_s,
+    uR"(CREATE TABLE invoices (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        invoice_no TEXT NOT NULL UNIQUE,
+        issued_on TEXT NOT NULL,
+        due_on TEXT NOT NULL,
+        gross {REAL} NOT NULL DEFAULT 0,
+        discount {REAL} NOT NULL DEFAULT 0,
+        vat_amount {REAL} NOT NULL DEFAULT 0,
+        total {REAL} NOT NULL DEFAULT 0))"_s,
+    uR"(CREATE TABLE invoice_lines (
+        id {ID},
+        invoice_id INTEGER NOT NULL REFERENCES invoices(id) ON DELETE CASCADE,
+        line_no INTEGER NOT NULL,
+        product_id INTEGER REFERENCES products(id),
+        name TEXT NOT NULL,
+        quantity {REAL} NOT NULL,
+        unit_price {REAL} NOT NULL,
+        vat INTEGER NOT NULL,
+        net {REAL} NOT NULL))"_s,
+    uR"(CREATE TABLE collections (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        received_on TEXT NOT NULL,
+        kind TEXT NOT NULL,
+        amount {REAL} NOT NULL,
+        description TEXT NOT NULL DEFAULT ''))"_s,
+    uR"(CREATE TABLE statement_entries (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        entry_date TEXT NOT NULL,
+        due_date TEXT NOT NULL,
+        kind TEXT NOT NULL,
+        document_no TEXT NOT NULL DEFAULT '',
+        description TEXT NOT NULL DEFAULT '',
+        debit {REAL} NOT NULL DEFAULT 0,
+        credit {REAL} NOT NULL DEFAULT 0,
+        invoice_id INTEGER REFERENCES invoices(id),
+        collection_id INTEGER REFERENCES collections(id)))"_s,
+    u"CREATE INDEX statement_entries_account ON statement_entries(account_id, entry_date)"_s,
+    uR"(CREATE TABLE announcements (
+        id {ID},
+        title TEXT NOT NULL,
+        body TEXT NOT NULL,
+        search_word TEXT NOT NULL DEFAULT '',
+        published_at TEXT NOT NULL,
+        active INTEGER NOT NULL DEFAULT 1))"_s,
+    uR"(CREATE TABLE news_items (
+        id {ID},
+        position INTEGER NOT NULL,
+        text TEXT NOT NULL))"_s,
+    uR"(CREATE TABLE banners (
+        id {ID},
+        position INTEGER NOT NULL,
+        mime TEXT NOT NULL,
+        picture {BLOB} NOT NULL,
+        link TEXT NOT NULL DEFAULT ''))"_s,
+    uR"(CREATE TABLE adverts (
+        id {ID},
+        title TEXT NOT NULL,
+        mime TEXT NOT NULL,
+        picture {BLOB} NOT NULL,
+        active INTEGER NOT NULL DEFAULT 1))"_s,
+    uR"(CREATE TABLE mails (
+        id {ID},
+        account_id INTEGER REFERENCES accounts(id),
+        user_id INTEGER REFERENCES users(id),
+        subject TEXT NOT NULL,
+        body TEXT NOT NULL,
+        created_at TEXT NOT NULL))"_s,
+    uR"(CREATE TABLE requests (
+        id {ID},
+        created_at TEXT NOT NULL,
+        machine_id TEXT NOT NULL DEFAULT '',
+        account_id INTEGER NOT NULL DEFAULT 0,
+        person TEXT NOT NULL,
+        company TEXT NOT NULL DEFAULT '',
+        phone TEXT NOT NULL DEFAULT '',
+        mail TEXT NOT NULL DEFAULT '',
+        message TEXT NOT NULL DEFAULT '',
+        peer TEXT NOT NULL DEFAULT ''))"_s,
+};
+
+const QList<QStringList> migrations = {version1};
+
+QString forDialect(QString ddl, Database::Dialect dialect)
+{
+    const bool sqlite = dialect == Database::Dialect::Sqlite;
+    ddl.replace(u"{ID}"_s,
+                sqlite ? u"INTEGER PRIMARY KEY"_s : u"INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"_s);
+    ddl.replace(u"{REAL}"_s, sqlite ? u"REAL"_s : u"DOUBLE PRECISION"_s);
+    ddl.replace(u"{BLOB}"_s, sqlite ? u"BLOB"_s : u"BYTEA"_s);
+    ddl.replace(u"{KEY}"_s, sqlite ? u"TEXT"_s : u"TEXT COLLATE \"C\""_s);
+    ddl.replace(u"{NOROWID}"_s, sqlite ? u" WITHOUT ROWID"_s : QString());
+    return ddl;
+}
+
+} // namespace
+
+int Schema::knownVersion()
+{
+    return int(migrations.size());
+}
+
+int Schema::migrate(Database &database)
+{
+    Transaction transaction(database);
+    const QSqlDatabase &db = transaction.db();
+    if (transaction.dialect() == Database::Dialect::Postgres)
+        Sql::run(db, u"SELECT pg_advisory_xact_lock(7240311)"_s); // two servers starting at once
+    Sql::run(db, u"CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"_s);
+    Sql current(db, u"SELECT MAX(version) FROM schema_version"_s);
+    const int found = Sql::scalar(current).toInt();
+    if (found > knownVersion())
+        throw StorageError(
+            u"Veritabanı şeması sürüm %1, bu program en çok sürüm %2 bilir; daha yeni bir orvane-server gerekli."_s
+                .arg(found)
+                .arg(knownVersion()));
+    for (int version = found + 1; version <= knownVersion(); ++version) {
+        for (const QString &statement : migrations.at(version - 1))
+            Sql::run(db, forDialect(statement, transaction.dialect()));
+        Sql record(db, u"INSERT INTO schema_version (version) VALUES (?)"_s);
+        record.bind(version).exec();
+    }
+    transaction.commit();
+    return found;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// A prepared statement with positional "?" parameters that throws StorageError on failure, so a
+// method's steps read as a straight line inside its transaction.
+class Sql
+{
+public:
+    Sql(const QSqlDatabase &db, const QString &text);
+
+    Sql &bind(const QVariant &value);
+    // Runs with the values bound since the last run.
+    Sql &exec();
+    bool next() { return m_query.next(); }
+    QVariant value(int column) const { return m_query.value(column); }
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+
+    // Runs a statement without parameters.
+    static void run(const QSqlDatabase &db, const QString &text);
+    // The first column of the first row of a statement, or an invalid QVariant without rows.
+    static QVariant scalar(Sql &statement);
+
+private:
+    QSqlQuery m_query;
+    QString m_text;
+    int m_position = 0;
+};

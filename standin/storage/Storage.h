@@ -1,0 +1,48 @@
+#pragma once
+
+#include "storage/BasketStore.h"
+#include "storage/CatalogueStore.h"
+#include "storage/Database.h"
+#include "storage/DatabaseUrl.h"
+#include "storage/OrderStore.h"
+#include "storage/UserStore.h"
+
+#include <memory>
+
+// The server's data: one database, migrated to the current schema when opened, and the stores
+// the methods and the web host work through. Safe to use from several threads at once.
+class Storage
+{
+public:
+    // Opens and migrates; throws StorageError.
+    static std::unique_ptr<Storage> open(const DatabaseUrl &url);
+
+    Database &database() { return m_database; }
+    CatalogueStore &catalogue() { return m_catalogue; }
+    UserStore &users() { return m_users; }
+    BasketStore &basket() { return m_basket; }
+    OrderStore &orders() { return m_orders; }
+
+    // Requests from the web host's form.
+    struct Request
+    {
+        QString machineId;
+        int accountId = 0;
+        QString person;
+        QString company;
+        QString phone;
+        QString mail;
+        QString message;
+        QString peer;
+    };
+    int storeRequest(const Request &request);
+
+private:
+    explicit Storage(const DatabaseUrl &url);
+
+    Database m_database;
+    CatalogueStore m_catalogue;
+    UserStore m_users;
+    BasketStore m_basket;
+    OrderStore m_orders;
+};

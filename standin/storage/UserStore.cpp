@@ -1,0 +1,120 @@
+#include "storage/UserStore.h"
+
+#include "storage/Database.h"
+#include "storage/Sql.h"
+#include "storage/StorageError.h"
+#include "storage/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString userSelect =
+    u"SELECT u.id, u.machine_id, u.name, u.password, u.active, u.customer_type, u.client_version, u.mail, "
+    "COALESCE(r.id, 0), COALESCE(r.name, ''), COALESCE(r.phone, ''), COALESCE(r.mail, ''), "
+    "a.id, a.code, a.name FROM users u JOIN accounts a ON a.id = u.account_id "
+    "LEFT JOIN representatives r ON r.id = COALESCE(u.representative_id, a.representative_id) "_s;
+
+SessionUser readUser(const Sql &row)
+{
+    SessionUser u;
+    u.id = row.value(0).toInt();
+    u.machineId = row.value(1).toString();
+    u.name = row.value(2).toString();
+    u.password = row.value(3).toString();
+    u.active = row.value(4).toInt() == 1;
+    u.customerType = row.value(5).toInt();
+    u.clientVersion = row.value(6).toInt();
+    u.mail = row.value(7).toString();
+    u.representativeId = row.value(8).toInt();
+    u.representativeName = row.value(9).toString();
+    u.representativePhone = row.value(10).toString();
+    u.representativeMail = row.value(11).toString();
+    u.accountId = row.value(12).toInt();
+    u.accountCode = row.value(13).toString();
+    u.accountName = row.value(14).toString();
+    return u;
+}
+
+} // namespace
+
+std::optional<SessionUser> UserStore::byMachine(const QString &machineId) const
+{
+    Sql query(m_database.connection(), userSelect + u"WHERE u.machine_id = ?"_s);
+    query.bind(machineId).exec();
+    if (!query.next())
+        return std::nullopt;
+    return readUser(query);
+}
+
+QList<SessionUser> UserStore::users() const
+{
+    Sql query(m_database.connection(), userSelect + u"ORDER BY u.id"_s);
+    query.exec();
+    QList<SessionUser> result;
+    while (query.next())
+        result.append(readUser(query));
+    return result;
+}
+
+std::optional<Account> UserStore::account(int id) const
+{
+    Sql query(m_database.connection(),
+              u"SELECT id, code, name, address, balance, overdue_days FROM accounts WHERE id = ?"_s);
+    query.bind(id).exec();
+    if (!query.next())
+        return std::nullopt;
+    Account a;
+    a.id = query.value(0).toInt();
+    a.code = query.value(1).toString();
+    a.name = query.value(2).toString();
+    a.address = query.value(3).toString();
+    a.balance = query.value(4).toDouble();
+    a.overdueDays = query.value(5).toInt();
+    return a;
+}
+
+int UserStore::registerUser(const NewUser &user)
+{
+    Transaction transaction(m_database);
+    Sql findAccount(transaction.db(), u"SELECT id FROM accounts WHERE code = ?"_s);
+    findAccount.bind(user.accountCode);
+    const QVariant accountId = Sql::scalar(findAccount);
+    if (!accountId.isValid())
+        throw StorageError(u"Cari hesap bulunamadı: "_s + user.accountCode);
+
+    Sql existing(transaction.db(), u"SELECT id FROM users WHERE machine_id = ?"_s);
+    existing.bind(user.machineId);
+    const QVariant existingId = Sql::scalar(existing);
+    int id = 0;
+    if (existingId.isValid()) {
+        id = existingId.toInt();
+        Sql update(transaction.db(), u"UPDATE users SET name = ?, password = ?, active = ?, customer_type = ?, "
+                                     "client_version = ?, mail = ?, account_id = ? WHERE id = ?"_s);
+        update.bind(user.name).bind(user.password).bind(int(user.active)).bind(user.customerType);
+        update.bind(user.clientVersion).bind(user.mail).bind(accountId).bind(id).exec();
+    } else {
+        Sql insert(transaction.db(),
+                   u"INSERT INTO users (machine_id, name, password, active, customer_type, "
+                   "client_version, mail, account_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"_s);
+        insert.bind(user.machineId).bind(user.name).bind(user.password).bind(int(user.active));
+        insert.bind(user.customerType).bind(user.clientVersion).bind(user.mail).bind(accountId);
+        id = Sql::scalar(insert).toInt();
+    }
+    transaction.commit();
+    return id;
+}
+
+UserStore::Counts UserStore::counts() const
+{
+    Sql query(m_database.connection(), u"SELECT (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM accounts), "
+                                       "(SELECT COUNT(*) FROM users)"_s);
+    query.exec();
+    Counts counts;
+    if (query.next()) {
+        counts.products = query.value(0).toLongLong();
+        counts.accounts = query.value(1).toLongLong();
+        counts.users = query.value(2).toLongLong();
+    }
+    return counts;
+}
