@@ -1,0 +1,283 @@
+#include "platform/table/TableColumn.h"
+
+#include "platform/table/DayNumber.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstring>
+
+#include <limits>
+
+namespace {
+
+bool toInteger(const QVariant &in, qint64 *out)
+{
+    switch (in.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        *out = in.toLongLong();
+        return true;
+    case QMetaType::ULongLong:
+        if (in.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        *out = in.toLongLong();
+        return true;
+    case QMetaType::Bool:
+        *out = in.toBool() ? 1 : 0;
+        return true;
+    case QMetaType::Double: {
+        // Whole numbers only: an amount never silently loses its fraction.
+        const double v = in.toDouble();
+        if (v != std::trunc(v) || v < -9.2e18 || v > 9.2e18)
+            return false;
+        *out = qint64(v);
+        return true;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        *out = in.toString().trimmed().toLongLong(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TableColumn::TableColumn(FieldType type) : kind(type) {}
+
+bool TableColumn::convert(const QVariant &in, Cell *out) const
+{
+    out->null = in.isNull();
+    if (out->null)
+        return true;
+    switch (kind) {
+    case FieldType::Int32:
+        return toInteger(in, &out->integer) && out->integer >= std::numeric_limits<qint32>::min() &&
+               out->integer <= std::numeric_limits<qint32>::max();
+    case FieldType::Int64:
+        return toInteger(in, &out->integer);
+    case FieldType::Bool:
+        if (in.typeId() == QMetaType::Bool) {
+            out->integer = in.toBool() ? 1 : 0;
+            return true;
+        }
+        return toInteger(in, &out->integer) && (out->integer == 0 || out->integer == 1);
+    case FieldType::Double:
+    case FieldType::DateTime: {
+        if (kind == FieldType::DateTime && in.typeId() == QMetaType::QDateTime) {
+            out->real = dayNumberFromDateTime(in.toDateTime());
+            return in.toDateTime().isValid();
+        }
+        if (kind == FieldType::DateTime && in.typeId() == QMetaType::QDate) {
+            out->real = dayNumberFromDateTime(in.toDate().startOfDay());
+            return in.toDate().isValid();
+        }
+        if (in.typeId() == QMetaType::QString)
+            return false;
+        bool ok = false;
+        out->real = in.toDouble(&ok);
+        return ok;
+    }
+    case FieldType::Text:
+        if (in.typeId() == QMetaType::QByteArray)
+            return false;
+        if (!in.canConvert<QString>())
+            return false;
+        out->bytes = in.toString().toUtf8();
+        return true;
+    case FieldType::Blob:
+        if (in.typeId() != QMetaType::QByteArray)
+            return false;
+        out->bytes = in.toByteArray();
+        return true;
+    }
+    return false;
+}
+
+void TableColumn::setNull(int row, bool null)
+{
+    if (nulls.empty()) {
+        if (!null)
+            return;
+        nulls.resize(count, false);
+    }
+    nulls[row] = null;
+}
+
+void TableColumn::storeAt(int row, const Cell &cell)
+{
+    setNull(row, cell.null);
+    switch (kind) {
+    case FieldType::Int32:
+        ints[row] = qint32(cell.integer);
+        break;
+    case FieldType::Int64:
+        longs[row] = cell.integer;
+        break;
+    case FieldType::Bool:
+        bools[row] = quint8(cell.integer);
+        break;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        reals[row] = cell.real;
+        break;
+    case FieldType::Text:
+        if (cell.bytes.size() <= qsizetype(textLength[row])) {
+            // Shorter or equal text fits where the old one stood.
+            memcpy(text.data() + textStart[row], cell.bytes.constData(), cell.bytes.size());
+            textWaste += textLength[row] - cell.bytes.size();
+        } else {
+            textWaste += textLength[row];
+            textStart[row] = quint32(text.size());
+            text.append(cell.bytes);
+        }
+        textLength[row] = quint32(cell.bytes.size());
+        if (textWaste > 65536 && textWaste > text.size() / 2)
+            compactText();
+        break;
+    case FieldType::Blob:
+        blobs[row] = cell.bytes;
+        break;
+    }
+}
+
+bool TableColumn::append(const QVariant &cell)
+{
+    Cell converted;
+    if (!convert(cell, &converted))
+        return false;
+    if (kind == FieldType::Text &&
+        text.size() + converted.bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        return false;
+    switch (kind) {
+    case FieldType::Int32:
+        ints.push_back(0);
+        break;
+    case FieldType::Int64:
+        longs.push_back(0);
+        break;
+    case FieldType::Bool:
+        bools.push_back(0);
+        break;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        reals.push_back(0);
+        break;
+    case FieldType::Text:
+        textStart.push_back(quint32(text.size()));
+        textLength.push_back(0);
+        break;
+    case FieldType::Blob:
+        blobs.append(QByteArray());
+        break;
+    }
+    if (!nulls.empty())
+        nulls.push_back(false);
+    ++count;
+    storeAt(count - 1, converted);
+    return true;
+}
+
+bool TableColumn::set(int row, const QVariant &cell)
+{
+    if (row < 0 || row >= count)
+        return false;
+    Cell converted;
+    if (!convert(cell, &converted))
+        return false;
+    storeAt(row, converted);
+    return true;
+}
+
+bool TableColumn::isNull(int row) const
+{
+    return !nulls.empty() && nulls[row];
+}
+
+QVariant TableColumn::value(int row) const
+{
+    if (row < 0 || row >= count || isNull(row))
+        return QVariant();
+    switch (kind) {
+    case FieldType::Int32:
+        return QVariant(int(ints[row]));
+    case FieldType::Int64:
+        return QVariant(qlonglong(longs[row]));
+    case FieldType::Bool:
+        return QVariant(bools[row] != 0);
+    case FieldType::Double:
+    case FieldType::DateTime:
+        return QVariant(reals[row]);
+    case FieldType::Text:
+        return QVariant(QString::fromUtf8(text.constData() + textStart[row], textLength[row]));
+    case FieldType::Blob:
+        return QVariant(blobs.at(row));
+    }
+    return QVariant();
+}
+
+bool TableColumn::equals(int row, const QVariant &cell) const
+{
+    if (row < 0 || row >= count)
+        return false;
+    Cell converted;
+    if (!convert(cell, &converted))
+        return false;
+    if (converted.null || isNull(row))
+        return converted.null && isNull(row);
+    switch (kind) {
+    case FieldType::Int32:
+        return ints[row] == converted.integer;
+    case FieldType::Int64:
+        return longs[row] == converted.integer;
+    case FieldType::Bool:
+        return bools[row] == converted.integer;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        return reals[row] == converted.real;
+    case FieldType::Text:
+        return QByteArrayView(text.constData() + textStart[row], textLength[row]) == converted.bytes;
+    case FieldType::Blob:
+        return blobs.at(row) == converted.bytes;
+    }
+    return false;
+}
+
+void TableColumn::compactText()
+{
+    QByteArray packed;
+    packed.reserve(text.size() - textWaste);
+    for (int row = 0; row < count; ++row) {
+        const quint32 start = quint32(packed.size());
+        packed.append(text.constData() + textStart[row], textLength[row]);
+        textStart[row] = start;
+    }
+    text = packed;
+    textWaste = 0;
+}
+
+void TableColumn::clear()
+{
+    *this = TableColumn(kind);
+}
+
+qint64 TableColumn::bytes() const
+{
+    qint64 total = qint64(ints.capacity() * sizeof(qint32) + longs.capacity() * sizeof(qint64) +
+                          reals.capacity() * sizeof(double) + bools.capacity() +
+                          (textStart.capacity() + textLength.capacity()) * sizeof(quint32) + nulls.capacity() / 8);
+    total += text.capacity();
+    total += blobs.capacity() * qint64(sizeof(QByteArray));
+    for (const QByteArray &blob : blobs)
+        total += blob.capacity();
+    return total;
+}

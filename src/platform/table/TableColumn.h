@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/table/FieldType.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+#include <vector>
+
+// One field's values in a MemoryTable, held in a flat array of the field's own type; text as
+// UTF-8 in one buffer. Nulls are tracked only once the first one arrives.
+class TableColumn
+{
+public:
+    explicit TableColumn(FieldType type);
+
+    FieldType type() const { return kind; }
+    int size() const { return count; }
+
+    // Converts the cell to the column's type; false (nothing stored) when it does not fit.
+    bool append(const QVariant &cell);
+    bool set(int row, const QVariant &cell);
+    QVariant value(int row) const;
+    bool isNull(int row) const;
+    // Equality with a value converted to the column's type, without building a QVariant per row.
+    bool equals(int row, const QVariant &cell) const;
+    void clear();
+    qint64 bytes() const;
+
+private:
+    struct Cell
+    {
+        bool null = true;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray bytes; // UTF-8 text or blob
+    };
+    bool convert(const QVariant &in, Cell *out) const;
+    void storeAt(int row, const Cell &cell);
+    void setNull(int row, bool null);
+    void compactText();
+
+    FieldType kind;
+    int count = 0;
+    std::vector<qint32> ints;
+    std::vector<qint64> longs;
+    std::vector<double> reals;
+    std::vector<quint8> bools;
+    QByteArray text;
+    std::vector<quint32> textStart;
+    std::vector<quint32> textLength;
+    qsizetype textWaste = 0;
+    QList<QByteArray> blobs;
+    std::vector<bool> nulls;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/table/NumberFormat.h"
+
+#include <QLocale>
+#include <QString>
+
+class MemoryTable;
+
+// Money display format: thousands grouped, exactly two decimals, a leading zero.
+inline constexpr auto ParaBicimi = u"#,###,##0.00";
+
+// Gives every field of exactly the double type the money display format; integer fields keep
+// their default display.
+void ParaFormatla(MemoryTable &table);
+
+// The amount as text in money format ("1.234,50" with Turkish separators).
+QString ParaYaz(double tutar, const QLocale &yerel = NumberFormat::displayLocale());
+
+// x rounded to two decimals, halves away from zero, by writing it with "#,###,##.00", removing
+// the thousands separators and reading it back with the same separators.
+double Yuvarla2(double x, const QLocale &yerel = NumberFormat::displayLocale());
