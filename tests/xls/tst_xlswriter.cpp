@@ -44,6 +44,25 @@ class XlsWriterTest : public QObject
         return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
     }
 
+    // Saves and reads back; an empty array when either fails (the failure is printed).
+    QJsonArray saveAndReadBack(XlsWriter &xls, const QString &name)
+    {
+        QString error;
+        if (!xls.save(path(name), &error)) {
+            qWarning().noquote() << error;
+            return {};
+        }
+        return readBack(path(name));
+    }
+
+    static QStringList sheetNames(const QJsonArray &sheets)
+    {
+        QStringList names;
+        for (const QJsonValue &sheet : sheets)
+            names << sheet["name"_L1].toString();
+        return names;
+    }
+
     static QJsonArray cell(const QJsonArray &sheets, int sheet, int row, int column)
     {
         return sheets[sheet]["rows"_L1][row][column].toArray();
@@ -69,12 +88,8 @@ private slots:
                     true, QString(), QVariant(), qlonglong(1) << 40, std::nan("")});
         xls.addRow({-7, u"A\"B\\C\r\nD\tE"_s, 1e-7, 0.1 + 0.2, QDate(1900, 1, 15), QDate(1899, 12, 1), false, u"7 ay"_s,
                     QVariant(QMetaType::fromType<int>()), 123456789.125, std::numeric_limits<double>::max()});
-        QString error;
-        QVERIFY2(xls.save(path(u"hucreler.xls"_s), &error), qPrintable(error));
-
-        const QJsonArray sheets = readBack(path(u"hucreler.xls"_s));
-        QCOMPARE(sheets.size(), 1);
-        QCOMPARE(sheets[0]["name"_L1].toString(), u"Sepet Şubat"_s);
+        const QJsonArray sheets = saveAndReadBack(xls, u"hucreler.xls"_s);
+        QCOMPARE(sheetNames(sheets), QStringList({u"Sepet Şubat"_s}));
         QCOMPARE(sheets[0]["rows"_L1].toArray().size(), 3);
         QCOMPARE(cell(sheets, 0, 0, 1), QJsonArray({Text, u"Adı"_s}));
         QCOMPARE(cell(sheets, 0, 0, 6), QJsonArray({Text, u"Seç"_s}));
@@ -118,15 +133,9 @@ private slots:
         xls.addRow({2});
         xls.beginSheet(QString());
         xls.beginSheet(u"Çok uzun bir sayfa adı otuz bir karakteri aşar"_s);
-        QString error;
-        QVERIFY2(xls.save(path(u"adlar.xls"_s), &error), qPrintable(error));
-
-        const QJsonArray sheets = readBack(path(u"adlar.xls"_s));
-        QCOMPARE(sheets.size(), 4);
-        QCOMPARE(sheets[0]["name"_L1].toString(), u"Ekstre_2024_Ocak__"_s);
-        QCOMPARE(sheets[1]["name"_L1].toString(), u"ekstre_2024_ocak__ (2)"_s);
-        QCOMPARE(sheets[2]["name"_L1].toString(), u"Sayfa3"_s);
-        QCOMPARE(sheets[3]["name"_L1].toString(), u"Çok uzun bir sayfa adı otuz bir"_s);
+        const QJsonArray sheets = saveAndReadBack(xls, u"adlar.xls"_s);
+        QCOMPARE(sheetNames(sheets), QStringList({u"Ekstre_2024_Ocak__"_s, u"ekstre_2024_ocak__ (2)"_s, u"Sayfa3"_s,
+                                                  u"Çok uzun bir sayfa adı otuz bir"_s}));
         QCOMPARE(cell(sheets, 1, 0, 0), QJsonArray({Number, 2}));
         QVERIFY(sheets[2]["rows"_L1].toArray().isEmpty());
     }
@@ -148,10 +157,7 @@ private slots:
         const QString tooLong = QString(40000, u'x');
         xls.addRow({longText, tooLong});
         xls.addRow({expected.first(), expected.last()});
-        QString error;
-        QVERIFY2(xls.save(path(u"metinler.xls"_s), &error), qPrintable(error));
-
-        const QJsonArray rows = readBack(path(u"metinler.xls"_s))[0]["rows"_L1].toArray();
+        const QJsonArray rows = saveAndReadBack(xls, u"metinler.xls"_s)[0]["rows"_L1].toArray();
         QCOMPARE(rows.size(), 4003);
         QStringList read;
         for (int r = 1; r <= 4000; ++r)
@@ -170,14 +176,8 @@ private slots:
         xls.setHeader({u"Sıra"_s, u"Değer"_s, u"Durum"_s});
         for (int i = 0; i < dataRows; ++i)
             xls.addRow({i, i * 0.25, i % 7 == 0 ? u"Sevk Edildi"_s : u"Onaylandı"_s});
-        QString error;
-        QVERIFY2(xls.save(path(u"uzun.xls"_s), &error), qPrintable(error));
-
-        const QJsonArray sheets = readBack(path(u"uzun.xls"_s));
-        QCOMPARE(sheets.size(), 3);
-        QCOMPARE(sheets[0]["name"_L1].toString(), u"Hareketler"_s);
-        QCOMPARE(sheets[1]["name"_L1].toString(), u"Sayfa2"_s);
-        QCOMPARE(sheets[2]["name"_L1].toString(), u"Sayfa3"_s);
+        const QJsonArray sheets = saveAndReadBack(xls, u"uzun.xls"_s);
+        QCOMPARE(sheetNames(sheets), QStringList({u"Hareketler"_s, u"Sayfa2"_s, u"Sayfa3"_s}));
         const QList<int> rowCounts{XlsWriter::maxRows, XlsWriter::maxRows, 1001};
         int next = 0;
         for (int s = 0; s < 3; ++s) {
@@ -197,11 +197,8 @@ private slots:
     void emptyWorkbook()
     {
         XlsWriter xls;
-        QString error;
-        QVERIFY2(xls.save(path(u"bos.xls"_s), &error), qPrintable(error));
-        const QJsonArray sheets = readBack(path(u"bos.xls"_s));
-        QCOMPARE(sheets.size(), 1);
-        QCOMPARE(sheets[0]["name"_L1].toString(), u"Sayfa1"_s);
+        const QJsonArray sheets = saveAndReadBack(xls, u"bos.xls"_s);
+        QCOMPARE(sheetNames(sheets), QStringList({u"Sayfa1"_s}));
         QVERIFY(sheets[0]["rows"_L1].toArray().isEmpty());
     }
 
