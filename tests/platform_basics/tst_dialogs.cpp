@@ -1,8 +1,10 @@
+#include "platform/widgets/DesktopOpen.h"
 #include "platform/widgets/DialogPresenter.h"
 #include "support/ScriptedPresenter.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +58,18 @@ void answerNextBox(Qt::Key key, Seen *seen)
 
 } // namespace
 
+// Takes the addresses the desktop would have opened.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 class DialogsTest : public QObject
 {
     Q_OBJECT
@@ -67,6 +81,7 @@ private slots:
     void everyCaptionOfTheTable();
     void scriptedPresenterFromABackgroundThread();
     void withoutPresenterNothingIsShown();
+    void addressesAndFilesGoToTheDesktop();
 };
 
 void DialogsTest::realDialog_data()
@@ -182,6 +197,25 @@ void DialogsTest::withoutPresenterNothingIsShown()
 {
     setMessagePresenter(nullptr);
     QCOMPARE(MesajGoster(u"x"_s, MesajTuru::Bilgi, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam), MesajSonucu::Yok);
+}
+
+void DialogsTest::addressesAndFilesGoToTheDesktop()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(u"https"_s, &catcher, "open");
+    QDesktopServices::setUrlHandler(u"file"_s, &catcher, "open");
+
+    QVERIFY(openAddressInBrowser(u"https://www.orvane.com.tr/paylora.html?carino=7&firmasi=ÇAĞRI OTO"_s));
+    QVERIFY(openFileWithDefaultProgram(u"/tmp/rapor.pdf"_s));
+    QVERIFY(!openAddressInBrowser(u"no scheme here"_s));
+    QVERIFY(!openFileWithDefaultProgram(QString()));
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+
+    QCOMPARE(catcher.opened.size(), 2);
+    QCOMPARE(catcher.opened.at(0).host(), u"www.orvane.com.tr"_s);
+    QCOMPARE(catcher.opened.at(0).query(QUrl::FullyDecoded), u"carino=7&firmasi=ÇAĞRI OTO"_s);
+    QCOMPARE(catcher.opened.at(1).toLocalFile(), u"/tmp/rapor.pdf"_s);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "platform/net/Deployment.h"
 #include "platform/net/LinuxSystemSource.h"
 #include "util/MakineKimligi.h"
@@ -39,14 +40,6 @@ QList<AdapterStatus> adaptersFrom(const QStringList &texts)
             result.append(AdapterStatus{true, QByteArray::fromHex(text.toLatin1().replace('-', ""))});
     }
     return result;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace
@@ -180,18 +173,19 @@ void IdentityTest::diskSerialFromSysfs()
     const QDir dir(root.path());
     // A loop device (nothing behind it) and a removable stick come before the fixed disk.
     QVERIFY(dir.mkpath(u"sys/block/loop0"_s));
-    writeFile(dir.filePath(u"sys/block/sda/removable"_s), "1\n");
-    writeFile(dir.filePath(u"sys/block/sda/dev"_s), "8:0\n");
+    QVERIFY(writeFixtureFile(dir.filePath(u"sys/block/sda/removable"_s), "1\n"));
+    QVERIFY(writeFixtureFile(dir.filePath(u"sys/block/sda/dev"_s), "8:0\n"));
     QVERIFY(dir.mkpath(u"sys/block/sda/device"_s));
-    writeFile(dir.filePath(u"run/udev/data/b8:0"_s), "E:ID_SERIAL_SHORT=STICK0001\n");
-    writeFile(dir.filePath(u"sys/block/sdb/removable"_s), "0\n");
-    writeFile(dir.filePath(u"sys/block/sdb/dev"_s), "8:16\n");
+    QVERIFY(writeFixtureFile(dir.filePath(u"run/udev/data/b8:0"_s), "E:ID_SERIAL_SHORT=STICK0001\n"));
+    QVERIFY(writeFixtureFile(dir.filePath(u"sys/block/sdb/removable"_s), "0\n"));
+    QVERIFY(writeFixtureFile(dir.filePath(u"sys/block/sdb/dev"_s), "8:16\n"));
     QVERIFY(dir.mkpath(u"sys/block/sdb/device"_s));
     if (serialAttribute)
-        writeFile(dir.filePath(u"sys/block/sdb/device/serial"_s), "  S3Z9NB0K123456  \n");
+        QVERIFY(writeFixtureFile(dir.filePath(u"sys/block/sdb/device/serial"_s), "  S3Z9NB0K123456  \n"));
     if (udevRecord)
-        writeFile(dir.filePath(u"run/udev/data/b8:16"_s),
-                  "S:disk/by-id/ata-x\nE:ID_SERIAL=WDC_WD10_WD-WCC4E1234567\nE:ID_SERIAL_SHORT=WD-WCC4E1234567\n");
+        QVERIFY(writeFixtureFile(
+            dir.filePath(u"run/udev/data/b8:16"_s),
+            "S:disk/by-id/ata-x\nE:ID_SERIAL=WDC_WD10_WD-WCC4E1234567\nE:ID_SERIAL_SHORT=WD-WCC4E1234567\n"));
 
     const LinuxSystemSource source(root.path());
     QCOMPARE(source.firstDiskName(), u"sdb"_s);

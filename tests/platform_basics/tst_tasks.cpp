@@ -26,6 +26,7 @@ private slots:
     void runOnUiThreadCarriesTheExceptionBack();
     void postToUiThreadQueuesEvenOnTheUiThread();
     void postedExceptionGoesToTheReporter();
+    void backgroundStepRunsOffTheUiThreadAndItsFailureIsReported();
     void awaitReturnsAtOnceAndCompletesOnTheUiThread();
     void completionRunsAfterAThrowingWorkStep();
     void noCompletionWhenTheWindowWasDeleted();
@@ -116,6 +117,18 @@ void TasksTest::postedExceptionGoesToTheReporter()
     worker.join();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(m_reported, QStringList{u"notification broken"_s});
+}
+
+void TasksTest::backgroundStepRunsOffTheUiThreadAndItsFailureIsReported()
+{
+    std::atomic<QThread *> ranOn = nullptr;
+    runInBackground([&] {
+        ranOn = QThread::currentThread();
+        throw std::runtime_error("picture download failed");
+    });
+    QTRY_COMPARE(m_reported, QStringList{u"picture download failed"_s});
+    QVERIFY(ranOn.load() != nullptr);
+    QVERIFY(ranOn.load() != QThread::currentThread());
 }
 
 void TasksTest::awaitReturnsAtOnceAndCompletesOnTheUiThread()

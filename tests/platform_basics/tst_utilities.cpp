@@ -1,3 +1,4 @@
+#include "FixtureFiles.h"
 #include "platform/net/BrowserEngineVersion.h"
 #include "util/Klasorler.h"
 #include "util/Tarayici.h"
@@ -10,18 +11,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-} // namespace
 
 class UtilitiesTest : public QObject
 {
@@ -88,7 +77,7 @@ void UtilitiesTest::browserSearch()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     for (const QString &path : installed)
-        writeFile(QDir(root.path()).filePath(path), "#!/bin/sh\n");
+        QVERIFY(writeFixtureFile(QDir(root.path()).filePath(path), "#!/bin/sh\n"));
     // A folder with the browser's name is not the browser.
     QVERIFY(QDir(root.path()).mkpath(u"usr/bin/google-chrome"_s));
 
@@ -131,7 +120,7 @@ void UtilitiesTest::engineVersion()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     if (!fileName.isEmpty())
-        writeFile(QDir(folder.path()).filePath(fileName), content);
+        QVERIFY(writeFixtureFile(QDir(folder.path()).filePath(fileName), content));
     QCOMPARE(browserEngineMajorVersion(folder.path()), expected);
 }
 

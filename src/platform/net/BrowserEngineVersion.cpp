@@ -1,9 +1,13 @@
 #include "BrowserEngineVersion.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +35,7 @@ int chromiumMajorAfter(QByteArrayView data, QByteArrayView marker)
     }
 }
 
-int majorVersionIn(const QString &path, const QString &libraryVersion)
+int readMajorVersion(const QString &path, const QString &libraryVersion)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
@@ -42,6 +46,34 @@ int majorVersionIn(const QString &path, const QString &libraryVersion)
     const QByteArray marker = '\0' + libraryVersion.toLatin1() + '\0';
     const int major = chromiumMajorAfter(QByteArrayView(mapped, file.size()), marker);
     file.unmap(mapped);
+    return major;
+}
+
+// Reading the library takes a noticeable moment, so the answer is kept for as long as the file
+// stays the same.
+int majorVersionIn(const QString &path, const QString &libraryVersion)
+{
+    struct Known
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        int major = 0;
+    };
+    static std::mutex mutex;
+    static Known known;
+
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    {
+        std::lock_guard lock(mutex);
+        if (known.path == path && known.size == size && known.modified == modified)
+            return known.major;
+    }
+    const int major = readMajorVersion(path, libraryVersion);
+    std::lock_guard lock(mutex);
+    known = Known{path, size, modified, major};
     return major;
 }
 

@@ -2,21 +2,29 @@
 
 #include "UnhandledError.h"
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <exception>
 
+namespace {
+
+struct BackgroundPool : QThreadPool
+{
+    BackgroundPool()
+    {
+        // Several list pages load at the same time, each blocking on its own server call; more
+        // threads than cores keeps one slow call from holding back the others.
+        setMaxThreadCount(qMax(8, QThread::idealThreadCount() * 2));
+        setObjectName(QStringLiteral("orvane-background"));
+    }
+};
+
+} // namespace
+
 QThreadPool *sharedThreadPool()
 {
-    // Several list pages load at the same time, each blocking on its own server call; a few
-    // more threads than cores keeps one slow call from holding back the others.
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(qMax(8, QThread::idealThreadCount() * 2));
-        pool.setObjectName(QStringLiteral("orvane-background"));
-        return true;
-    }();
-    Q_UNUSED(configured);
+    static BackgroundPool pool;
     return &pool;
 }
 
