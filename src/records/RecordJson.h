@@ -44,8 +44,8 @@ template <class T> QByteArray marshalOrNull(const T *record);
 template <class T> std::unique_ptr<T> unmarshal(const QByteArray &json, QString *error);
 
 // For values that may legitimately be null (record must not be null): the literal null gives true with *record
-// empty; an object gives true
-// with *record filled; anything wrong gives false with *record empty and *error set (error may be null).
+// empty; an object gives true with *record filled; anything wrong gives false with *record empty and *error set
+// (error may be null).
 template <class T> bool unmarshalOrNull(const QByteArray &json, std::unique_ptr<T> *record, QString *error);
 
 } // namespace RecordJson
