@@ -177,7 +177,8 @@ public:
     }
 
 private:
-    std::optional<RpcMessage> failed(RpcProblem *problem, const QString &message, int code = RpcErrorCode::MalformedFrame)
+    std::optional<RpcMessage> failed(RpcProblem *problem, const QString &message,
+                                     int code = RpcErrorCode::MalformedFrame)
     {
         // A broken CBOR stream says more than the key at which it was noticed.
         if (m_reader.lastError() != QCborError::NoError && code == RpcErrorCode::MalformedFrame)
@@ -239,7 +240,7 @@ private:
             QString error;
             if (!RpcValueCodec::read(m_reader, m_item, &v, &error)) {
                 const int code = m_reader.lastError() == QCborError::NoError ? RpcErrorCode::BadArguments
-                                                                              : RpcErrorCode::MalformedFrame;
+                                                                             : RpcErrorCode::MalformedFrame;
                 return bool(failed(problem, u"value %1: %2"_s.arg(values->size()).arg(error), code));
             }
             values->append(std::move(v));

@@ -95,9 +95,9 @@ RpcMessage ServerConnection::exchange(const RpcMessage &request)
             failAndClose(u"The server's reply of %1 bytes exceeds the limit of %2 bytes"_s.arg(buffer.declaredSize())
                              .arg(m_maxFrameSize));
         if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
-            failAndClose(deadline.hasExpired() ? u"The server did not answer in time"_s
-                                               : u"The connection to the server was lost: %1"_s.arg(
-                                                     m_socket->errorString()));
+            failAndClose(deadline.hasExpired()
+                             ? u"The server did not answer in time"_s
+                             : u"The connection to the server was lost: %1"_s.arg(m_socket->errorString()));
         }
         buffer.append(m_socket->readAll());
     }

@@ -1,0 +1,3 @@
+#include "server/RpcLog.h"
+
+Q_LOGGING_CATEGORY(rpcLog, "orvane.rpc", QtInfoMsg)

@@ -1,0 +1,65 @@
+#include "server/RpcServerOptions.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The value of --name given as "--name value" or "--name=value"; the index moves past it.
+bool optionValue(const QStringList &args, qsizetype *i, const QString &name, QString *value, bool *missing)
+{
+    const QString &arg = args.at(*i);
+    if (arg == name) {
+        if (*i + 1 >= args.size()) {
+            *missing = true;
+            return true;
+        }
+        *value = args.at(++*i);
+        return true;
+    }
+    if (arg.startsWith(name + u'=')) {
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options, QString *error)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString value;
+        bool missing = false;
+        bool ok = false;
+        if (optionValue(args, &i, u"--port"_s, &value, &missing)) {
+            const uint port = value.toUInt(&ok);
+            if (missing || !ok || port > 65535) {
+                *error = u"--port needs a number from 0 to 65535"_s;
+                return false;
+            }
+            options->port = quint16(port);
+        } else if (optionValue(args, &i, u"--listen"_s, &value, &missing)) {
+            QHostAddress address;
+            if (missing || !address.setAddress(value)) {
+                *error = u"--listen needs an IP address, such as 127.0.0.1 or 0.0.0.0"_s;
+                return false;
+            }
+            options->listenAddress = address;
+        } else if (optionValue(args, &i, u"--max-frame"_s, &value, &missing)) {
+            const qint64 size = value.toLongLong(&ok);
+            if (missing || !ok || size < 1024 || size > 0xffffffffLL) {
+                *error = u"--max-frame needs a byte count from 1024 to 4294967295"_s;
+                return false;
+            }
+            options->maxFrameSize = size;
+        } else if (optionValue(args, &i, u"--max-connections"_s, &value, &missing)) {
+            const int count = value.toInt(&ok);
+            if (missing || !ok || count < 1 || count > 4096) {
+                *error = u"--max-connections needs a number from 1 to 4096"_s;
+                return false;
+            }
+            options->maxConnections = count;
+        }
+    }
+    return true;
+}
