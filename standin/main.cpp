@@ -1,7 +1,10 @@
+#include "cli/AdminCommands.h"
+
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("orvane-server"));
+    return runAdminCommand(QCoreApplication::arguments());
 }

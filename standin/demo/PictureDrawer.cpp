@@ -22,9 +22,11 @@ void gradient(RgbImage &image, Colour top, Colour bottom)
 {
     for (int y = 0; y < image.height; ++y) {
         const double t = double(y) / std::max(1, image.height - 1);
+        const std::uint8_t rgb[3] = {clamp8(top.r + (bottom.r - top.r) * t), clamp8(top.g + (bottom.g - top.g) * t),
+                                     clamp8(top.b + (bottom.b - top.b) * t)};
+        std::uint8_t *row = &image.pixels[std::size_t(y) * image.width * 3];
         for (int x = 0; x < image.width; ++x)
-            image.set(x, y, clamp8(top.r + (bottom.r - top.r) * t), clamp8(top.g + (bottom.g - top.g) * t),
-                      clamp8(top.b + (bottom.b - top.b) * t));
+            std::copy(rgb, rgb + 3, row + std::size_t(x) * 3);
     }
 }
 
@@ -39,8 +41,10 @@ void drawPart(RgbImage &image, PictureDrawer::Shape shape, Colour c, DemoRandom 
     const int w = image.width, h = image.height;
     const double cx = w / 2.0, cy = h / 2.0;
     const double size = std::min(w, h) * random.real(0.32, 0.42);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    // Every shape fits in 1.4 × size around the centre.
+    const int reach = int(size * 1.4) + 1;
+    for (int y = std::max(0, int(cy) - reach); y < std::min(h, int(cy) + reach); ++y) {
+        for (int x = std::max(0, int(cx) - reach); x < std::min(w, int(cx) + reach); ++x) {
             const double dx = x - cx, dy = y - cy;
             const double light = 1.15 - 0.45 * ((x + y) / double(w + h));
             bool inside = false;

@@ -15,8 +15,15 @@ Sql::Sql(const QSqlDatabase &db, const QString &text) : m_query(db), m_text(text
 
 Sql &Sql::bind(const QVariant &value)
 {
-    m_query.bindValue(m_position++, value);
+    m_query.bindValue(m_position++, storable(value));
     return *this;
+}
+
+QVariant Sql::storable(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QString(u""_s);
+    return value;
 }
 
 Sql &Sql::exec()

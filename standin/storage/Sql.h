@@ -12,7 +12,9 @@ class Sql
 public:
     Sql(const QSqlDatabase &db, const QString &text);
 
+    // An empty text is stored as '' (never as NULL); QVariant() stores NULL.
     Sql &bind(const QVariant &value);
+    static QVariant storable(const QVariant &value);
     // Runs with the values bound since the last run.
     Sql &exec();
     bool next() { return m_query.next(); }

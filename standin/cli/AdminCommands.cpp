@@ -1,0 +1,303 @@
+#include "cli/AdminCommands.h"
+
+#include "demo/DemoData.h"
+#include "methods/StandinMethods.h"
+#include "server/BuiltinMethods.h"
+#include "server/MethodRegistry.h"
+#include "server/RpcServe.h"
+#include "server/RpcServerOptions.h"
+#include "storage/Storage.h"
+#include "storage/StorageError.h"
+#include "web/WebHost.h"
+
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int defaultDemoProducts = 20000;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+struct Command
+{
+    QString name;
+    QString summary;
+};
+
+const QList<Command> commands = {
+    {u"init"_s, u"Create the database, or bring its schema up to date."_s},
+    {u"init-demo"_s, u"Create the database and fill it with the demo business (catalogue, customers, orders)."_s},
+    {u"register"_s, u"Register a computer identity for a user of a customer account (or change it)."_s},
+    {u"users"_s, u"List the registered users."_s},
+    {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
+};
+
+void printUsage()
+{
+    out() << "Usage: orvane-server <command> [options]\n\nCommands:\n";
+    for (const Command &command : commands)
+        out() << "  " << command.name.leftJustified(10) << ' ' << command.summary << '\n';
+    out() << "\nEvery command takes --db PATH-OR-URL: a SQLite file, or\n"
+             "postgresql://user[:password]@[host][:port]/dbname[?host=SOCKETDIR&port=PORT].\n"
+             "'orvane-server <command> --help' shows the options of a command.\n";
+    out().flush();
+}
+
+QCommandLineOption dbOption()
+{
+    return {u"db"_s, u"SQLite file or PostgreSQL URL."_s, u"path-or-url"_s};
+}
+
+// Parses the command's options; returns false (after printing) when the command should stop
+// with exitCode.
+bool parse(QCommandLineParser &parser, const QString &command, const QStringList &args, int *exitCode)
+{
+    parser.setApplicationDescription(u"orvane-server "_s + command);
+    parser.addHelpOption();
+    QStringList rest = args;
+    rest.removeAt(1); // the command name
+    if (!parser.parse(rest)) {
+        err() << parser.errorText() << '\n';
+        *exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(u"help"_s)) {
+        out() << parser.helpText();
+        out().flush();
+        *exitCode = 0;
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err() << "Unexpected argument: " << parser.positionalArguments().first() << '\n';
+        *exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Storage> openStorage(const QCommandLineParser &parser)
+{
+    QString error;
+    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(parser.value(u"db"_s), &error);
+    if (!url)
+        throw StorageError(error);
+    return Storage::open(*url);
+}
+
+int init(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    int code = 0;
+    if (!parse(parser, u"init"_s, args, &code))
+        return code;
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    out() << "Database ready: " << storage->database().url().describe() << '\n';
+    return 0;
+}
+
+int initDemo(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption(
+        {u"products"_s, u"Number of products (default 20000)."_s, u"n"_s, QString::number(defaultDemoProducts)});
+    parser.addOption({u"seed"_s, u"Seed of the generator (default %1)."_s.arg(DemoData::defaultSeed), u"n"_s,
+                      QString::number(DemoData::defaultSeed)});
+    int code = 0;
+    if (!parse(parser, u"init-demo"_s, args, &code))
+        return code;
+    bool ok = false;
+    const int products = parser.value(u"products"_s).toInt(&ok);
+    if (!ok || products < 1 || products > 5000000) {
+        err() << "--products must be between 1 and 5000000\n";
+        return 2;
+    }
+    const quint64 seed = parser.value(u"seed"_s).toULongLong(&ok);
+    if (!ok) {
+        err() << "--seed must be a whole number\n";
+        return 2;
+    }
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    QElapsedTimer timer;
+    timer.start();
+    const DemoSummary summary = DemoData::create(storage->database(), products, seed, [products](int done) {
+        if (done % 100000 == 0 && done < products)
+            qInfo().noquote() << u"demo products written:"_s << done << u"/"_s << products;
+    });
+    out() << "Demo data written to " << storage->database().url().describe() << " in " << timer.elapsed() / 1000.0
+          << " s: " << summary.products << " products (" << summary.pictures << " with pictures), " << summary.accounts
+          << " accounts, " << summary.users << " users, " << summary.orders << " orders, " << summary.statementEntries
+          << " statement entries. Demo users' password: " << QString::fromUtf16(DemoData::password) << '\n';
+    return 0;
+}
+
+int registerUser(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"machine-id"_s, u"The computer identity the client sends."_s, u"id"_s});
+    parser.addOption({u"user"_s, u"Login name (the client upper-cases what is typed)."_s, u"name"_s});
+    parser.addOption({u"password"_s, u"Password (default 1234)."_s, u"password"_s, u"1234"_s});
+    parser.addOption({u"type"_s, u"Customer type 1-4 (default 3)."_s, u"n"_s, u"3"_s});
+    parser.addOption({u"account"_s, u"Customer account code (default: the first customer account)."_s, u"code"_s});
+    parser.addOption({u"version"_s, u"Client version the server expects (default 5)."_s, u"n"_s, u"5"_s});
+    parser.addOption({u"mail"_s, u"The user's e-mail address."_s, u"address"_s});
+    parser.addOption({u"inactive"_s, u"Register the user as not active."_s});
+    int code = 0;
+    if (!parse(parser, u"register"_s, args, &code))
+        return code;
+    NewUser user;
+    user.machineId = parser.value(u"machine-id"_s).trimmed();
+    user.name = parser.value(u"user"_s);
+    user.password = parser.value(u"password"_s);
+    user.mail = parser.value(u"mail"_s);
+    user.active = !parser.isSet(u"inactive"_s);
+    bool typeOk = false, versionOk = false;
+    user.customerType = parser.value(u"type"_s).toInt(&typeOk);
+    user.clientVersion = parser.value(u"version"_s).toInt(&versionOk);
+    if (user.machineId.isEmpty() || user.name.isEmpty()) {
+        err() << "register needs --machine-id and --user\n";
+        return 2;
+    }
+    if (!typeOk || user.customerType < 1 || user.customerType > 4 || !versionOk) {
+        err() << "--type must be 1 to 4 and --version a whole number\n";
+        return 2;
+    }
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    user.accountCode = parser.value(u"account"_s);
+    if (user.accountCode.isEmpty()) {
+        // The first customer account: the lowest number above the distributor's own (1).
+        const std::optional<Account> first = storage->users().account(2);
+        if (!first) {
+            err() << "No customer account yet: give --account CODE (or run init-demo first)\n";
+            return 1;
+        }
+        user.accountCode = first->code;
+    }
+    const int id = storage->users().registerUser(user);
+    out() << "Registered " << user.machineId << " as user " << user.name << " (number " << id << ", type "
+          << user.customerType << ", account " << user.accountCode << ")\n";
+    return 0;
+}
+
+int listUsers(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    int code = 0;
+    if (!parse(parser, u"users"_s, args, &code))
+        return code;
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    out() << "NO    NAME            TYPE ACTIVE VERSION ACCOUNT        MACHINE ID\n";
+    for (const SessionUser &u : storage->users().users()) {
+        out() << QString::number(u.id).leftJustified(5) << ' ' << u.name.leftJustified(15) << ' '
+              << QString::number(u.customerType).leftJustified(4) << ' ' << (u.active ? "yes   " : "no    ") << ' '
+              << QString::number(u.clientVersion).leftJustified(7) << ' ' << u.accountCode.leftJustified(14) << ' '
+              << u.machineId << '\n';
+    }
+    return 0;
+}
+
+int serve(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"port"_s, u"Server-method port (default 9090; 0 picks a free one)."_s, u"port"_s});
+    parser.addOption({u"listen"_s, u"Address to listen on (default: all)."_s, u"address"_s});
+    parser.addOption({u"http-port"_s, u"Web host port (default 8080; 0 = no web host)."_s, u"port"_s, u"8080"_s});
+    parser.addOption({u"package"_s, u"Installer served as /exe/OrvaneOtoSetup.exe."_s, u"file"_s});
+    parser.addOption({u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s});
+    parser.addOption({u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s});
+    int code = 0;
+    if (!parse(parser, u"serve"_s, args, &code))
+        return code;
+    installServerLogFormat();
+
+    RpcServerOptions rpcOptions;
+    QString error;
+    if (!RpcServerOptions::parse(args, &rpcOptions, &error)) {
+        err() << error << '\n';
+        return 2;
+    }
+    bool ok = false;
+    const int httpPort = parser.value(u"http-port"_s).toInt(&ok);
+    if (!ok || httpPort < 0 || httpPort > 65535) {
+        err() << "--http-port must be 0 to 65535\n";
+        return 2;
+    }
+
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    MethodRegistry registry;
+    registerBuiltinMethods(registry);
+    registerAllMethods(registry, *storage);
+
+    std::unique_ptr<WebHost> web;
+    if (httpPort > 0) {
+        WebHost::Options webOptions;
+        webOptions.listenAddress = rpcOptions.listenAddress;
+        webOptions.port = quint16(httpPort);
+        webOptions.packagePath = parser.value(u"package"_s);
+        web = std::make_unique<WebHost>(*storage, webOptions);
+        if (!web->start(&error)) {
+            qCritical().noquote() << error;
+            return 1;
+        }
+    }
+    const UserStore::Counts counts = storage->users().counts();
+    qInfo().noquote()
+        << u"orvane-server: database %1, server methods on port %2, web host %3; %4 products, %5 accounts, %6 users"_s
+               .arg(storage->database().url().describe())
+               .arg(rpcOptions.port)
+               .arg(web ? u"on port "_s + QString::number(web->port()) : u"off"_s)
+               .arg(counts.products)
+               .arg(counts.accounts)
+               .arg(counts.users);
+    return runRpcServe(args, registry);
+}
+
+} // namespace
+
+int runAdminCommand(const QStringList &args)
+{
+    const QString command = args.value(1);
+    if (command.isEmpty() || command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
+        printUsage();
+        return command.isEmpty() ? 2 : 0;
+    }
+    try {
+        if (command == u"init"_s)
+            return init(args);
+        if (command == u"init-demo"_s)
+            return initDemo(args);
+        if (command == u"register"_s)
+            return registerUser(args);
+        if (command == u"users"_s)
+            return listUsers(args);
+        if (command == u"serve"_s)
+            return serve(args);
+    } catch (const StorageError &error) {
+        err() << error.message() << '\n';
+        return 1;
+    }
+    err() << "Unknown command: " << command << "\n\n";
+    printUsage();
+    return 2;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponse;
+class Storage;
+
+// The web pages the client opens besides the server methods: the address lookup (ip.php), product
+// pictures (resimgoster.ashx?id=), the installer (/exe/OrvaneOtoSetup.exe), the request form
+// (formmailgonder.aspx), a test payment page (/paylora.html) and the home page.
+class WebHost
+{
+public:
+    struct Options
+    {
+        QHostAddress listenAddress = QHostAddress::Any;
+        quint16 port = 8080; // 0 picks a free port
+        QString packagePath; // the installer file; none = 404
+    };
+
+    // Largest request body the form accepts.
+    static constexpr qsizetype maxFormBody = 64 * 1024;
+
+    WebHost(Storage &storage, Options options);
+    ~WebHost();
+
+    bool start(QString *error);
+    quint16 port() const { return m_port; }
+
+private:
+    QHttpServerResponse picture(const QHttpServerRequest &request) const;
+    QHttpServerResponse package() const;
+    QHttpServerResponse requestForm(const QHttpServerRequest &request) const;
+    QHttpServerResponse paymentPage(const QHttpServerRequest &request) const;
+
+    Storage &m_storage;
+    Options m_options;
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+};
