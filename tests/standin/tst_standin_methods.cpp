@@ -1,0 +1,603 @@
+#include "StandinFixture.h"
+
+#include "platform/table/TablePacket.h"
+#include "storage/Sql.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+// The server methods called through the registry, on every available database.
+class TestStandinMethods : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestStandinMethods(QString backend) : m_backend(std::move(backend)) {}
+
+private slots:
+    void initTestCase() { m_fixture = std::make_unique<StandinFixture>(m_backend); }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init()
+    {
+        m_fixture->storage().basket().removeAll(StandinFixture::account);
+        m_fixture->storage().basket().removeAll(StandinFixture::otherAccount);
+    }
+
+    void loginKnownIdentity();
+    void loginUnknownIdentity();
+    void search_data();
+    void search();
+    void searchPricesForTheAccount();
+    void searchCampaignHiddenFromTypeFour();
+    void searchRefusesOtherAccount();
+    void basketAddUpdateTickDelete();
+    void basketPriceChangeOnlyForStaff();
+    void basketHasAllColumns();
+    void orderTakesExactlyTheTickedLines();
+    void orderWithNothingTicked();
+    void orderIsAtomic_data();
+    void orderIsAtomic();
+    void concurrentBasketChanges();
+    void badArgumentsChangeNothing_data();
+    void badArgumentsChangeNothing();
+    void choiceReaders();
+    void pictureStream();
+
+private:
+    QList<RpcValue> addArgs(const TSonucBilgisi &session, int productId, double quantity) const;
+    int addLine(int productId, double quantity);
+    QList<QVariantMap> basket(int accountId = StandinFixture::account) const;
+    QList<QVariantMap> search(const QString &text, const QString &machine = StandinFixture::customerMachine) const;
+    qint64 count(const QString &table) const;
+
+    QString m_backend;
+    std::unique_ptr<StandinFixture> m_fixture;
+};
+
+QList<RpcValue> TestStandinMethods::addArgs(const TSonucBilgisi &session, int productId, double quantity) const
+{
+    return {StandinFixture::record(session),
+            RpcValue::int32(session.CARINO()),
+            RpcValue::int32(productId),
+            RpcValue::fromText(u"KOD"_s),
+            RpcValue::fromText(u"AD"_s),
+            RpcValue::fromDouble(quantity),
+            RpcValue::fromDouble(20),
+            RpcValue::fromDouble(1),
+            RpcValue::fromDouble(0),
+            RpcValue::int32(1),
+            RpcValue::int32(0),
+            RpcValue::fromDouble(0),
+            RpcValue::fromDouble(0),
+            RpcValue::fromDouble(0),
+            RpcValue::null()};
+}
+
+int TestStandinMethods::addLine(int productId, double quantity)
+{
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    const QList<RpcValue> values = m_fixture->call(u"SepetEkle2"_s, addArgs(session, productId, quantity));
+    return int(values.at(14).number);
+}
+
+QList<QVariantMap> TestStandinMethods::basket(int accountId) const
+{
+    return StandinFixture::rows(m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(accountId), RpcValue::null()}).last());
+}
+
+QList<QVariantMap> TestStandinMethods::search(const QString &text, const QString &machine) const
+{
+    const TSonucBilgisi session = m_fixture->login(machine);
+    return StandinFixture::rows(
+        m_fixture
+            ->call(u"StokAraGetir"_s, {RpcValue::fromText(text), StandinFixture::record(session), RpcValue::null()})
+            .last());
+}
+
+qint64 TestStandinMethods::count(const QString &table) const
+{
+    Sql query(m_fixture->storage().database().connection(), u"SELECT COUNT(*) FROM "_s + table);
+    return Sql::scalar(query).toLongLong();
+}
+
+void TestStandinMethods::loginKnownIdentity()
+{
+    const TSonucBilgisi s = m_fixture->login(StandinFixture::customerMachine);
+    QVERIFY(s.Varmi());
+    QCOMPARE(s.ADI(), u"TESTUSER"_s);
+    QCOMPARE(s.SIFRE(), u"GIZLI"_s);
+    QCOMPARE(s.AKTIF(), 1);
+    QCOMPARE(s.CARINO(), StandinFixture::account);
+    QCOMPARE(s.carikod(), u"120.09.050"_s);
+    QCOMPARE(s.CariAdi(), u"TEST OTO YEDEK PARÇA"_s);
+    QCOMPARE(s.MusteriTipi(), 3);
+    QCOMPARE(s.Version(), 5);
+    QVERIFY(s.Sirano() > 0);
+    QCOMPARE(s.BILGISAYARID(), StandinFixture::customerMachine);
+}
+
+void TestStandinMethods::loginUnknownIdentity()
+{
+    const TSonucBilgisi s = m_fixture->login(u"NO-SUCH-COMPUTER"_s);
+    QVERIFY(!s.Varmi());
+    QVERIFY(s.ADI().isEmpty());
+    QVERIFY(s.SIFRE().isEmpty());
+    QCOMPARE(s.CARINO(), 0);
+}
+
+void TestStandinMethods::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected"); // product that must be found; 0 = no rows at all
+    QTest::addColumn<bool>("first");   // must come first
+
+    QTest::newRow("ascii folding") << u"yag filtresi doblo"_s << 900001 << false;
+    QTest::newRow("turkish letters") << u"YAĞ FİLTRESİ"_s << 900001 << false;
+    QTest::newRow("dotless and dotted i") << u"fıltresı yağ"_s << 900001 << false;
+    QTest::newRow("any word order") << u"doblo yag"_s << 900001 << false;
+    QTest::newRow("word prefixes") << u"fil dob"_s << 900001 << false;
+    QTest::newRow("turkish in name") << u"tofas sahin balata"_s << 900002 << false;
+    QTest::newRow("part number with blanks") << u"0 986 452 041"_s << 900001 << true;
+    QTest::newRow("part number compact") << u"0986452041"_s << 900001 << true;
+    QTest::newRow("part number dots and dashes") << u"0986-452.041"_s << 900001 << true;
+    QTest::newRow("part number prefix") << u"098645"_s << 900001 << false;
+    QTest::newRow("code with brand prefix") << u"bsh-0986452041"_s << 900001 << true;
+    QTest::newRow("oem exact") << u"55238304"_s << 900001 << true;
+    QTest::newRow("oem prefix") << u"552383"_s << 900001 << false;
+    QTest::newRow("oem with blanks") << u"77365411"_s << 900002 << true;
+    QTest::newRow("barcode exact") << u"8690000000012"_s << 900001 << true;
+    QTest::newRow("barcode prefix") << u"869000000002"_s << 900002 << false;
+    QTest::newRow("no match") << u"qqqzzzxxx"_s << 0 << false;
+    QTest::newRow("sql text") << u"'; DROP TABLE products; --"_s << 0 << false;
+    QTest::newRow("like wildcards") << u"%%%___"_s << 0 << false;
+    QTest::newRow("punctuation only") << u"-- ..."_s << 0 << false;
+}
+
+void TestStandinMethods::search()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QFETCH(bool, first);
+    const QList<QVariantMap> rows = search(text);
+    QVERIFY(rows.size() <= CatalogueStore::searchLimit);
+    if (expected == 0) {
+        QVERIFY2(rows.isEmpty(), qPrintable(QString::number(rows.size())));
+        QVERIFY(count(u"products"_s) > 300); // the statement text never reached the database as SQL
+        return;
+    }
+    QList<int> ids;
+    for (const QVariantMap &row : rows)
+        ids.append(row.value(u"STOK_STOKNO"_s).toInt());
+    QVERIFY2(ids.contains(expected), qPrintable(text));
+    if (first)
+        QCOMPARE(ids.first(), expected);
+}
+
+void TestStandinMethods::searchPricesForTheAccount()
+{
+    const QList<QVariantMap> rows = search(u"0986452041"_s);
+    QVERIFY(!rows.isEmpty());
+    const QVariantMap &p = rows.first();
+    // 300 less 10 % and then 5 %: 256.50; with 20 % VAT 307.80.
+    QCOMPARE(p.value(u"LISTEFIYAT1"_s).toDouble(), 300.0);
+    QCOMPARE(p.value(u"FIYAT"_s).toDouble(), 300.0);
+    QCOMPARE(p.value(u"IND1"_s).toDouble(), 10.0);
+    QCOMPARE(p.value(u"IND2"_s).toDouble(), 5.0);
+    QCOMPARE(p.value(u"NETFIYAT"_s).toDouble(), 256.5);
+    QCOMPARE(p.value(u"KDVDAHIL"_s).toDouble(), 307.8);
+    QCOMPARE(p.value(u"INDIRIMYAZI"_s).toString(), u"10+5"_s);
+    QCOMPARE(p.value(u"K"_s).toInt(), 0);
+    QCOMPARE(p.value(u"KAMPFIYAT"_s).toDouble(), 0.0);
+    QCOMPARE(p.value(u"BARKOD"_s).toString(), u"BSH-0 986 452 041"_s);
+    QCOMPARE(p.value(u"BARKOD_BARKODNO"_s).toString(), u"8690000000012"_s);
+    QCOMPARE(p.value(u"KALAN"_s).toInt(), 40);
+
+    // A brand rule is more specific than the general one: HELLA 20 %, VAT 10 %.
+    const QVariantMap bulb = search(u"AMPUL H7"_s).first();
+    QCOMPARE(bulb.value(u"STOK_STOKNO"_s).toInt(), 900003);
+    QCOMPARE(bulb.value(u"NETFIYAT"_s).toDouble(), 79.99);
+    QCOMPARE(bulb.value(u"KDVDAHIL"_s).toDouble(), 87.99);
+
+    // The campaign product: sold at its campaign price without further discount.
+    const QVariantMap pads = search(u"GDB1234"_s).first();
+    QCOMPARE(pads.value(u"K"_s).toInt(), 1);
+    QCOMPARE(pads.value(u"KAMPFIYAT"_s).toDouble(), 800.0);
+    QCOMPARE(pads.value(u"FIYAT"_s).toDouble(), 800.0);
+    QCOMPARE(pads.value(u"NETFIYAT"_s).toDouble(), 800.0);
+    QCOMPARE(pads.value(u"KDVDAHIL"_s).toDouble(), 960.0);
+    QCOMPARE(pads.value(u"IND1"_s).toDouble(), 0.0);
+}
+
+void TestStandinMethods::searchCampaignHiddenFromTypeFour()
+{
+    const QVariantMap pads = search(u"GDB1234"_s, StandinFixture::typeFourMachine).first();
+    QCOMPARE(pads.value(u"K"_s).toInt(), 0);
+    QCOMPARE(pads.value(u"KAMPFIYAT"_s).toDouble(), 0.0);
+    QCOMPARE(pads.value(u"FIYAT"_s).toDouble(), 1000.0);
+    QCOMPARE(pads.value(u"NETFIYAT"_s).toDouble(), 855.0);
+
+    const QList<RpcValue> empty = m_fixture->call(
+        u"KampanyaliVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::int32(4), RpcValue::null()});
+    QVERIFY(StandinFixture::rows(empty.last()).isEmpty());
+    const QList<RpcValue> offered = m_fixture->call(
+        u"KampanyaliVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::int32(3), RpcValue::null()});
+    const QList<QVariantMap> campaign = StandinFixture::rows(offered.last());
+    QVERIFY(!campaign.isEmpty());
+    for (const QVariantMap &row : campaign) {
+        QCOMPARE(row.value(u"K"_s).toInt(), 1);
+        QVERIFY(row.value(u"FIYAT"_s).toDouble() < row.value(u"ESKIFIYAT"_s).toDouble());
+    }
+}
+
+void TestStandinMethods::searchRefusesOtherAccount()
+{
+    TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    session.setCARINO(StandinFixture::otherAccount);
+    QVERIFY_THROWS_EXCEPTION(MethodError,
+                             m_fixture->call(u"StokAraGetir"_s, {RpcValue::fromText(u"filtre"_s),
+                                                                 StandinFixture::record(session), RpcValue::null()}));
+    // Staff may act for any account.
+    TSonucBilgisi staff = m_fixture->login(StandinFixture::staffMachine);
+    staff.setCARINO(StandinFixture::otherAccount);
+    const QList<RpcValue> values = m_fixture->call(
+        u"StokAraGetir"_s, {RpcValue::fromText(u"0986452041"_s), StandinFixture::record(staff), RpcValue::null()});
+    QCOMPARE(StandinFixture::rows(values.last()).first().value(u"NETFIYAT"_s).toDouble(), 300.0);
+}
+
+void TestStandinMethods::basketAddUpdateTickDelete()
+{
+    QCOMPARE(addLine(900001, 3), 1);
+    QList<QVariantMap> lines = basket();
+    QCOMPARE(lines.size(), 1);
+    const QVariantMap line = lines.first();
+    QCOMPARE(line.value(u"STOKNO"_s).toInt(), 900001);
+    QCOMPARE(line.value(u"SEC"_s).toInt(), 1);
+    QCOMPARE(line.value(u"MIKTAR"_s).toDouble(), 3.0);
+    QCOMPARE(line.value(u"BIRIMFIYAT"_s).toDouble(), 300.0);
+    QCOMPARE(line.value(u"TUTAR"_s).toDouble(), 900.0);
+    QCOMPARE(line.value(u"NETTUTAR"_s).toDouble(), 769.5);
+    QCOMPARE(line.value(u"INDIRIMTUTAR"_s).toDouble(), 130.5);
+    QCOMPARE(line.value(u"NETBIRIMFIYAT"_s).toDouble(), 256.5);
+    QCOMPARE(line.value(u"VERGITUTARI"_s).toDouble(), 153.9);
+    QCOMPARE(line.value(u"VEREN"_s).toString(), u"TESTUSER"_s);
+    const int lineId = line.value(u"SIRANO"_s).toInt();
+
+    // Adding the same product again raises the quantity of its line.
+    addLine(900001, 2);
+    QCOMPARE(basket().size(), 1);
+    QCOMPARE(basket().first().value(u"MIKTAR"_s).toDouble(), 5.0);
+
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    QList<RpcValue> update = addArgs(session, 0, 7);
+    update[10] = RpcValue::int32(lineId);
+    QCOMPARE(m_fixture->call(u"SepetGuncelle2"_s, update).at(14).number, 1);
+    QCOMPARE(basket().first().value(u"MIKTAR"_s).toDouble(), 7.0);
+
+    m_fixture->call(u"SepetSecimGuncelle"_s, {RpcValue::int32(lineId), RpcValue::int32(0)});
+    QCOMPARE(basket().first().value(u"SEC"_s).toInt(), 0);
+
+    addLine(900003, 1);
+    QCOMPARE(basket().size(), 2);
+    const QList<RpcValue> removed =
+        m_fixture->call(u"SepetSatirSil"_s, {StandinFixture::record(session), RpcValue::int32(lineId),
+                                             RpcValue::fromText(u"BSH-0986452041-YAĞ FİLTRESİ"_s), RpcValue::null()});
+    QCOMPARE(removed.at(3).number, 1);
+    QCOMPARE(basket().size(), 1);
+    QCOMPARE(basket().first().value(u"STOKNO"_s).toInt(), 900003);
+
+    m_fixture->call(u"SepetHepsiniSil"_s, {StandinFixture::record(session), RpcValue::null()});
+    QVERIFY(basket().isEmpty());
+}
+
+void TestStandinMethods::basketPriceChangeOnlyForStaff()
+{
+    addLine(900001, 1);
+    const int lineId = basket().first().value(u"SIRANO"_s).toInt();
+    const TSonucBilgisi customer = m_fixture->login(StandinFixture::customerMachine);
+    QList<RpcValue> update = addArgs(customer, 0, 2);
+    update[7] = RpcValue::fromDouble(1.0);
+    update[10] = RpcValue::int32(lineId);
+    m_fixture->call(u"SepetGuncelle2"_s, update);
+    QCOMPARE(basket().first().value(u"BIRIMFIYAT"_s).toDouble(), 300.0);
+
+    TSonucBilgisi staff = m_fixture->login(StandinFixture::staffMachine);
+    staff.setCARINO(StandinFixture::account);
+    QList<RpcValue> staffUpdate = addArgs(staff, 0, 2);
+    staffUpdate[7] = RpcValue::fromDouble(250.0);
+    staffUpdate[10] = RpcValue::int32(lineId);
+    m_fixture->call(u"SepetGuncelle2"_s, staffUpdate);
+    QCOMPARE(basket().first().value(u"BIRIMFIYAT"_s).toDouble(), 250.0);
+}
+
+void TestStandinMethods::basketHasAllColumns()
+{
+    addLine(900002, 1);
+    const RpcValue table =
+        m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last();
+    std::unique_ptr<TableReader> reader = TableReader::open(table.bytes);
+    QVERIFY(reader);
+    QCOMPARE(reader->fields().size(), 52);
+    QStringList names;
+    for (const FieldDef &field : reader->fields())
+        names.append(field.name);
+    for (const QString &name : {u"SIRANO"_s, u"STOKNO"_s, u"SEC"_s, u"VERILISTARIHI"_s, u"INDIRIMORANI4"_s, u"KURTL"_s,
+                                u"VERENSIRANO"_s, u"CARIADI"_s, u"STOK_STOKNO"_s, u"KALAN"_s})
+        QVERIFY2(names.contains(name), qPrintable(name));
+    QCOMPARE(names.removeDuplicates(), 0);
+}
+
+void TestStandinMethods::orderTakesExactlyTheTickedLines()
+{
+    addLine(900001, 2);
+    addLine(900002, 1);
+    addLine(900003, 4);
+    const int untickedLine = basket().at(1).value(u"SIRANO"_s).toInt();
+    m_fixture->call(u"SepetSecimGuncelle"_s, {RpcValue::int32(untickedLine), RpcValue::int32(0)});
+    const qint64 ordersBefore = count(u"orders"_s);
+
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    const QList<RpcValue> values = m_fixture->call(
+        u"SiparisKaydet"_s, {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
+                             RpcValue::int32(2), RpcValue::int32(1), RpcValue::fromText(u"Not\r\nikinci satır"_s),
+                             RpcValue::int32(session.Sirano()), RpcValue::int32(1), RpcValue::null()});
+    QCOMPARE(values.at(7).kind, RpcValue::Kind::Bool);
+    QCOMPARE(values.at(7).number, 1);
+    QCOMPARE(count(u"orders"_s), ordersBefore + 1);
+
+    const QList<QVariantMap> left = basket();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().value(u"SIRANO"_s).toInt(), untickedLine);
+
+    Sql order(m_fixture->storage().database().connection(),
+              u"SELECT id, customer_note, gross FROM orders WHERE account_id = ? ORDER BY id DESC LIMIT 1"_s);
+    order.bind(StandinFixture::account).exec();
+    QVERIFY(order.next());
+    const int orderId = order.value(0).toInt();
+    QCOMPARE(order.value(1).toString(), u"Not\r\nikinci satır"_s);
+    QCOMPARE(order.value(2).toDouble(), 2 * 300.0 + 4 * 99.99);
+    Sql lines(m_fixture->storage().database().connection(),
+              u"SELECT product_id FROM order_lines WHERE order_id = ? ORDER BY line_no"_s);
+    lines.bind(orderId).exec();
+    QList<int> products;
+    while (lines.next())
+        products.append(lines.value(0).toInt());
+    QCOMPARE(products, (QList<int>{900001, 900003}));
+
+    const std::optional<OrderFooter> footer = m_fixture->storage().orders().footer(orderId);
+    QVERIFY(footer);
+    QCOMPARE(footer->placedBy, u"TESTUSER"_s);
+    QCOMPARE(footer->delivery, u"Kargo ile Gönderim"_s);
+    QCOMPARE(footer->cargoKind, u"Alıcı Ödemeli"_s);
+    QCOMPARE(footer->cargoCompany, u"Yurtiçi Kargo"_s);
+    QCOMPARE(footer->state, u"Alındı"_s);
+}
+
+void TestStandinMethods::orderWithNothingTicked()
+{
+    addLine(900001, 1);
+    m_fixture->call(u"SepetSecimGuncelle"_s,
+                    {RpcValue::int32(basket().first().value(u"SIRANO"_s).toInt()), RpcValue::int32(0)});
+    const qint64 ordersBefore = count(u"orders"_s);
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    const QList<RpcValue> values =
+        m_fixture->call(u"SiparisKaydet"_s, {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
+                                             RpcValue::int32(1), RpcValue::int32(1), RpcValue::fromText(QString()),
+                                             RpcValue::int32(session.Sirano()), RpcValue::int32(1), RpcValue::null()});
+    QCOMPARE(values.at(7).number, 0);
+    QCOMPARE(count(u"orders"_s), ordersBefore);
+    QCOMPARE(basket().size(), 1);
+}
+
+void TestStandinMethods::orderIsAtomic_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("second order line fails") << u"order_lines"_s << u"INSERT"_s;
+    QTest::newRow("moving basket lines fails") << u"basket_lines"_s << u"DELETE"_s;
+    QTest::newRow("stock counter fails") << u"products"_s << u"UPDATE"_s;
+}
+
+void TestStandinMethods::orderIsAtomic()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, event);
+    addLine(900001, 1);
+    addLine(900002, 2);
+    const QByteArray before =
+        m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last().bytes;
+    const qint64 orders = count(u"orders"_s), orderLines = count(u"order_lines"_s);
+
+    // A trigger fails the step half-way, after the order header and first steps were written.
+    const bool onlySecond = table == u"order_lines"_s;
+    if (m_fixture->isPostgres()) {
+        m_fixture->exec(u"CREATE OR REPLACE FUNCTION injected_fault() RETURNS trigger AS $$ BEGIN "_s +
+                        (onlySecond ? u"IF NEW.line_no = 2 THEN RAISE EXCEPTION 'injected'; END IF; "_s
+                                    : u"RAISE EXCEPTION 'injected'; "_s) +
+                        u"RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+        m_fixture->exec(u"CREATE TRIGGER injected_fault BEFORE "_s + event + u" ON "_s + table +
+                        u" FOR EACH ROW EXECUTE FUNCTION injected_fault()"_s);
+    } else {
+        m_fixture->exec(u"CREATE TRIGGER injected_fault BEFORE "_s + event + u" ON "_s + table +
+                        (onlySecond ? u" WHEN NEW.line_no = 2"_s : QString()) +
+                        u" BEGIN SELECT RAISE(ABORT, 'injected'); END"_s);
+    }
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    QVERIFY_THROWS_EXCEPTION(
+        MethodError,
+        m_fixture->call(u"SiparisKaydet"_s, {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
+                                             RpcValue::int32(1), RpcValue::int32(1), RpcValue::fromText(u"x"_s),
+                                             RpcValue::int32(session.Sirano()), RpcValue::int32(1), RpcValue::null()}));
+    m_fixture->exec(u"DROP TRIGGER injected_fault"_s + (m_fixture->isPostgres() ? u" ON "_s + table : QString()));
+
+    QCOMPARE(count(u"orders"_s), orders);
+    QCOMPARE(count(u"order_lines"_s), orderLines);
+    QCOMPARE(m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last().bytes,
+             before);
+}
+
+void TestStandinMethods::concurrentBasketChanges()
+{
+    constexpr int threads = 6;
+    constexpr int addsPerThread = 8;
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    std::atomic_int failures{0};
+    QList<QThread *> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.append(QThread::create([&, t] {
+            try {
+                for (int i = 0; i < addsPerThread; ++i) {
+                    // Everyone adds to one shared line, and each thread also to a line of its own.
+                    m_fixture->call(u"SepetEkle2"_s, addArgs(session, 900001, 1));
+                    m_fixture->call(u"SepetEkle2"_s, addArgs(session, 1 + t, 1));
+                }
+            } catch (...) {
+                ++failures;
+            }
+        }));
+        workers.last()->start();
+    }
+    for (QThread *worker : std::as_const(workers)) {
+        QVERIFY(worker->wait(60000));
+        delete worker;
+    }
+    QCOMPARE(failures.load(), 0);
+    const QList<QVariantMap> lines = basket();
+    QCOMPARE(lines.size(), 1 + threads);
+    for (const QVariantMap &line : lines) {
+        const double expected = line.value(u"STOKNO"_s).toInt() == 900001 ? threads * addsPerThread : addsPerThread;
+        QCOMPARE(line.value(u"MIKTAR"_s).toDouble(), expected);
+    }
+}
+
+void TestStandinMethods::badArgumentsChangeNothing_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<RpcValue>("value");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("negative quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(-1);
+    QTest::newRow("zero quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(0);
+    QTest::newRow("NaN quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(nan);
+    QTest::newRow("infinite price") << u"SepetEkle2"_s << 7
+                                    << RpcValue::fromDouble(std::numeric_limits<double>::infinity());
+    QTest::newRow("NaN discount") << u"SepetEkle2"_s << 12 << RpcValue::fromDouble(nan);
+    QTest::newRow("huge quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(1e12);
+    QTest::newRow("unknown product") << u"SepetEkle2"_s << 2 << RpcValue::int32(123456789);
+    QTest::newRow("other account") << u"SepetEkle2"_s << 1 << RpcValue::int32(StandinFixture::otherAccount);
+    QTest::newRow("unknown account") << u"SepetEkle2"_s << 1 << RpcValue::int32(999999);
+    QTest::newRow("huge text") << u"SepetEkle2"_s << 4 << RpcValue::fromText(QString(100000, u'A'));
+    QTest::newRow("wrong kind") << u"SepetEkle2"_s << 2 << RpcValue::fromText(u"1"_s);
+    QTest::newRow("no session") << u"SepetEkle2"_s << 0 << RpcValue::null();
+    QTest::newRow("broken session") << u"SepetEkle2"_s << 0 << RpcValue::json("{\"type\":");
+    QTest::newRow("update NaN") << u"SepetGuncelle2"_s << 5 << RpcValue::fromDouble(nan);
+    QTest::newRow("tick with 5") << u"SepetSecimGuncelle"_s << 1 << RpcValue::int32(5);
+    QTest::newRow("tick unknown line") << u"SepetSecimGuncelle"_s << 0 << RpcValue::int32(-7);
+    QTest::newRow("order unknown delivery") << u"SiparisKaydet"_s << 2 << RpcValue::int32(99);
+    QTest::newRow("order company of another kind") << u"SiparisKaydet"_s << 6 << RpcValue::int32(12);
+    QTest::newRow("order huge note") << u"SiparisKaydet"_s << 4 << RpcValue::fromText(QString(5000, u'x'));
+    QTest::newRow("search too long") << u"StokAraGetir"_s << 0 << RpcValue::fromText(QString(1000, u'x'));
+}
+
+void TestStandinMethods::badArgumentsChangeNothing()
+{
+    QFETCH(QString, method);
+    QFETCH(int, position);
+    QFETCH(RpcValue, value);
+
+    addLine(900001, 2);
+    const int lineId = basket().first().value(u"SIRANO"_s).toInt();
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    QList<RpcValue> args;
+    if (method == u"SepetEkle2"_s) {
+        args = addArgs(session, 900003, 1);
+    } else if (method == u"SepetGuncelle2"_s) {
+        args = addArgs(session, 0, 1);
+        args[10] = RpcValue::int32(lineId);
+    } else if (method == u"SepetSecimGuncelle"_s) {
+        args = {RpcValue::int32(lineId), RpcValue::int32(0)};
+    } else if (method == u"SiparisKaydet"_s) {
+        args = {StandinFixture::record(session),
+                RpcValue::int32(StandinFixture::account),
+                RpcValue::int32(1),
+                RpcValue::int32(1),
+                RpcValue::fromText(QString()),
+                RpcValue::int32(session.Sirano()),
+                RpcValue::int32(1),
+                RpcValue::null()};
+    } else {
+        args = {RpcValue::fromText(u"filtre"_s), StandinFixture::record(session), RpcValue::null()};
+    }
+    args[position] = value;
+
+    const QByteArray before =
+        m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last().bytes;
+    const qint64 orders = count(u"orders"_s);
+    try {
+        m_fixture->call(method, args);
+        QFAIL("the call was accepted");
+    } catch (const MethodError &error) {
+        QVERIFY(!error.message().isEmpty());
+    }
+    QCOMPARE(count(u"orders"_s), orders);
+    QCOMPARE(m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last().bytes,
+             before);
+}
+
+void TestStandinMethods::choiceReaders()
+{
+    const QList<QVariantMap> delivery =
+        StandinFixture::rows(m_fixture->call(u"TeslimVer"_s, {RpcValue::null()}).last());
+    QCOMPARE(delivery.size(), 3);
+    QCOMPARE(delivery.at(1).value(u"ADI"_s).toString(), u"Kargo ile Gönderim"_s);
+    const QList<QVariantMap> kinds = StandinFixture::rows(m_fixture->call(u"KargoVer"_s, {RpcValue::null()}).last());
+    QCOMPARE(kinds.size(), 3);
+    const QList<QVariantMap> companies =
+        StandinFixture::rows(m_fixture->call(u"KargolarVer"_s, {RpcValue::int32(2), RpcValue::null()}).last());
+    QCOMPARE(companies.size(), 4);
+    QVERIFY(companies.first().contains(u"UYARI"_s));
+    QVERIFY(companies.first().value(u"SIRANO"_s).toInt() > 0);
+    const QString overdue =
+        m_fixture->call(u"CariVadeGunGecmismiBul"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()})
+            .last()
+            .text;
+    QVERIFY2(overdue.contains(u"30 gün"_s) && overdue.contains(u"1.234,50"_s), qPrintable(overdue));
+    QVERIFY(
+        m_fixture->call(u"CariVadeGunGecmismiBul"_s, {RpcValue::int32(StandinFixture::otherAccount), RpcValue::null()})
+            .last()
+            .text.isEmpty());
+}
+
+void TestStandinMethods::pictureStream()
+{
+    // Demo pictures go to every seventh product.
+    const QList<RpcValue> values =
+        m_fixture->call(u"ResimVer5"_s, {RpcValue::int32(7), RpcValue::null(), RpcValue::null()});
+    QCOMPARE(values.at(1).kind, RpcValue::Kind::Int64);
+    QCOMPARE(values.at(1).number, values.at(2).bytes.size());
+    QVERIFY(values.at(2).bytes.size() >= 1200);
+    QVERIFY(values.at(2).bytes.startsWith("\xFF\xD8"));
+    const QList<RpcValue> none =
+        m_fixture->call(u"ResimVer5"_s, {RpcValue::int32(900001), RpcValue::null(), RpcValue::null()});
+    QCOMPARE(none.at(1).number, 0);
+    QVERIFY(none.at(2).bytes.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int failed = 0;
+    for (const QString &backend : StandinFixture::backends()) {
+        TestStandinMethods test(backend);
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
+
+#include "tst_standin_methods.moc"

@@ -1,0 +1,195 @@
+#include "StandinFixture.h"
+
+#include "demo/DemoProducts.h"
+#include "demo/Ean13.h"
+#include "demo/PictureDrawer.h"
+#include "storage/DatabaseUrl.h"
+#include "storage/Pricing.h"
+#include "storage/Schema.h"
+#include "storage/SearchText.h"
+#include "storage/Sql.h"
+#include "storage/StorageError.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Storage pieces that do not need the method layer: addresses, folding, prices, schema versions,
+// demo data.
+class TestStandinStorage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void databaseUrl_data();
+    void databaseUrl();
+    void fold_data();
+    void fold();
+    void discountChain_data();
+    void discountChain();
+    void lineAmounts();
+    void newerSchemaIsRefused();
+    void migrationIsIdempotent();
+    void demoProductsAreDeterministicAndValid();
+    void demoPicturesAreJpeg();
+};
+
+void TestStandinStorage::databaseUrl_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+
+    QTest::newRow("sqlite file") << u"/tmp/x.sqlite"_s << true << false << QString() << -1 << QString();
+    QTest::newRow("socket folder") << u"postgresql://postgres@/orvane?host=/tmp/pg&port=5999"_s << true << true
+                                   << u"/tmp/pg"_s << 5999 << u"orvane"_s;
+    QTest::newRow("host and port") << u"postgresql://app:secret@db.local:6543/orvane"_s << true << true << u"db.local"_s
+                                   << 6543 << u"orvane"_s;
+    QTest::newRow("no database name") << u"postgresql://app@db.local/"_s << false << true << QString() << -1
+                                      << QString();
+    QTest::newRow("bad port") << u"postgresql://app@/orvane?port=abc"_s << false << true << QString() << -1
+                              << QString();
+    QTest::newRow("empty") << u"  "_s << false << false << QString() << -1 << QString();
+}
+
+void TestStandinStorage::databaseUrl()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(bool, postgres);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    QString error;
+    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(text, &error);
+    QCOMPARE(url.has_value(), valid);
+    if (!valid) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QCOMPARE(url->kind == DatabaseUrl::Kind::Postgres, postgres);
+    if (postgres) {
+        QCOMPARE(url->host, host);
+        QCOMPARE(url->port, port);
+        QCOMPARE(url->database, database);
+        QVERIFY(!url->describe().contains(u"secret"_s));
+    }
+}
+
+void TestStandinStorage::fold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("dotted and dotless i") << u"İıiI"_s << u"IIII"_s;
+    QTest::newRow("turkish letters") << u"şŞğĞüÜöÖçÇ"_s << u"SSGGUUOOCC"_s;
+    QTest::newRow("words and separators") << u"  yağ-filtresi / 1.3 "_s << u"YAG FILTRESI 1 3"_s;
+    QTest::newRow("other accents") << u"Citroën Škoda"_s << u"CITROEN SKODA"_s;
+    QTest::newRow("sql text") << u"'; DROP TABLE x; --"_s << u"DROP TABLE X"_s;
+}
+
+void TestStandinStorage::fold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(SearchText::fold(text), folded);
+    QCOMPARE(SearchText::compact(text), QString(folded).remove(u' '));
+}
+
+void TestStandinStorage::discountChain_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("d1");
+    QTest::addColumn<double>("d2");
+    QTest::addColumn<double>("net");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("10 then 5") << 300.0 << 10.0 << 5.0 << 256.5 << u"10+5"_s;
+    QTest::newRow("first zero") << 100.0 << 0.0 << 10.0 << 90.0 << u"10"_s;
+    QTest::newRow("negative skipped") << 100.0 << -5.0 << 0.0 << 100.0 << u"0"_s;
+    QTest::newRow("fraction") << 80.0 << 12.5 << 0.0 << 70.0 << u"12,5"_s;
+}
+
+void TestStandinStorage::discountChain()
+{
+    QFETCH(double, price);
+    QFETCH(double, d1);
+    QFETCH(double, d2);
+    QFETCH(double, net);
+    QFETCH(QString, text);
+    const Pricing::Rates rates{d1, d2, 0, 0};
+    QCOMPARE(Pricing::netPrice(price, rates), net);
+    QCOMPARE(Pricing::discountText(rates), text);
+}
+
+void TestStandinStorage::lineAmounts()
+{
+    // 3 × 100 with 10 % and 5 % off and 18 % VAT, as the stock detail preview computes it.
+    const Pricing::LineAmounts a = Pricing::line(100, 3, 18, {10, 5, 0, 0});
+    QCOMPARE(a.gross, 300.0);
+    QCOMPARE(a.net, 256.5);
+    QCOMPARE(a.discount, 43.5);
+    QCOMPARE(a.netUnit, 85.5);
+    QCOMPARE(a.vat, 46.17);
+    QCOMPARE(Pricing::round2(2.125), 2.13);
+    QCOMPARE(Pricing::round2(-2.125), -2.13);
+}
+
+void TestStandinStorage::newerSchemaIsRefused()
+{
+    QTemporaryDir dir;
+    DatabaseUrl url;
+    url.path = dir.filePath(u"newer.sqlite"_s);
+    {
+        std::unique_ptr<Storage> storage = Storage::open(url);
+        Sql::run(storage->database().connection(),
+                 u"INSERT INTO schema_version (version) VALUES (%1)"_s.arg(Schema::knownVersion() + 1));
+    }
+    QVERIFY_THROWS_EXCEPTION(StorageError, Storage::open(url));
+}
+
+void TestStandinStorage::migrationIsIdempotent()
+{
+    for (const QString &backend : StandinFixture::backends()) {
+        StandinFixture fixture(backend);
+        QCOMPARE(Schema::migrate(fixture.storage().database()), Schema::knownVersion());
+        QVERIFY(fixture.storage().users().counts().products > 300);
+    }
+}
+
+void TestStandinStorage::demoProductsAreDeterministicAndValid()
+{
+    for (int id : {1, 2, 77, 19999}) {
+        const Product a = DemoProducts::make(id, 42);
+        const Product b = DemoProducts::make(id, 42);
+        QCOMPARE(a.name, b.name);
+        QCOMPARE(a.code, b.code);
+        QCOMPARE(a.listPrice, b.listPrice);
+        QVERIFY2(Ean13::isValid(a.barcode), qPrintable(a.barcode));
+        QVERIFY(a.vat == 20 || a.vat == 10);
+        QVERIFY(a.listPrice > 0);
+        QVERIFY(!a.campaign || (a.campaignPrice > 0 && a.campaignPrice < a.listPrice));
+        QVERIFY(a.state >= 0 && a.state <= 5);
+    }
+    QVERIFY(DemoProducts::make(5, 42).code != DemoProducts::make(5, 43).code ||
+            DemoProducts::make(5, 42).name != DemoProducts::make(5, 43).name);
+    QVERIFY(Ean13::isValid(u"4006381333931"_s));
+    QVERIFY(!Ean13::isValid(u"4006381333932"_s));
+}
+
+void TestStandinStorage::demoPicturesAreJpeg()
+{
+    for (auto shape : {PictureDrawer::Shape::Disc, PictureDrawer::Shape::Pad, PictureDrawer::Shape::Cylinder,
+                       PictureDrawer::Shape::Ring, PictureDrawer::Shape::Box}) {
+        const QByteArray jpeg = PictureDrawer::productPicture(shape, 7, 240, 180);
+        QVERIFY(jpeg.size() >= 1200);
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QVERIFY(jpeg.endsWith("\xFF\xD9"));
+        QCOMPARE(PictureDrawer::productPicture(shape, 7, 240, 180), jpeg);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStandinStorage)
+#include "tst_standin_storage.moc"
