@@ -7,6 +7,7 @@
 #include "SearchBar.h"
 #include "StatusLegend.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,8 @@ void TForm1::pencereKur()
         yazi.setFamily(aile);
     yazi.setPointSize(PencereYaziBoyu);
     yazi.setBold(true);
+    // Also the application's: widgets under a style sheet take their font from it, not the window.
+    QApplication::setFont(yazi);
     setFont(yazi);
 
     genelMenu = new GeneralMenu(this);

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -95,19 +96,15 @@ private slots:
         QTest::addColumn<KolonTablosu>("kolonlar");
 
         const KolonTablosu bos;
+        const QStringList siparisli = {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s};
+        // Types 1 and 2 see remaining stock everywhere and order quantities in the product lists.
+        const KolonTablosu miktarlar = {{GridNames::stok, siparisli},
+                                        {GridNames::sepet, {u"KALAN+"_s}},
+                                        {GridNames::yeni, siparisli},
+                                        {GridNames::kampanya, siparisli}};
         QTest::newRow("type 0") << 0 << false << false << true << bos;
-        QTest::newRow("type 1") << 1 << true << true << true
-                                << KolonTablosu{
-                                       {GridNames::stok, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
-                                       {GridNames::sepet, {u"KALAN+"_s}},
-                                       {GridNames::yeni, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
-                                       {GridNames::kampanya, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}}};
-        QTest::newRow("type 2") << 2 << true << true << true
-                                << KolonTablosu{
-                                       {GridNames::stok, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
-                                       {GridNames::sepet, {u"KALAN+"_s}},
-                                       {GridNames::yeni, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}},
-                                       {GridNames::kampanya, {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s}}};
+        QTest::newRow("type 1") << 1 << true << true << true << miktarlar;
+        QTest::newRow("type 2") << 2 << true << true << true << miktarlar;
         QTest::newRow("type 3") << 3 << false << false << true << KolonTablosu{{GridNames::sepet, {u"DURUM-"_s}}};
         QTest::newRow("type 4") << 4 << false << false << false
                                 << KolonTablosu{{GridNames::stok, {u"K-"_s, u"KAMPFIYAT-"_s}},
@@ -469,6 +466,16 @@ private slots:
         QCOMPARE(uygulama->styleSheet(), onceki);
         QVERIFY(StyleLoader::apply(*uygulama, u"Kalsen"_s));
         QVERIFY(uygulama->styleSheet().contains(u"QTabBar::tab"_s));
+
+        // Under the style the controls keep the window's bold 10-point font.
+        auto f = pencere();
+        f->show();
+        for (const QString &ad : {u"kullanicilbl"_s, u"durumbaslik"_s}) {
+            const QFont yazi = f->findChild<QLabel *>(ad)->font();
+            QVERIFY2(yazi.bold(), qPrintable(ad));
+            QCOMPARE(yazi.pointSize(), 10);
+        }
+        QCOMPARE(f->sayfalar()->tabBar()->font().pointSize(), 10);
         uygulama->setStyleSheet(onceki);
     }
 };
