@@ -70,6 +70,8 @@ QWidget *BasketPage::siparisPaneli()
     new QVBoxLayout(teslim);
     auto *kargoTuru = grup(u"Kargo Türleri"_s, u"boxkargo"_s, panel);
     new QVBoxLayout(kargoTuru);
+    teslim->setMinimumWidth(180);
+    kargoTuru->setMinimumWidth(180);
 
     auto *kargo = grup(u"Kargo"_s, u"kargogrup"_s, panel);
     auto *kargoYerlesim = new QVBoxLayout(kargo);

@@ -242,6 +242,14 @@ private slots:
             QVERIFY2(f->findChild<QTableView *>(grid), qPrintable(grid));
     }
 
+    void searchBoxHasFocusAtStart()
+    {
+        auto f = pencere();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QCOMPARE(QApplication::focusWidget(), f->findChild<QLineEdit *>(u"araedit"_s));
+    }
+
     void menus()
     {
         auto f = pencere();
