@@ -52,6 +52,17 @@ void ServerConnection::open()
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = std::move(socket);
+    // Something that accepts connections is not necessarily our server: the greeting proves it.
+    RpcMessage reply;
+    try {
+        reply = exchange(RpcMessage::hello());
+    } catch (const RpcError &) {
+        close();
+        throw;
+    }
+    if (reply.op != RpcMessage::Op::Hello || reply.version != RpcMessage::ProtocolVersion)
+        failAndClose(u"%1:%2 does not answer as a server of protocol version %3"_s.arg(host).arg(port).arg(
+            RpcMessage::ProtocolVersion));
 }
 
 void ServerConnection::close()

@@ -40,8 +40,8 @@ public:
     // Same settings and limits, closed; the caller owns it.
     std::unique_ptr<ServerConnection> clone() const;
 
-    // Opening an open connection does nothing. Raises RpcError when the server cannot be reached
-    // within the connect time-out.
+    // Connects and exchanges the greeting. Opening an open connection does nothing. Raises RpcError
+    // when the server cannot be reached within the connect time-out or does not greet back.
     void open();
     void close();
     bool isOpen() const;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <chrono>
+
+class ServerConnection;
+
+// Opens the connection with up to 11 attempts, pausing after every failed one (the last included).
+// An open connection is closed and opened again. When rapor is true a failure is shown to the user
+// with "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!" (from a background thread the dialog runs on
+// the UI thread and this waits for it). True when the connection is open.
+bool BaglantiKur(ServerConnection &baglanti, bool rapor,
+                 std::chrono::milliseconds bekleme = std::chrono::milliseconds(500));

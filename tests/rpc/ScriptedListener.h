@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/rpc/FrameBuffer.h"
+#include "platform/rpc/RpcMessage.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+// A listener on its own thread that counts connection attempts: the first failFirst connections
+// are closed at once (a server that is not there yet), later ones get a proper greeting.
+class ScriptedListener
+{
+public:
+    explicit ScriptedListener(int failFirst) : m_failFirst(failFirst)
+    {
+        std::promise<quint16> port;
+        auto ready = port.get_future();
+        m_thread = std::thread([this, &port] { serve(port); });
+        m_port = ready.get();
+    }
+    ~ScriptedListener()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    quint16 port() const { return m_port; }
+    int attempts() const { return m_attempts.load(); }
+
+private:
+    void serve(std::promise<quint16> &port)
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        port.set_value(server.serverPort());
+        while (!m_stop) {
+            if (!server.waitForNewConnection(20))
+                continue;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            if (++m_attempts <= m_failFirst) {
+                socket->abort();
+                continue;
+            }
+            FrameBuffer buffer;
+            QByteArray item;
+            while (buffer.take(&item) != FrameBuffer::Status::Complete && socket->waitForReadyRead(2000))
+                buffer.append(socket->readAll());
+            socket->write(RpcMessage::hello(QStringLiteral("scripted")).toFrame());
+            socket->waitForBytesWritten(2000);
+            socket->disconnectFromHost();
+        }
+    }
+
+    int m_failFirst;
+    quint16 m_port = 0;
+    std::atomic_int m_attempts{0};
+    std::atomic_bool m_stop{false};
+    std::thread m_thread;
+};
