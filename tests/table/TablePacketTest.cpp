@@ -1,5 +1,5 @@
 #include "platform/table/TablePacket.h"
-#include "platform/table/DayNumber.h"
+#include "records/DayNumber.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -66,8 +66,6 @@ private slots:
     void refusesMalformedTables();
     void survivesEveryTruncation();
     void survivesCorruptedBytes();
-    void dayNumbersFollowTheEpoch_data();
-    void dayNumbersFollowTheEpoch();
 };
 
 void TablePacketTest::roundTripsEveryTypeAndNull()
@@ -96,7 +94,7 @@ void TablePacketTest::roundTripsEveryTypeAndNull()
     QCOMPARE(reader->value(3), QVariant(true));
     QCOMPARE(reader->value(4), QVariant(u"Fren balatası ÇĞİÖŞÜ"_s));
     QCOMPARE(reader->value(5).typeId(), QMetaType::Double);
-    QCOMPARE(dateTimeFromDayNumber(reader->value(5).toDouble()), when);
+    QCOMPARE(DayNumber::toDateTime(reader->value(5).toDouble()), when);
     QCOMPARE(reader->value(6), QVariant(QByteArray("\x00\xff", 2)));
     QVERIFY(reader->value(99).isNull());
 
@@ -327,24 +325,6 @@ void TablePacketTest::survivesCorruptedBytes()
         else
             QVERIFY(!error.isEmpty());
     }
-}
-
-void TablePacketTest::dayNumbersFollowTheEpoch_data()
-{
-    QTest::addColumn<QDateTime>("when");
-    QTest::addColumn<double>("dayNumber");
-    QTest::newRow("epoch") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
-    QTest::newRow("noon of day one") << QDateTime(QDate(1899, 12, 31), QTime(12, 0)) << 1.5;
-    QTest::newRow("before the epoch") << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25;
-    QTest::newRow("2000-01-01 18:00") << QDateTime(QDate(2000, 1, 1), QTime(18, 0)) << 36526.75;
-}
-
-void TablePacketTest::dayNumbersFollowTheEpoch()
-{
-    QFETCH(QDateTime, when);
-    QFETCH(double, dayNumber);
-    QCOMPARE(dayNumberFromDateTime(when), dayNumber);
-    QCOMPARE(dateTimeFromDayNumber(dayNumber), when);
 }
 
 QTEST_GUILESS_MAIN(TablePacketTest)

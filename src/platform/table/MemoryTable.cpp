@@ -1,9 +1,9 @@
 #include "platform/table/MemoryTable.h"
 
-#include "platform/table/DayNumber.h"
 #include "platform/table/NumberFormat.h"
 #include "platform/table/TableColumn.h"
 #include "platform/table/TablePacket.h"
+#include "records/DayNumber.h"
 
 #include <QDateTime>
 
@@ -240,7 +240,7 @@ QString MemoryTable::displayText(int row, int field, const QLocale &locale) cons
     case FieldType::Bool:
         return v.toBool() ? u"True"_s : u"False"_s;
     case FieldType::DateTime: {
-        const QDateTime when = dateTimeFromDayNumber(v.toDouble());
+        const QDateTime when = DayNumber::toDateTime(v.toDouble());
         if (pattern.isEmpty())
             return when.time() == QTime(0, 0) ? locale.toString(when.date(), QLocale::ShortFormat)
                                               : locale.toString(when, QLocale::ShortFormat);

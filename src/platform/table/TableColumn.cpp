@@ -1,6 +1,6 @@
 #include "platform/table/TableColumn.h"
 
-#include "platform/table/DayNumber.h"
+#include "records/DayNumber.h"
 
 #include <QDateTime>
 
@@ -74,11 +74,11 @@ bool TableColumn::convert(const QVariant &in, Cell *out) const
     case FieldType::Double:
     case FieldType::DateTime: {
         if (kind == FieldType::DateTime && in.typeId() == QMetaType::QDateTime) {
-            out->real = dayNumberFromDateTime(in.toDateTime());
+            out->real = DayNumber::fromDateTime(in.toDateTime());
             return in.toDateTime().isValid();
         }
         if (kind == FieldType::DateTime && in.typeId() == QMetaType::QDate) {
-            out->real = dayNumberFromDateTime(in.toDate().startOfDay());
+            out->real = DayNumber::fromDateTime(in.toDate().startOfDay());
             return in.toDate().isValid();
         }
         if (in.typeId() == QMetaType::QString)

@@ -1,6 +1,6 @@
 #include "platform/table/TablePacket.h"
 
-#include "platform/table/DayNumber.h"
+#include "records/DayNumber.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
@@ -70,11 +70,11 @@ std::optional<double> cellReal(const QVariant &cell, FieldType type)
         return cell.toDouble();
     case QMetaType::QDateTime:
         if (type == FieldType::DateTime && cell.toDateTime().isValid())
-            return dayNumberFromDateTime(cell.toDateTime());
+            return DayNumber::fromDateTime(cell.toDateTime());
         return std::nullopt;
     case QMetaType::QDate:
         if (type == FieldType::DateTime && cell.toDate().isValid())
-            return dayNumberFromDateTime(cell.toDate().startOfDay());
+            return DayNumber::fromDateTime(cell.toDate().startOfDay());
         return std::nullopt;
     default:
         if (const auto integer = cellInteger(cell))

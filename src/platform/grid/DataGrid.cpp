@@ -1,0 +1,477 @@
+#include "platform/grid/DataGrid.h"
+
+#include "platform/grid/GridFooter.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+#include "platform/table/MemoryTable.h"
+#include "platform/table/NumberFormat.h"
+#include "platform/table/TableModel.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent), tableView(new QTableView(this)), header(new GridHeader(tableView)),
+      footer(new GridFooter(header, this)), tableModel(new TableModel(this)), gridModel(new GridModel(this)),
+      delegate(new GridDelegate([this](const QModelIndex &index) { return gridModel->tableRow(index.row()); }, this)),
+      numberLocale(NumberFormat::displayLocale())
+{
+    gridModel->setTableModel(tableModel);
+    tableView->setHorizontalHeader(header);
+    tableView->setModel(gridModel);
+    tableView->setItemDelegate(delegate);
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView->setAlternatingRowColors(true);
+    tableView->setWordWrap(true);
+    tableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Uniform rows: the view never measures rows one by one, whatever the row count.
+    tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tableView->verticalHeader()->setMinimumSectionSize(1);
+    tableView->verticalHeader()->setVisible(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    tableView->installEventFilter(this);
+    tableView->viewport()->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tableView);
+    layout->addWidget(footer);
+
+    connect(header, &QWidget::customContextMenuRequested, this, &DataGrid::showChooser);
+    connect(header, &GridHeader::filterButtonClicked, this, &DataGrid::showFilter);
+    connect(tableView, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowActivated(gridModel->tableRow(index.row())); });
+    connect(tableView, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        emit cellClicked(gridModel->tableRow(index.row()), gridModel->columns().at(index.column()).field);
+    });
+    connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(gridModel->tableRow(current.row())); });
+    connect(gridModel, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooter);
+    connect(gridModel, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
+    connect(tableView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::updateViewportMargins);
+    updateViewportMargins();
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    gridModel->setColumns(columns);
+    countColumn = -1;
+    sumColumns.clear();
+    QList<bool> filterable;
+    for (int i = 0; i < columns.size(); ++i) {
+        tableView->setColumnHidden(i, !columns.at(i).visible);
+        filterable.append(columns.at(i).filterable && columns.at(i).bound);
+    }
+    header->setFilterable(filterable);
+    footer->clear();
+}
+
+const QList<GridColumn> &DataGrid::columns() const
+{
+    return gridModel->columns();
+}
+
+int DataGrid::columnIndex(const QString &field) const
+{
+    return gridModel->columnOf(field);
+}
+
+void DataGrid::attach(MemoryTable *table)
+{
+    tableModel->attach(table);
+}
+
+void DataGrid::detach()
+{
+    tableModel->detach();
+}
+
+MemoryTable *DataGrid::table() const
+{
+    return tableModel->table();
+}
+
+void DataGrid::beginUpdate()
+{
+    if (updateDepth++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void DataGrid::endUpdate()
+{
+    if (updateDepth == 0)
+        return;
+    if (--updateDepth == 0) {
+        setUpdatesEnabled(true);
+        refreshFooter();
+        update();
+    }
+}
+
+void DataGrid::setColumnVisible(const QString &field, bool visible)
+{
+    const int column = columnIndex(field);
+    if (column >= 0)
+        tableView->setColumnHidden(column, !visible);
+}
+
+bool DataGrid::isColumnVisible(const QString &field) const
+{
+    const int column = columnIndex(field);
+    return column >= 0 && !tableView->isColumnHidden(column);
+}
+
+void DataGrid::setColumnInChooser(const QString &field, bool offered)
+{
+    const int column = columnIndex(field);
+    if (column < 0)
+        return;
+    QList<GridColumn> changed = gridModel->columns();
+    changed[column].chooser = offered;
+    // The column table is data of the grid model; changing one flag must not lose the rest.
+    QList<bool> hidden;
+    for (int i = 0; i < changed.size(); ++i)
+        hidden.append(tableView->isColumnHidden(i));
+    QList<int> widths;
+    for (int i = 0; i < changed.size(); ++i)
+        widths.append(tableView->columnWidth(i));
+    const int count = countColumn;
+    const QList<int> sums = sumColumns;
+    setColumns(changed);
+    for (int i = 0; i < changed.size(); ++i) {
+        tableView->setColumnHidden(i, hidden.at(i));
+        tableView->setColumnWidth(i, widths.at(i));
+    }
+    countColumn = count;
+    sumColumns = sums;
+    refreshFooter();
+}
+
+bool DataGrid::isColumnInChooser(const QString &field) const
+{
+    const int column = columnIndex(field);
+    return column >= 0 && gridModel->columns().at(column).chooser;
+}
+
+void DataGrid::setColumnWidth(const QString &field, int width)
+{
+    const int column = columnIndex(field);
+    if (column >= 0)
+        tableView->setColumnWidth(column, width);
+}
+
+int DataGrid::columnWidth(const QString &field) const
+{
+    const int column = columnIndex(field);
+    return column >= 0 ? tableView->columnWidth(column) : 0;
+}
+
+void DataGrid::bestFit()
+{
+    for (int column : visibleColumns()) {
+        tableView->resizeColumnToContents(column);
+        const int caption = header->sectionSizeHint(column) + 16; // room for the filter button
+        tableView->setColumnWidth(column, std::max(tableView->columnWidth(column), caption));
+    }
+}
+
+QList<int> DataGrid::visibleColumns() const
+{
+    QList<int> shown;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            shown.append(logical);
+    }
+    return shown;
+}
+
+void DataGrid::setFooterCount(const QString &field)
+{
+    countColumn = columnIndex(field);
+    refreshFooter();
+}
+
+void DataGrid::addFooterSum(const QString &field)
+{
+    const int column = columnIndex(field);
+    if (column >= 0 && !sumColumns.contains(column))
+        sumColumns.append(column);
+    refreshFooter();
+}
+
+QString DataGrid::footerText(const QString &field) const
+{
+    const int column = columnIndex(field);
+    return column >= 0 ? footer->text(column) : QString();
+}
+
+void DataGrid::refreshFooter()
+{
+    if (updateDepth > 0)
+        return;
+    footer->clear();
+    const int rows = gridModel->rowCount();
+    for (int column : std::as_const(sumColumns)) {
+        long double sum = 0;
+        for (int row = 0; row < rows; ++row)
+            sum += gridModel->index(row, column).data(TableModel::RawValueRole).toDouble();
+        // The sum is shown the way its field is: in its display format when it has one.
+        QString format;
+        const MemoryTable *source = table();
+        if (source) {
+            const int field = source->fieldIndex(gridModel->columns().at(column).field);
+            format = source->displayFormat(field);
+        }
+        const NumberFormat pattern(format.isEmpty() ? u"#,##0.##########"_s : format);
+        footer->setText(column, pattern.format(double(sum), numberLocale));
+    }
+    if (countColumn >= 0)
+        footer->setText(countColumn, QString::number(rows));
+}
+
+void DataGrid::setColumnFilter(const QString &field, const QStringList &texts)
+{
+    const int column = columnIndex(field);
+    if (column < 0)
+        return;
+    gridModel->setColumnFilter(column, QSet<QString>(texts.cbegin(), texts.cend()));
+    header->setFiltered(column, !texts.isEmpty());
+}
+
+void DataGrid::clearFilters()
+{
+    gridModel->clearFilters();
+    for (int i = 0; i < gridModel->columnCount(); ++i)
+        header->setFiltered(i, false);
+}
+
+void DataGrid::setCellPainter(const QString &field, GridDelegate::CellPainter painter)
+{
+    const int column = columnIndex(field);
+    if (column >= 0) {
+        delegate->setCellPainter(column, std::move(painter));
+        tableView->viewport()->update();
+    }
+}
+
+void DataGrid::setRowColours(const QColor &even, const QColor &odd, const QColor &selected, const QColor &selectedText)
+{
+    QPalette palette = tableView->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, even);
+        palette.setColor(group, QPalette::AlternateBase, odd);
+        palette.setColor(group, QPalette::Highlight, selected);
+        palette.setColor(group, QPalette::HighlightedText, selectedText);
+    }
+    tableView->setPalette(palette);
+}
+
+void DataGrid::setHeaderLook(const QColor &background, const QColor &text, const QFont &font, int height)
+{
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Button, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::ButtonText, text);
+    header->setPalette(palette);
+    header->setStyleSheet(u"QHeaderView::section { background-color: %1; color: %2; border: 0px; "
+                          "border-right: 1px solid %2; padding-right: 16px; }"_s.arg(background.name(), text.name()));
+    header->setFont(font);
+    header->setFixedHeight(height);
+}
+
+void DataGrid::setRowHeight(int height)
+{
+    tableView->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void DataGrid::setIndicator(int width, const QColor &colour)
+{
+    QHeaderView *indicator = tableView->verticalHeader();
+    indicator->setVisible(width > 0);
+    indicator->setFixedWidth(width);
+    indicator->setStyleSheet(u"QHeaderView::section { background-color: %1; border: 0px; }"_s.arg(colour.name()));
+    updateViewportMargins();
+}
+
+void DataGrid::setWordWrap(bool on)
+{
+    tableView->setWordWrap(on);
+}
+
+void DataGrid::setSortingEnabled(bool on)
+{
+    tableView->setSortingEnabled(on);
+}
+
+void DataGrid::setLocale(const QLocale &locale)
+{
+    numberLocale = locale;
+    tableModel->setLocale(locale);
+    refreshFooter();
+}
+
+int DataGrid::currentTableRow() const
+{
+    const QModelIndex current = tableView->currentIndex();
+    return current.isValid() ? gridModel->tableRow(current.row()) : -1;
+}
+
+void DataGrid::setCurrentTableRow(int tableRowNumber)
+{
+    for (int row = 0; row < gridModel->rowCount(); ++row) {
+        if (gridModel->tableRow(row) == tableRowNumber) {
+            const int column = std::max(0, tableView->currentIndex().column());
+            tableView->setCurrentIndex(gridModel->index(row, column));
+            return;
+        }
+    }
+}
+
+int DataGrid::tableRow(int shownRow) const
+{
+    return gridModel->tableRow(shownRow);
+}
+
+int DataGrid::shownRowCount() const
+{
+    return gridModel->rowCount();
+}
+
+QTableView *DataGrid::view() const
+{
+    return tableView;
+}
+
+GridModel *DataGrid::model() const
+{
+    return gridModel;
+}
+
+QString DataGrid::searchText() const
+{
+    return typed;
+}
+
+void DataGrid::updateViewportMargins()
+{
+    const QHeaderView *indicator = tableView->verticalHeader();
+    const int left = tableView->frameWidth() + (indicator->isVisible() ? indicator->width() : 0);
+    footer->setOffset(left);
+}
+
+void DataGrid::showChooser(const QPoint &at)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"columnChooser"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QList<GridColumn> &all = gridModel->columns();
+    for (int i = 0; i < all.size(); ++i) {
+        if (!all.at(i).chooser)
+            continue;
+        QAction *action = menu->addAction(all.at(i).caption.isEmpty() ? all.at(i).field : all.at(i).caption);
+        action->setCheckable(true);
+        action->setChecked(!tableView->isColumnHidden(i));
+        action->setData(i);
+        connect(action, &QAction::toggled, this, [this, i](bool on) { tableView->setColumnHidden(i, !on); });
+    }
+    menu->popup(header->mapToGlobal(at));
+}
+
+void DataGrid::showFilter(int column)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"headerFilter"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QSet<QString> current = gridModel->columnFilter(column);
+    QAction *all = menu->addAction(u"(Tümü)"_s);
+    connect(all, &QAction::triggered, this, [this, column] {
+        gridModel->setColumnFilter(column, {});
+        header->setFiltered(column, false);
+    });
+    menu->addSeparator();
+    for (const QString &text : gridModel->distinctTexts(column)) {
+        QAction *action = menu->addAction(text.isEmpty() ? u"(Boş)"_s : text);
+        action->setCheckable(true);
+        action->setChecked(current.contains(text));
+        action->setData(text);
+        connect(action, &QAction::toggled, this, [this, column, text](bool on) {
+            QSet<QString> chosen = gridModel->columnFilter(column);
+            if (on)
+                chosen.insert(text);
+            else
+                chosen.remove(text);
+            gridModel->setColumnFilter(column, chosen);
+            header->setFiltered(column, !chosen.isEmpty());
+        });
+    }
+    const QRect button = header->filterButtonRect(column);
+    menu->popup(header->mapToGlobal(button.bottomLeft()));
+}
+
+bool DataGrid::incrementalSearch(const QString &text)
+{
+    const QModelIndex current = tableView->currentIndex();
+    const int column =
+        current.isValid() ? current.column() : (visibleColumns().isEmpty() ? -1 : visibleColumns().first());
+    if (column < 0 || gridModel->rowCount() == 0)
+        return false;
+    const int rows = gridModel->rowCount();
+    const int start = current.isValid() ? current.row() : 0;
+    for (int step = 0; step < rows; ++step) {
+        const int row = (start + step) % rows;
+        if (gridModel->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive)) {
+            tableView->setCurrentIndex(gridModel->index(row, column));
+            tableView->scrollTo(gridModel->index(row, column));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tableView && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int column = tableView->currentIndex().column();
+        if (column != typedColumn) {
+            typed.clear();
+            typedColumn = column;
+        }
+        if (key->key() == Qt::Key_Escape && !typed.isEmpty()) {
+            typed.clear();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && !typed.isEmpty()) {
+            typed.chop(1);
+            if (!typed.isEmpty())
+                incrementalSearch(typed);
+            return true;
+        }
+        const QString text = key->text();
+        const bool printable =
+            !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (printable) {
+            // A letter that matches nothing is not kept: the search stays on the last match.
+            if (incrementalSearch(typed + text))
+                typed += text;
+            typedColumn = tableView->currentIndex().column();
+            return true;
+        }
+        if (key->key() != Qt::Key_Shift)
+            typed.clear();
+    }
+    if (watched == tableView->viewport() && event->type() == QEvent::MouseButtonPress)
+        typed.clear();
+    return QWidget::eventFilter(watched, event);
+}

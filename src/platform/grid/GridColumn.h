@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// One column of a DataGrid, as a screen's column table describes it.
+struct GridColumn
+{
+    enum class Kind {
+        Text,       // the field's display text
+        Number,     // the field's display text, right-aligned
+        Money,      // as Number; the table's display format gives the two decimals
+        Image,      // an icon chosen by the integer value (images), no text
+        Check,      // a check box: checked for true or a non-zero number
+        OwnerDrawn, // drawn by the grid's owner-draw hook for this column
+    };
+
+    GridColumn() = default;
+    GridColumn(QString field, QString caption, int weight = 1)
+        : field(std::move(field)), caption(std::move(caption)), weight(weight)
+    {
+    }
+
+    QString field;   // the table field, or a name of the screen's own for an unbound column
+    QString caption; // header text
+    int weight = 1;  // share of the width in OrantiliGenislik
+    bool visible = true;
+    bool chooser = true; // the user may show or hide it
+    Kind kind = Kind::Text;
+    bool bound = true;      // false for a column with no field behind it (owner-drawn)
+    bool filterable = true; // offers a header filter button
+    Qt::Alignment alignment = {};
+    std::optional<QFont> font;
+    QColor colour;
+    QMap<qint64, QIcon> images; // Image: value → icon; values not in the map show none
+};

@@ -1,0 +1,30 @@
+#include "platform/grid/GridDelegate.h"
+
+#include <QPainter>
+
+GridDelegate::GridDelegate(RowOfIndex rowOfIndex, QObject *parent)
+    : QStyledItemDelegate(parent), rowOfIndex(std::move(rowOfIndex))
+{
+}
+
+void GridDelegate::setCellPainter(int column, CellPainter painter)
+{
+    if (painter)
+        painters.insert(column, std::move(painter));
+    else
+        painters.remove(column);
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto hook = painters.constFind(index.column());
+    if (hook == painters.cend()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    painter->save();
+    (*hook)(painter, cell, rowOfIndex(index));
+    painter->restore();
+}

@@ -1,0 +1,77 @@
+#include "platform/grid/GridExport.h"
+
+#include "platform/grid/DataGrid.h"
+#include "platform/table/MemoryTable.h"
+#include "records/DayNumber.h"
+#include "util/XlsWriter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant cellFor(const MemoryTable &table, int row, int field)
+{
+    const QVariant value = table.value(row, field);
+    if (value.isNull())
+        return QVariant();
+    switch (table.fields().at(field).type) {
+    case FieldType::DateTime: {
+        const QDateTime when = DayNumber::toDateTime(value.toDouble());
+        return when.time() == QTime(0, 0) ? QVariant(when.date()) : QVariant(when);
+    }
+    case FieldType::Blob:
+        return QVariant();
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+bool GridExport(const DataGrid &grid, const QString &path, QString *error)
+{
+    const QList<int> shown = grid.visibleColumns();
+    QStringList captions;
+    QList<int> fields;
+    const MemoryTable *table = grid.table();
+    for (int column : shown) {
+        const GridColumn &def = grid.columns().at(column);
+        captions.append(def.caption.isEmpty() ? def.field : def.caption);
+        fields.append(table && def.bound ? table->fieldIndex(def.field) : -1);
+    }
+    XlsWriter xls;
+    xls.beginSheet(u"Sayfa1"_s);
+    xls.setHeader(captions);
+    const int rows = table ? table->rowCount() : 0;
+    QVariantList cells;
+    for (int row = 0; row < rows; ++row) {
+        cells.clear();
+        for (int field : std::as_const(fields))
+            cells.append(field >= 0 ? cellFor(*table, row, field) : QVariant());
+        xls.addRow(cells);
+    }
+    return xls.save(path, error);
+}
+
+QString askSavePath(QWidget *parent, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+}
+
+void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask)
+{
+    const QString chosen = ask(parent, u"Excel (*.xls*)"_s);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    const QString base = info.suffix().isEmpty() ? chosen : info.path() + u'/' + info.completeBaseName();
+    const QString path = base + u".xls"_s;
+    QString error;
+    if (!GridExport(grid, path, &error))
+        throw std::runtime_error(error.toStdString());
+}
