@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/net/Deployment.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class MemoryTable;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class ServerConnection;
+class TSonucBilgisi;
+
+// The list a stock detail window was opened from; it decides the captions of the price rows.
+enum class AcilisKaynagi { StokListesi, YeniStoklar, KampanyaliStoklar, SepetSatiri };
+
+// What the detail window's openers need from the basket. The basket page implements it; the
+// catalogue only calls it.
+class SepetIslemleri
+{
+public:
+    virtual ~SepetIslemleri() = default;
+
+    // The basket table `sepet` (fields SIRANO, STOKNO, BARKOD, STOKADI, MARKA, FINISHKOD, MODEL, KDV,
+    // INDIRIMORANI1..4, INDIRIMYAZI, BIRIMFIYAT, MIKTAR).
+    virtual MemoryTable &sepet() = 0;
+    // False until the basket has been loaded from the server once.
+    virtual bool sepetYuklendi() const = 0;
+    virtual void SepetYenile() = 0;
+    // Adds the product the catalogue table is positioned on (current row) with quantity miktar.
+    virtual void SepetSatirEkle(MemoryTable &kaynak, double miktar) = 0;
+    // Changes basket line sirano (sepet positioned on it) to the unit price and quantity.
+    virtual void SepetSatirGuncelle(qint32 sirano, double fiyat, double miktar) = 0;
+};
+
+// Everything an opener borrows from the main window for one use of the detail window.
+struct StokAyrintiBaglami
+{
+    QWidget *anaPencere = nullptr;         // parent; the window is centred on it
+    ServerConnection *bagc = nullptr;      // main connection, for the server picture
+    const TSonucBilgisi *sbilgi = nullptr; // session record: the customer type decides the price box
+    Deployment dagitim;                    // company web host, for the web picture
+    SepetIslemleri *sepet = nullptr;
+};
+
+// The stock detail window "Sepete Ekle": one product (or basket line), its picture, quantity and
+// price, and the preview of discount, VAT-inclusive unit price and amount. Created by an opener
+// for each use, shown modally, read after it closes and freed.
+class Tstokayarinti : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tstokayarinti(QWidget *parent = nullptr);
+    ~Tstokayarinti() override;
+
+    // Value labels of the top panel.
+    QLabel *barkod() const { return barkodLbl; }
+    QLabel *adi() const { return adiLbl; }
+    QLabel *finishkod() const { return finishkodLbl; }
+    QLabel *marka() const { return markaLbl; }
+    QLabel *model() const { return modelLbl; }
+    QLabel *Image1() const { return resimKutusu; }
+
+    QSpinBox *adet() const { return adetKutusu; }
+    QLabel *Label2() const { return fiyatBaslik; }
+    QDoubleSpinBox *birimfiyat() const { return birimFiyatKutusu; }
+    QLabel *indirimoran() const { return indirimBaslik; }
+    QDoubleSpinBox *indtutar() const { return indTutarKutusu; }
+    QDoubleSpinBox *kdvdahiltutar() const { return kdvDahilKutusu; }
+    QDoubleSpinBox *geneltutar() const { return genelTutarKutusu; }
+    QPushButton *siparisEkle() const { return ekleDugmesi; }
+    QPushButton *vazgec() const { return vazgecDugmesi; }
+
+    // Window state filled by the openers.
+    double kdvoran = 0;
+    double ind1 = 0;
+    double ind2 = 0;
+    double ind3 = 0;
+    double ind4 = 0;
+    qint32 _stokno = 0;
+
+    // Captions of the price and discount rows for the opening list, campaign flag and discount text.
+    void FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QString &indirimYazi);
+    // The preview of discount, VAT-inclusive unit price and amount from the boxes and the state.
+    void SatirHesapla();
+    // Puts a picture (JPEG bytes) into the picture box; false, and the box unchanged, when the bytes
+    // are not a picture.
+    bool resimKoy(const QByteArray &jpeg);
+    // Starts the web picture download for _stokno on the shared pool; the picture replaces the
+    // current one when the window still exists.
+    void ResimGoster();
+    void setWebHost(const Deployment &dagitim) { webHost = dagitim; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void pencereKur();
+
+    QLabel *barkodLbl = nullptr;
+    QLabel *adiLbl = nullptr;
+    QLabel *finishkodLbl = nullptr;
+    QLabel *markaLbl = nullptr;
+    QLabel *modelLbl = nullptr;
+    QLabel *resimKutusu = nullptr;
+    QSpinBox *adetKutusu = nullptr;
+    QLabel *fiyatBaslik = nullptr;
+    QDoubleSpinBox *birimFiyatKutusu = nullptr;
+    QLabel *indirimBaslik = nullptr;
+    QDoubleSpinBox *indTutarKutusu = nullptr;
+    QDoubleSpinBox *kdvDahilKutusu = nullptr;
+    QDoubleSpinBox *genelTutarKutusu = nullptr;
+    QPushButton *ekleDugmesi = nullptr;
+    QPushButton *vazgecDugmesi = nullptr;
+    QPixmap resim;
+    Deployment webHost;
+};
+
+// Puts the product's picture from the server (ResimVer5 on the main connection) into the window;
+// the placeholder stays when there is none or it is incomplete.
+void ResimYukle(const StokAyrintiBaglami &b, qint32 stokno, Tstokayarinti &pencere);
+
+// The four openers. Each fills a new window from the row of its table, shows it modally and, on
+// "Sipariş ekle", hands the quantity (and for a basket line the price) to the basket. True when the
+// window was closed with OK and something was sent.
+// On basket line sirano of b.sepet->sepet().
+bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano);
+// On product stokno of the stock list `stok`.
+bool StokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &stok, qint32 stokno);
+// On product stokno of the new products `YENILER`.
+bool YeniStokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &yeniler, qint32 stokno);
+// On product stokno of the campaign products `kampstok`.
+bool KampanyaliSepeteAc(const StokAyrintiBaglami &b, MemoryTable &kampstok, qint32 stokno);
+
+// Opens a product of a catalogue list the way a double-click does: loads the basket if it has not
+// been loaded, then opens the basket line when the product is already in the basket, otherwise the
+// product through the list's opener.
+bool UrunAc(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno);
