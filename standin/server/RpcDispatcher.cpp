@@ -16,6 +16,13 @@ QByteArray errorFrame(int code, const QString &message)
     return RpcMessage::error(code, message).toFrame();
 }
 
+// After a malformed frame nothing later on the stream can be trusted, so every code-1 reply ends the
+// connection; the other errors concern one well-formed request and leave it usable.
+RpcDispatcher::Reply errorReply(int code, const QString &message)
+{
+    return {errorFrame(code, message), code == RpcErrorCode::MalformedFrame};
+}
+
 // What an implementation returned must fit the declared kinds before it goes on the wire.
 bool checkReturned(const ServerMethodInfo &method, QList<RpcValue> &values, QString *error)
 {
@@ -57,7 +64,7 @@ RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallCon
     std::optional<RpcMessage> request = RpcMessage::fromCbor(item, &problem);
     if (!request) {
         qCWarning(rpcLog).noquote() << context.peer.toString() << "rejected frame:" << problem.message;
-        return {errorFrame(problem.code, problem.message), problem.code == RpcErrorCode::MalformedFrame};
+        return errorReply(problem.code, problem.message);
     }
 
     switch (request->op) {
@@ -78,8 +85,7 @@ RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallCon
         return {execute(*method, std::move(request->values), context)};
     }
     default:
-        return {errorFrame(RpcErrorCode::MalformedFrame,
-                           u"A client may send hello, prepare or execute, not this message"_s)};
+        return errorReply(RpcErrorCode::MalformedFrame, u"A client may send hello, prepare or execute, not this message"_s);
     }
 }
 
