@@ -2,6 +2,7 @@
 
 #include "BasketPage.h"
 #include "GridNames.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,7 +48,7 @@ PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
         QWidget *icerik = nullptr;
         switch (tanim.sayfa) {
         case ArtWork::Sayfa::StokListesi:
-            icerik = listeSayfasi(GridNames::stok);
+            icerik = veriSayfasi(GridNames::stok);
             break;
         case ArtWork::Sayfa::Sepet: {
             auto *sepet = new BasketPage(this);
@@ -62,10 +63,10 @@ PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
             icerik = listeSayfasi(GridNames::ekstre);
             break;
         case ArtWork::Sayfa::YeniStoklar:
-            icerik = listeSayfasi(GridNames::yeni);
+            icerik = veriSayfasi(GridNames::yeni);
             break;
         case ArtWork::Sayfa::KampanyaliStoklar:
-            icerik = listeSayfasi(GridNames::kampanya);
+            icerik = veriSayfasi(GridNames::kampanya);
             break;
         case ArtWork::Sayfa::Duyurular:
             icerik = listeSayfasi(GridNames::duyuru);
@@ -110,6 +111,20 @@ QWidget *PageArea::listeSayfasi(const QString &gridAdi)
     auto *yerlesim = new QVBoxLayout(sayfa);
     yerlesim->setContentsMargins(4, 4, 4, 4);
     yerlesim->addWidget(listeGrid(gridAdi, sayfa));
+    return sayfa;
+}
+
+QWidget *PageArea::veriSayfasi(const QString &gridAdi)
+{
+    auto *sayfa = new QWidget(this);
+    auto *yerlesim = new QVBoxLayout(sayfa);
+    yerlesim->setContentsMargins(4, 4, 4, 4);
+    auto *g = new DataGrid(sayfa);
+    g->setObjectName(gridAdi);
+    g->view()->setObjectName(gridAdi + u"view"_s);
+    yerlesim->addWidget(g);
+    gridler.insert(gridAdi, g->view());
+    veriGridler.insert(gridAdi, g);
     return sayfa;
 }
 

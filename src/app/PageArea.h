@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTabWidget>
 
+class DataGrid;
 class QMenu;
 class QTableView;
 
@@ -27,6 +28,8 @@ public:
 
     // Grids and context menus by object name (GridNames; "popstok", "popsepet", ...).
     QTableView *grid(const QString &ad) const { return gridler.value(ad); }
+    // The data grids of the catalogue pages (stock, new and campaign products), by object name.
+    DataGrid *veriGrid(const QString &ad) const { return veriGridler.value(ad); }
     QMenu *baglamMenusu(const QString &ad) const { return menuler.value(ad); }
     GridColumnRights &kolonHaklari(const QString &grid) { return haklar[grid]; }
     GridColumnRights kolonHaklari(const QString &grid) const { return haklar.value(grid); }
@@ -34,10 +37,12 @@ public:
 private:
     QTableView *listeGrid(const QString &ad, QWidget *sayfa);
     QWidget *listeSayfasi(const QString &gridAdi);
+    QWidget *veriSayfasi(const QString &gridAdi);
     QMenu *menuKur(QTableView *grid, const QString &ad, const QStringList &girisler);
 
     QList<QWidget *> sayfalar;
     QHash<QString, QTableView *> gridler;
+    QHash<QString, DataGrid *> veriGridler;
     QHash<QString, QMenu *> menuler;
     QHash<QString, GridColumnRights> haklar;
 };

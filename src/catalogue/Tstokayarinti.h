@@ -94,6 +94,10 @@ public:
     void ResimGoster();
     void setWebHost(const Deployment &dagitim) { webHost = dagitim; }
 
+signals:
+    // A web picture replaced the shown one.
+    void webResmiGeldi();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

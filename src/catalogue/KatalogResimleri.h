@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The catalogue's own pictures, painted in code: the two flag images (0 "Hayır", 1 "Evet"), the
+// picture icon of products that have a picture and the placeholder of the detail window.
+namespace KatalogResimleri {
+QIcon bayrak(int indeks);
+QIcon resimVar();
+QPixmap yerTutucu(const QSize &boyut);
+} // namespace KatalogResimleri

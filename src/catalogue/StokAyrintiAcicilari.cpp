@@ -1,0 +1,190 @@
+// The openers of the stock detail window and what they hand to the basket.
+#include "catalogue/Tstokayarinti.h"
+
+#include "platform/rpc/RpcError.h"
+#include "platform/table/MemoryTable.h"
+#include "records/TSonucBilgisi.h"
+#include "server/ServerCall.h"
+#include "server/StreamCopy.h"
+#include "util/MesajGoster.h"
+
+#include <QBuffer>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Representatives and staff may set the unit price.
+bool fiyatDegistirebilir(const StokAyrintiBaglami &b)
+{
+    const int tip = b.sbilgi ? b.sbilgi->MusteriTipi() : 0;
+    return tip == 1 || tip == 2;
+}
+
+QString yazi(const MemoryTable &t, int satir, const QString &alan)
+{
+    return t.value(satir, alan).toString();
+}
+
+double sayi(const MemoryTable &t, int satir, const QString &alan)
+{
+    return t.value(satir, alan).toDouble();
+}
+
+void etiketleriYaz(Tstokayarinti &p, const MemoryTable &t, int satir, const QString &adAlani)
+{
+    p.barkod()->setText(yazi(t, satir, u"BARKOD"_s));
+    p.adi()->setText(yazi(t, satir, adAlani));
+    p.marka()->setText(yazi(t, satir, u"MARKA"_s));
+    p.finishkod()->setText(yazi(t, satir, u"FINISHKOD"_s));
+    p.model()->setText(yazi(t, satir, u"MODEL"_s));
+}
+
+// The quantity the user confirmed; nothing when the box holds no number.
+std::optional<double> onaylananMiktar(const Tstokayarinti &p)
+{
+    bool ok = false;
+    const double miktar = p.adet()->locale().toDouble(p.adet()->cleanText(), &ok);
+    if (!ok) {
+        MesajGoster(u"Miktar bir sayı olmalıdır: \""_s + p.adet()->cleanText() + u'"', MesajTuru::Hata,
+                    {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+        return std::nullopt;
+    }
+    return miktar;
+}
+
+enum class Resimli { Hayir, Evet };
+
+// One product of a catalogue list: fill, show, and on OK add it to the basket.
+bool urunPenceresi(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno)
+{
+    const int satir = liste.locate(u"STOK_STOKNO"_s, stokno);
+    if (satir < 0 || !b.sepet)
+        return false;
+    Tstokayarinti pencere(b.anaPencere);
+    pencere.setWebHost(b.dagitim);
+    etiketleriYaz(pencere, liste, satir, u"ADI"_s);
+    const qint64 k = liste.value(satir, u"K"_s).toLongLong();
+    pencere.FiyatBasliklariYaz(kaynak, k, yazi(liste, satir, u"INDIRIMYAZI"_s));
+    pencere.kdvoran = sayi(liste, satir, u"KDV"_s);
+    // A campaign price is final: no customer discount on top, and nobody types over it.
+    const bool kampanya = kaynak == AcilisKaynagi::KampanyaliStoklar || k > 0;
+    if (kaynak == AcilisKaynagi::StokListesi && !kampanya) {
+        pencere.ind1 = sayi(liste, satir, u"IND1"_s);
+        pencere.ind2 = sayi(liste, satir, u"IND2"_s);
+        pencere.ind3 = sayi(liste, satir, u"IND3"_s);
+        pencere.ind4 = sayi(liste, satir, u"IND4"_s);
+    }
+    pencere.birimfiyat()->setValue(sayi(liste, satir, u"FIYAT"_s));
+    pencere.birimfiyat()->setReadOnly(kampanya || !fiyatDegistirebilir(b));
+    pencere.adet()->setValue(1);
+    // The picture of the product itself, also for the new and campaign lists.
+    pencere._stokno = stokno;
+    if (kaynak != AcilisKaynagi::StokListesi && b.bagc)
+        ResimYukle(b, stokno, pencere);
+    if (pencere.exec() != QDialog::Accepted)
+        return false;
+    const std::optional<double> miktar = onaylananMiktar(pencere);
+    if (!miktar)
+        return false;
+    // The basket reads the product from the list's current row.
+    liste.locate(u"STOK_STOKNO"_s, stokno);
+    b.sepet->SepetSatirEkle(liste, *miktar);
+    return true;
+}
+
+} // namespace
+
+void ResimYukle(const StokAyrintiBaglami &b, qint32 stokno, Tstokayarinti &pencere)
+{
+    try {
+        ServerCall::onConnection(*b.bagc, [&](TServerMethods1Client &proxy) {
+            qint64 boy = 0;
+            QBuffer *akim = proxy.ResimVer5(stokno, boy);
+            if (boy == 0)
+                return;
+            const std::optional<QByteArray> veri = copyDeclaredStream(akim, boy);
+            if (veri)
+                pencere.resimKoy(*veri);
+        });
+    } catch (const RpcError &hata) {
+        MesajGoster(u"RpcError: "_s + hata.message(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+    } catch (const std::exception &hata) {
+        MesajGoster(u"Hata: "_s + QString::fromStdString(hata.what()), MesajTuru::Hata, {MesajDugmesi::Tamam},
+                    MesajDugmesi::Tamam);
+    }
+}
+
+bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano)
+{
+    if (!b.sepet)
+        return false;
+    MemoryTable &sepet = b.sepet->sepet();
+    const int satir = sepet.locate(u"SIRANO"_s, sirano);
+    if (satir < 0)
+        return false;
+    Tstokayarinti pencere(b.anaPencere);
+    pencere.setWebHost(b.dagitim);
+    etiketleriYaz(pencere, sepet, satir, u"STOKADI"_s);
+    pencere.FiyatBasliklariYaz(AcilisKaynagi::SepetSatiri, 0, yazi(sepet, satir, u"INDIRIMYAZI"_s));
+    pencere.kdvoran = sayi(sepet, satir, u"KDV"_s);
+    pencere.ind1 = sayi(sepet, satir, u"INDIRIMORANI1"_s);
+    pencere.ind2 = sayi(sepet, satir, u"INDIRIMORANI2"_s);
+    pencere.ind3 = sayi(sepet, satir, u"INDIRIMORANI3"_s);
+    pencere.ind4 = sayi(sepet, satir, u"INDIRIMORANI4"_s);
+    pencere.birimfiyat()->setValue(sayi(sepet, satir, u"BIRIMFIYAT"_s));
+    pencere.birimfiyat()->setReadOnly(!fiyatDegistirebilir(b));
+    pencere.adet()->setValue(qRound(sayi(sepet, satir, u"MIKTAR"_s)));
+    pencere._stokno = sepet.value(satir, u"STOKNO"_s).toInt();
+    if (pencere.exec() != QDialog::Accepted)
+        return false;
+    const std::optional<double> miktar = onaylananMiktar(pencere);
+    if (!miktar)
+        return false;
+    // The line may have moved while the window was open (a reload by another screen).
+    if (sepet.locate(u"SIRANO"_s, sirano) < 0)
+        return false;
+    b.sepet->SepetSatirGuncelle(sirano, pencere.birimfiyat()->value(), *miktar);
+    b.sepet->SepetYenile();
+    return true;
+}
+
+bool StokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &stok, qint32 stokno)
+{
+    return urunPenceresi(b, AcilisKaynagi::StokListesi, stok, stokno);
+}
+
+bool YeniStokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &yeniler, qint32 stokno)
+{
+    return urunPenceresi(b, AcilisKaynagi::YeniStoklar, yeniler, stokno);
+}
+
+bool KampanyaliSepeteAc(const StokAyrintiBaglami &b, MemoryTable &kampstok, qint32 stokno)
+{
+    return urunPenceresi(b, AcilisKaynagi::KampanyaliStoklar, kampstok, stokno);
+}
+
+bool UrunAc(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno)
+{
+    if (!b.sepet || liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
+        return false;
+    if (!b.sepet->sepetYuklendi())
+        b.sepet->SepetYenile();
+    MemoryTable &sepet = b.sepet->sepet();
+    const int sepetSatiri = sepet.isOpen() ? sepet.locate(u"STOKNO"_s, stokno) : -1;
+    if (sepetSatiri >= 0)
+        return SepetSatirAc(b, sepet.value(sepetSatiri, u"SIRANO"_s).toInt());
+    switch (kaynak) {
+    case AcilisKaynagi::YeniStoklar:
+        return YeniStokSepeteAc(b, liste, stokno);
+    case AcilisKaynagi::KampanyaliStoklar:
+        return KampanyaliSepeteAc(b, liste, stokno);
+    case AcilisKaynagi::StokListesi:
+    case AcilisKaynagi::SepetSatiri:
+        break;
+    }
+    return StokSepeteAc(b, liste, stokno);
+}

@@ -1,0 +1,295 @@
+#include "catalogue/Tstokayarinti.h"
+
+#include "catalogue/FiyatHesabi.h"
+#include "catalogue/KatalogResimleri.h"
+#include "catalogue/ParaKutusu.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/tasks/ThreadPool.h"
+#include "platform/tasks/UiThread.h"
+#include "records/TSonucBilgisi.h"
+#include "server/WebAdresleri.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Genislik = 550;
+constexpr int Yukseklik = 631;
+constexpr int UstPanel = 97;
+constexpr int AltPanel = 190;
+constexpr int SatirYuksekligi = 20;
+// A web answer shorter than this is the host's "no picture" text, not a picture.
+constexpr qsizetype EnKisaWebResmi = 1200;
+
+QLabel *deger(const QString &ad, QWidget *parent)
+{
+    auto *etiket = new QLabel(parent);
+    etiket->setObjectName(ad);
+    etiket->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return etiket;
+}
+
+// One plain GET on the calling worker's own event loop; empty on any failure or after the time-out.
+QByteArray webResmiAl(const QUrl &adres)
+{
+    QNetworkAccessManager erisim;
+    QNetworkRequest istek(adres);
+    istek.setTransferTimeout(10000);
+    std::unique_ptr<QNetworkReply> cevap(erisim.get(istek));
+    QEventLoop dongu;
+    QObject::connect(cevap.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
+    dongu.exec();
+    if (cevap->error() != QNetworkReply::NoError)
+        return {};
+    return cevap->readAll();
+}
+
+// The decoded pixels as an image that owns a copy of them.
+QImage resimOlarak(const JpegResult &cozum)
+{
+    const QImage::Format bicim = cozum.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    return QImage(reinterpret_cast<const uchar *>(cozum.pixels.constData()), cozum.width, cozum.height,
+                  qsizetype(cozum.width) * cozum.channels, bicim)
+        .copy();
+}
+
+} // namespace
+
+Tstokayarinti::Tstokayarinti(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"stokayarinti"_s);
+    setWindowTitle(u"Sepete Ekle"_s);
+    pencereKur();
+}
+
+Tstokayarinti::~Tstokayarinti() = default;
+
+void Tstokayarinti::pencereKur()
+{
+    setFixedSize(Genislik, Yukseklik);
+
+    auto *ust = new QWidget(this);
+    ust->setObjectName(u"ustpanel"_s);
+    ust->setFixedHeight(UstPanel);
+    auto *ustYerlesim = new QGridLayout(ust);
+    ustYerlesim->setContentsMargins(10, 4, 10, 4);
+    ustYerlesim->setVerticalSpacing(1);
+    barkodLbl = deger(u"barkod"_s, ust);
+    adiLbl = deger(u"adi"_s, ust);
+    finishkodLbl = deger(u"finishkod"_s, ust);
+    markaLbl = deger(u"marka"_s, ust);
+    modelLbl = deger(u"model"_s, ust);
+    const QList<std::pair<QString, QLabel *>> ustSatirlar = {{u"Barkod:"_s, barkodLbl},
+                                                             {u"Açıklama:"_s, adiLbl},
+                                                             {u"Finish Kod:"_s, finishkodLbl},
+                                                             {u"Marka:"_s, markaLbl},
+                                                             {u"Model:"_s, modelLbl}};
+    for (int i = 0; i < ustSatirlar.size(); ++i) {
+        ustYerlesim->addWidget(new QLabel(ustSatirlar[i].first, ust), i, 0, Qt::AlignRight);
+        ustYerlesim->addWidget(ustSatirlar[i].second, i, 1);
+    }
+    ustYerlesim->setColumnStretch(1, 1);
+
+    resimKutusu = new QLabel(this);
+    resimKutusu->setObjectName(u"Image1"_s);
+    resimKutusu->setAlignment(Qt::AlignCenter);
+    resimKutusu->setMinimumSize(1, 1);
+    resimKutusu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    resim = KatalogResimleri::yerTutucu(QSize(300, 240));
+
+    auto *alt = new QWidget(this);
+    alt->setObjectName(u"altpanel"_s);
+    alt->setFixedHeight(AltPanel);
+    auto *altYerlesim = new QGridLayout(alt);
+    altYerlesim->setContentsMargins(10, 6, 10, 6);
+    adetKutusu = new QSpinBox(alt);
+    adetKutusu->setObjectName(u"adet"_s);
+    adetKutusu->setRange(1, 10000);
+    adetKutusu->setValue(1);
+    adetKutusu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    birimFiyatKutusu = new ParaKutusu(alt);
+    birimFiyatKutusu->setObjectName(u"birimfiyat"_s);
+    birimFiyatKutusu->setReadOnly(true);
+    indTutarKutusu = new ParaKutusu(alt);
+    indTutarKutusu->setObjectName(u"indtutar"_s);
+    kdvDahilKutusu = new ParaKutusu(alt);
+    kdvDahilKutusu->setObjectName(u"kdvdahiltutar"_s);
+    genelTutarKutusu = new ParaKutusu(alt);
+    genelTutarKutusu->setObjectName(u"geneltutar"_s);
+    for (QDoubleSpinBox *kutu : {indTutarKutusu, kdvDahilKutusu, genelTutarKutusu})
+        kutu->setReadOnly(true);
+    fiyatBaslik = new QLabel(u"Fiyat:"_s, alt);
+    fiyatBaslik->setObjectName(u"Label2"_s);
+    indirimBaslik = new QLabel(u"İndirim:"_s, alt);
+    indirimBaslik->setObjectName(u"indirimoran"_s);
+    const QList<std::pair<QLabel *, QWidget *>> satirlar = {{new QLabel(u"Adet:"_s, alt), adetKutusu},
+                                                            {fiyatBaslik, birimFiyatKutusu},
+                                                            {indirimBaslik, indTutarKutusu},
+                                                            {new QLabel(u"KDV Dahil:"_s, alt), kdvDahilKutusu},
+                                                            {new QLabel(u"Tutar:"_s, alt), genelTutarKutusu}};
+    for (int i = 0; i < satirlar.size(); ++i) {
+        satirlar[i].first->setFixedHeight(SatirYuksekligi);
+        satirlar[i].first->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        satirlar[i].second->setFixedWidth(170);
+        altYerlesim->addWidget(satirlar[i].first, i, 0);
+        altYerlesim->addWidget(satirlar[i].second, i, 1);
+    }
+    ekleDugmesi = new QPushButton(u"Sipariş ekle"_s, alt);
+    ekleDugmesi->setObjectName(u"siparisekle"_s);
+    ekleDugmesi->setMinimumHeight(44);
+    ekleDugmesi->setAutoDefault(false);
+    vazgecDugmesi = new QPushButton(u"Vazgeç"_s, alt);
+    vazgecDugmesi->setObjectName(u"vazgec"_s);
+    vazgecDugmesi->setMinimumHeight(44);
+    vazgecDugmesi->setAutoDefault(false);
+    altYerlesim->addWidget(ekleDugmesi, 0, 2, 2, 1);
+    altYerlesim->addWidget(vazgecDugmesi, 2, 2, 2, 1);
+    altYerlesim->setColumnStretch(1, 1);
+    altYerlesim->setColumnMinimumWidth(2, 150);
+
+    auto *yerlesim = new QVBoxLayout(this);
+    yerlesim->setContentsMargins(0, 0, 0, 0);
+    yerlesim->setSpacing(0);
+    yerlesim->addWidget(ust);
+    yerlesim->addWidget(resimKutusu, 1);
+    yerlesim->addWidget(alt);
+
+    connect(ekleDugmesi, &QPushButton::clicked, this, &QDialog::accept);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(adetKutusu, &QSpinBox::valueChanged, this, &Tstokayarinti::SatirHesapla);
+    adetKutusu->installEventFilter(this);
+    for (QDoubleSpinBox *kutu : {birimFiyatKutusu, indTutarKutusu, kdvDahilKutusu, genelTutarKutusu})
+        kutu->installEventFilter(this);
+}
+
+void Tstokayarinti::FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QString &indirimYazi)
+{
+    QString fiyat = u"Fiyat:"_s;
+    QString indirim = u"İndirim: %"_s + indirimYazi;
+    const QString kampanyali = u"Kampanyalı "_s + indirimYazi;
+    switch (kaynak) {
+    case AcilisKaynagi::StokListesi:
+        if (k > 0) {
+            fiyat = u"Kampanyalı Fiyat:"_s;
+            indirim = kampanyali;
+        }
+        break;
+    case AcilisKaynagi::YeniStoklar:
+        if (k > 0) {
+            fiyat = u"Kampanyalı Fiyat:"_s;
+            indirim = kampanyali;
+        } else {
+            indirim = u"İndirim:  % "_s + indirimYazi;
+        }
+        break;
+    case AcilisKaynagi::KampanyaliStoklar:
+        fiyat = u"Kampanyalı Fiyat:"_s;
+        indirim = kampanyali;
+        break;
+    case AcilisKaynagi::SepetSatiri:
+        break;
+    }
+    fiyatBaslik->setText(fiyat);
+    indirimBaslik->setText(indirim);
+}
+
+void Tstokayarinti::SatirHesapla()
+{
+    const SatirSonucu sonuc = ::SatirHesapla(birimFiyatKutusu->value(), adetKutusu->value(), kdvoran, ind1, ind2, ind3,
+                                             ind4);
+    indTutarKutusu->setValue(double(sonuc.indirim));
+    kdvDahilKutusu->setValue(sonuc.kdvDahil);
+    genelTutarKutusu->setValue(sonuc.tutar);
+}
+
+bool Tstokayarinti::resimKoy(const QByteArray &jpeg)
+{
+    const JpegResult cozum = decodeJpeg(jpeg);
+    if (!cozum.ok())
+        return false;
+    resim = QPixmap::fromImage(resimOlarak(cozum));
+    resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
+void Tstokayarinti::ResimGoster()
+{
+    const QPointer<Tstokayarinti> pencere(this);
+    const QUrl adres(ResimSayfasiAdresi(webHost, _stokno));
+    runInBackground([pencere, adres] {
+        const QByteArray govde = webResmiAl(adres);
+        if (govde.size() < EnKisaWebResmi)
+            return;
+        // Decoded here, so the UI thread only swaps the picture; a closed window is not touched.
+        const JpegResult cozum = decodeJpeg(govde);
+        if (!cozum.ok())
+            return;
+        const QImage yeni = resimOlarak(cozum);
+        runOnUiThread([pencere, yeni] {
+            if (!pencere)
+                return;
+            pencere->resim = QPixmap::fromImage(yeni);
+            pencere->resimKutusu->setPixmap(
+                pencere->resim.scaled(pencere->resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            emit pencere->webResmiGeldi();
+        });
+    });
+}
+
+void Tstokayarinti::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    SatirHesapla();
+}
+
+void Tstokayarinti::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        SatirHesapla();
+        ResimGoster();
+        adetKutusu->selectAll();
+    }
+}
+
+bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int tus = static_cast<QKeyEvent *>(event)->key();
+        if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
+            if (watched == adetKutusu)
+                accept();
+            // Enter never closes the window from the price box: a typed price is not a confirmation.
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease && watched != adetKutusu)
+        SatirHesapla();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tstokayarinti::keyPressEvent(QKeyEvent *event)
+{
+    // Enter elsewhere does not confirm by accident; Escape still cancels.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
