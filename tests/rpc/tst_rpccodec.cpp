@@ -185,6 +185,9 @@ void TestRpcCodec::malformedItems_data()
     QTest::newRow("trailing bytes") << QByteArray::fromHex("a1626f706568656c6c6f00") << RpcErrorCode::MalformedFrame;
     QTest::newRow("text claims more than there is")
         << QByteArray::fromHex("a1626f707a7fffffff61") << RpcErrorCode::MalformedFrame;
+    // {"op":"hello","op":"execute"}
+    QTest::newRow("key given twice") << QByteArray::fromHex("a2626f706568656c6c6f626f7067657865637574 65")
+                                     << RpcErrorCode::MalformedFrame;
     QTest::newRow("execute without command")
         << QByteArray::fromHex("a2626f7067657865637574656461726773 80") << RpcErrorCode::MalformedFrame;
     // {"op":"execute","command":"x","args":[undefined]}

@@ -9,6 +9,7 @@
 #include "server/RpcServerOptions.h"
 #include "server/TServerMethods1Client.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QtConcurrent>
@@ -62,6 +63,12 @@ Answer exchangeRaw(quint16 port, const QByteArray &bytes)
     return answer;
 }
 
+// {"columns": [[[...1...]]]}: a table whose skipping would recurse once per level.
+QByteArray deeplyNestedTable(int depth)
+{
+    return QByteArray::fromHex("a167636f6c756d6e73") + QByteArray(depth, '\x81') + QByteArray::fromHex("01");
+}
+
 QByteArray executeFrame(const QString &method, const QList<RpcValue> &args)
 {
     return RpcMessage::execute(u"TServerMethods1."_s + method, args).toFrame();
@@ -82,6 +89,7 @@ private slots:
     void oneConnectionCarriesSeveralFrames();
     void helloIsOptional();
     void slowClientIsDropped();
+    void silentClientIsClosedWhenIdle();
     void abruptDisconnectsLeaveTheServerServing();
     void manyClientsAtOnce();
     void optionsFromTheCommandLine_data();
@@ -131,6 +139,10 @@ void TestRpcServer::errorReplies_data()
                                        << RpcErrorCode::FrameTooLarge << u"65537"_s << true;
     QTest::newRow("reply message sent by a client")
         << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame << u"hello, prepare or execute"_s << true;
+    QTest::newRow("key given twice") << FrameBuffer::frame(QByteArray::fromHex("a2626f706568656c6c6f626f706568656c6c6f"))
+                                     << RpcErrorCode::MalformedFrame << u"given twice"_s << true;
+    QTest::newRow("table nested too deep") << executeFrame(u"SepetVer"_s, {RpcValue::table(deeplyNestedTable(20000))})
+                                           << RpcErrorCode::MalformedFrame << u"nesting too deep"_s << true;
     QTest::newRow("unknown command") << executeFrame(u"Yok"_s, {}) << RpcErrorCode::UnknownCommand
                                      << u"Unknown command \"TServerMethods1.Yok\""_s << false;
     QTest::newRow("foreign class") << RpcMessage::prepare(u"TOther.EchoString"_s).toFrame()
@@ -208,6 +220,31 @@ void TestRpcServer::slowClientIsDropped()
     QVERIFY(answer.reply);
     QCOMPARE(answer.reply->code, RpcErrorCode::MalformedFrame);
     QVERIFY(answer.closed);
+}
+
+void TestRpcServer::silentClientIsClosedWhenIdle()
+{
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = 0;
+    options.idleTimeout = 200ms;
+    InProcessRpcServer server(m_registry, options);
+    QVERIFY2(server.isListening(), qPrintable(server.error()));
+
+    // A client that answered once and then says nothing is let go, without a reply.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    QVERIFY(socket.waitForConnected(3000));
+    socket.write(RpcMessage::hello().toFrame());
+    QVERIFY(socket.waitForReadyRead(3000));
+    const qint64 greeting = socket.readAll().size();
+    QVERIFY(greeting > FrameBuffer::HeaderSize);
+    QDeadlineTimer deadline(5000);
+    while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        if (socket.waitForReadyRead(100))
+            QFAIL("an idle connection got more than its greeting");
+    }
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
 }
 
 void TestRpcServer::abruptDisconnectsLeaveTheServerServing()

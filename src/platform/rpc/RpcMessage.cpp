@@ -7,6 +7,7 @@
 #include "platform/rpc/RpcValueCodec.h"
 
 #include <QCborStreamReader>
+#include <QSet>
 
 #include <limits>
 
@@ -130,10 +131,15 @@ public:
         bool haveValues = false;
         if (!m_reader.isMap() || !m_reader.enterContainer())
             return failed(problem, u"a message must be a CBOR map"_s);
+        QSet<QString> seen;
         while (m_reader.hasNext()) {
             QString key;
             if (!CborReading::readText(m_reader, &key))
                 return failed(problem, u"message keys must be text"_s);
+            // Two values for one key would leave it open which one the sender meant.
+            if (seen.contains(key))
+                return failed(problem, u"key \"%1\" given twice"_s.arg(key));
+            seen.insert(key);
             bool ok = true;
             if (key == u"op") {
                 QString name;
