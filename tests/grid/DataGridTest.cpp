@@ -10,6 +10,11 @@
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -126,6 +131,10 @@ private slots:
     void gridModelPassesTester();
     void exportsVisibleColumnsInDisplayOrder();
     void excelKaydetForcesExtensionAndRaisesFailure();
+    void exportReadsBackWithIndependentReader();
+    void groupsRowsWithGroupFooters();
+    void groupRowsOpenAndCloseThroughTheWidget();
+    void imageColumnOtherwiseIcon();
 
 private:
     std::unique_ptr<MemoryTable> table;
@@ -400,6 +409,206 @@ void DataGridTest::excelKaydetForcesExtensionAndRaisesFailure()
     const QString unwritable = dir.filePath(u"yok/klasor/liste.xls"_s);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return unwritable; }));
+}
+
+namespace {
+
+// The workbook as xlrd, an independent reader, sees it: sheets of rows of [cell type, value(, date)].
+QJsonArray readWithXlrd(const QString &file)
+{
+    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(u"python3"_s);
+    QProcess reader;
+    reader.start(python, {QFINDTESTDATA("../xls/read_xls.py"), file});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        qWarning().noquote() << reader.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+}
+
+enum XlrdType { XlEmpty = 0, XlText = 1, XlNumber = 2, XlDate = 3 };
+
+QJsonArray sheetRows(const QJsonArray &sheets)
+{
+    return sheets.isEmpty() ? QJsonArray() : sheets[0]["rows"_L1].toArray();
+}
+
+} // namespace
+
+void DataGridTest::exportReadsBackWithIndependentReader()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QList<GridColumn> columns = basketColumns();
+    columns.append(GridColumn(u"TARIH"_s, u"Sipariş Tarihi"_s));
+    grid->setColumns(columns);
+    // Display order differs from the column table: the amount first, the code last.
+    QHeaderView *header = grid->view()->horizontalHeader();
+    header->moveSection(header->visualIndex(grid->columnIndex(u"NETTUTAR"_s)), 0);
+    header->moveSection(header->visualIndex(grid->columnIndex(u"BARKOD"_s)), header->count() - 1);
+    grid->setColumnVisible(u"SEC"_s, false);
+    grid->setColumnVisible(u"MARKA"_s, true);
+    grid->setColumnFilter(u"MARKA"_s, {u"Mann"_s});
+    const QStringList captions = {u"Net Tutar"_s, u"Durum"_s,          u"Açıklama"_s, u"Marka"_s,
+                                  u"Fiyat Bilgisi"_s, u"Sipariş Tarihi"_s, u"Barkod"_s};
+    const auto captionsOf = [](const QJsonArray &row) {
+        QStringList texts;
+        for (const QJsonValue &cell : row)
+            texts.append(cell[1].toString());
+        return texts;
+    };
+
+    const QString path = dir.filePath(u"sepet.xls"_s);
+    QString error;
+    QVERIFY2(GridExport(*grid, path, &error), qPrintable(error));
+    QJsonArray rows = sheetRows(readWithXlrd(path));
+    QCOMPARE(rows.size(), 5); // every row despite the header filter
+    QCOMPARE(captionsOf(rows[0].toArray()), captions);
+    QCOMPARE(rows[1][0].toArray(), QJsonArray({XlNumber, 1000.25}));
+    QCOMPARE(rows[1][1].toArray(), QJsonArray({XlNumber, 1}));
+    QCOMPARE(rows[1][2].toArray(), QJsonArray({XlText, u"Fren balatası"_s}));
+    QCOMPARE(rows[1][4].toArray()[0].toInt(), int(XlEmpty)); // unbound column: no value
+    QCOMPARE(rows[1][5].toArray()[0].toInt(), int(XlDate));
+    QCOMPARE(rows[1][5].toArray()[2].toArray(), QJsonArray({2023, 3, 15, 0, 0, 0}));
+    QCOMPARE(rows[2][5].toArray()[2].toArray(), QJsonArray({2023, 3, 16, 12, 0, 0}));
+    QCOMPARE(rows[2][2].toArray(), QJsonArray({XlText, u"Yağ filtresi"_s}));
+    QCOMPARE(rows[3][5].toArray()[0].toInt(), int(XlEmpty)); // null date
+    QCOMPARE(rows[3][6].toArray(), QJsonArray({XlText, u"FRN-300"_s}));
+    QCOMPARE(rows[4][0].toArray()[0].toInt(), int(XlEmpty)); // null amount
+    QCOMPARE(rows[4][2].toArray(), QJsonArray({XlText, u"Amortisör"_s}));
+
+    // Grouped and closed on screen, the file still holds every group open, each under its line.
+    grid->clearFilters();
+    grid->setGroupBy(u"MARKA"_s);
+    grid->collapseAllGroups();
+    QVERIFY2(GridExport(*grid, path, &error), qPrintable(error));
+    rows = sheetRows(readWithXlrd(path));
+    QCOMPARE(rows.size(), 8);
+    QCOMPARE(captionsOf(rows[0].toArray()), captions);
+    const QStringList firstCells = [&] {
+        QStringList texts;
+        for (int r = 1; r < rows.size(); ++r)
+            texts.append(rows[r][0][1].isString() ? rows[r][0][1].toString() : QString::number(rows[r][0][1].toDouble()));
+        return texts;
+    }();
+    QCOMPARE(firstCells, (QStringList{u"Marka: Bosch"_s, u"1000.25"_s, u"33.75"_s, u"Marka: Mann"_s, u"200.5"_s,
+                                      u"Marka: Sachs"_s, QString()}));
+    QCOMPARE(rows[3][2].toArray(), QJsonArray({XlText, u"Fren diski"_s}));
+}
+
+void DataGridTest::groupsRowsWithGroupFooters()
+{
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid->setFooterCount(u"BARKOD"_s);
+    grid->addFooterSum(u"NETTUTAR"_s);
+    grid->setGroupBy(u"marka"_s);
+    QCOMPARE(grid->groupBy(), u"marka"_s);
+    QCOMPARE(grid->groupCount(), 3);
+    GridModel *model = grid->model();
+    // Bosch (2 rows), Mann (1), Sachs (1): each group row, its rows, its footer.
+    const QList<int> expected = {-1, 0, 2, -1, -1, 1, -1, -1, 3, -1};
+    QCOMPARE(grid->shownRowCount(), int(expected.size()));
+    for (int row = 0; row < expected.size(); ++row)
+        QCOMPARE(grid->tableRow(row), expected.at(row));
+    QVERIFY(model->isGroupRow(0));
+    QVERIFY(model->isGroupFooter(3));
+    QCOMPARE(model->groupText(0), u"Bosch"_s);
+    QCOMPARE(model->groupOf(2), 0);
+    QCOMPARE(model->groupOf(5), 1);
+    const int barkod = grid->columnIndex(u"BARKOD"_s);
+    const int net = grid->columnIndex(u"NETTUTAR"_s);
+    QCOMPARE(model->index(3, barkod).data().toString(), u"2"_s);
+    QCOMPARE(model->index(3, net).data().toString(), u"1.034,00"_s);
+    QCOMPARE(model->index(9, net).data().toString(), u"0,00"_s); // Sachs: only a null amount
+    // Group rows and footers carry no cell of the table: no check box, no image.
+    QVERIFY(model->index(0, 0).data(Qt::CheckStateRole).isNull());
+    QVERIFY(model->index(3, 0).data(Qt::CheckStateRole).isNull());
+
+    // Closed groups keep their footers; the grid footer still counts and sums every row.
+    grid->collapseAllGroups();
+    QCOMPARE(grid->shownRowCount(), 6);
+    QCOMPARE(grid->footerText(u"BARKOD"_s), u"4"_s);
+    QCOMPARE(grid->footerText(u"NETTUTAR"_s), u"1.234,50"_s);
+    grid->setGroupExpanded(1, true);
+    QCOMPARE(grid->shownRowCount(), 7);
+    QCOMPARE(grid->tableRow(3), 1);
+
+    // Sorting orders rows within the groups; groups stay ascending.
+    grid->expandAllGroups();
+    model->sort(net, Qt::AscendingOrder);
+    QCOMPARE(grid->tableRow(1), 2);
+    QCOMPARE(grid->tableRow(2), 0);
+    // A header filter leaves out whole groups; a changed value moves its row to another group.
+    grid->setColumnFilter(u"MARKA"_s, {u"Bosch"_s, u"Sachs"_s});
+    QCOMPARE(grid->groupCount(), 2);
+    QVERIFY(table->setValue(3, 5, u"Bosch"_s));
+    QCOMPARE(grid->groupCount(), 1);
+    QCOMPARE(model->groupRowCount(0), 3);
+
+    grid->setGroupBy(QString());
+    QCOMPARE(grid->groupCount(), 0);
+    QCOMPARE(grid->shownRowCount(), 3);
+}
+
+void DataGridTest::groupRowsOpenAndCloseThroughTheWidget()
+{
+    QList<int> painted;
+    grid->setCellPainter(u"BILGI"_s, [&](QPainter *, const QStyleOptionViewItem &, int row) { painted.append(row); });
+    grid->setFooterCount(u"BARKOD"_s);
+    grid->setGroupBy(u"MARKA"_s);
+    int activated = -2;
+    connect(grid.get(), &DataGrid::rowActivated, this, [&](int row) { activated = row; });
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QTableView *view = grid->view();
+    const QRect groupRow = view->visualRect(grid->model()->index(0, grid->columnIndex(u"ADI"_s)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, groupRow.center());
+    QVERIFY(!grid->isGroupExpanded(0));
+    QCOMPARE(grid->shownRowCount(), 8);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, groupRow.center());
+    QCOMPARE(activated, -2); // a group row is no table row
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(grid->isGroupExpanded(0));
+    QTest::keyClick(view, Qt::Key_Left);
+    QVERIFY(!grid->isGroupExpanded(0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(grid->isGroupExpanded(0));
+    // Incremental search passes over group rows and footers.
+    typeText(view, u"amo"_s);
+    QCOMPARE(grid->currentTableRow(), 3);
+
+    // The group row is drawn across the grid with its caption and value; the owner-draw hook is
+    // never asked for a row without a table row.
+    painted.clear();
+    const QImage image = view->viewport()->grab().toImage();
+    QVERIFY(!painted.contains(-1));
+    QVERIFY(painted.contains(0));
+    const QRect band = view->visualRect(grid->model()->index(0, 0));
+    const QColor fill = view->palette().color(QPalette::Midlight);
+    QCOMPARE(image.pixelColor(view->viewport()->width() - 3, band.center().y()).rgb(), fill.rgb());
+}
+
+void DataGridTest::imageColumnOtherwiseIcon()
+{
+    QList<GridColumn> columns = {
+        GridColumn(u"DURUM"_s, u"Durum"_s).image(1, colourIcon(Qt::green)).otherwise(colourIcon(Qt::gray)),
+        GridColumn(u"STOKNO"_s, {}).hidden().notInChooser(),
+        GridColumn(u"NETTUTAR"_s, u"Net Tutar"_s, 2).as(GridColumn::Kind::Money),
+    };
+    grid->setColumns(columns);
+    GridModel *model = grid->model();
+    QCOMPARE(model->columns().at(0).kind, GridColumn::Kind::Image);
+    const auto colourOf = [&](int row) {
+        return model->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(8, 8).toImage().pixelColor(4, 4);
+    };
+    QCOMPARE(colourOf(0), QColor(Qt::green));
+    QCOMPARE(colourOf(1), QColor(Qt::gray)); // 0 is not in the map
+    QCOMPARE(colourOf(2), QColor(Qt::gray)); // nor is 7
+    QVERIFY(!grid->isColumnVisible(u"STOKNO"_s));
+    QVERIFY(!grid->isColumnInChooser(u"STOKNO"_s));
+    QCOMPARE(model->index(0, 2).data().toString(), u"1.000,25"_s);
 }
 
 QTEST_MAIN(DataGridTest)

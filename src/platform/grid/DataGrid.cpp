@@ -3,6 +3,7 @@
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
 #include "platform/table/TableModel.h"
@@ -16,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent), tableView(new QTableView(this)), header(new GridHeader(tableView)),
-      footer(new GridFooter(header, this)), tableModel(new TableModel(this)), gridModel(new GridModel(this)),
+    : QWidget(parent), gridModel(new GridModel(this)), tableView(new GridView(gridModel, this)),
+      header(new GridHeader(tableView)), footer(new GridFooter(header, this)), tableModel(new TableModel(this)),
       delegate(new GridDelegate([this](const QModelIndex &index) { return gridModel->tableRow(index.row()); }, this)),
       numberLocale(NumberFormat::displayLocale())
 {
@@ -47,10 +48,15 @@ DataGrid::DataGrid(QWidget *parent)
 
     connect(header, &QWidget::customContextMenuRequested, this, &DataGrid::showChooser);
     connect(header, &GridHeader::filterButtonClicked, this, &DataGrid::showFilter);
-    connect(tableView, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit rowActivated(gridModel->tableRow(index.row())); });
+    connect(tableView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (gridModel->tableRow(index.row()) >= 0)
+            emit rowActivated(gridModel->tableRow(index.row()));
+    });
     connect(tableView, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        emit cellClicked(gridModel->tableRow(index.row()), gridModel->columns().at(index.column()).field);
+        if (gridModel->isGroupRow(index.row()))
+            toggleGroupAt(index);
+        else if (gridModel->tableRow(index.row()) >= 0)
+            emit cellClicked(gridModel->tableRow(index.row()), gridModel->columns().at(index.column()).field);
     });
     connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(gridModel->tableRow(current.row())); });
@@ -74,6 +80,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     }
     header->setFilterable(filterable);
     footer->clear();
+    applySummaries();
 }
 
 const QList<GridColumn> &DataGrid::columns() const
@@ -154,6 +161,7 @@ void DataGrid::setColumnInChooser(const QString &field, bool offered)
     }
     countColumn = count;
     sumColumns = sums;
+    applySummaries();
     refreshFooter();
 }
 
@@ -199,6 +207,7 @@ QList<int> DataGrid::visibleColumns() const
 void DataGrid::setFooterCount(const QString &field)
 {
     countColumn = columnIndex(field);
+    applySummaries();
     refreshFooter();
 }
 
@@ -207,7 +216,24 @@ void DataGrid::addFooterSum(const QString &field)
     const int column = columnIndex(field);
     if (column >= 0 && !sumColumns.contains(column))
         sumColumns.append(column);
+    applySummaries();
     refreshFooter();
+}
+
+void DataGrid::applySummaries()
+{
+    gridModel->setSummaries(countColumn, sumColumns,
+                            [this](int column, double sum) { return summaryText(column, sum); });
+}
+
+QString DataGrid::summaryText(int column, double sum) const
+{
+    // The sum is shown the way its field is: in its display format when it has one.
+    QString format;
+    if (const MemoryTable *source = table())
+        format = source->displayFormat(source->fieldIndex(gridModel->columns().at(column).field));
+    const NumberFormat pattern(format.isEmpty() ? u"#,##0.##########"_s : format);
+    return pattern.format(sum, numberLocale);
 }
 
 QString DataGrid::footerText(const QString &field) const
@@ -221,23 +247,11 @@ void DataGrid::refreshFooter()
     if (updateDepth > 0)
         return;
     footer->clear();
-    const int rows = gridModel->rowCount();
-    for (int column : std::as_const(sumColumns)) {
-        long double sum = 0;
-        for (int row = 0; row < rows; ++row)
-            sum += gridModel->index(row, column).data(TableModel::RawValueRole).toDouble();
-        // The sum is shown the way its field is: in its display format when it has one.
-        QString format;
-        const MemoryTable *source = table();
-        if (source) {
-            const int field = source->fieldIndex(gridModel->columns().at(column).field);
-            format = source->displayFormat(field);
-        }
-        const NumberFormat pattern(format.isEmpty() ? u"#,##0.##########"_s : format);
-        footer->setText(column, pattern.format(double(sum), numberLocale));
-    }
+    // Over every row the filters leave, collapsed groups included.
+    for (int column : std::as_const(sumColumns))
+        footer->setText(column, summaryText(column, gridModel->columnSum(column)));
     if (countColumn >= 0)
-        footer->setText(countColumn, QString::number(rows));
+        footer->setText(countColumn, QString::number(gridModel->dataRowCount()));
 }
 
 void DataGrid::setColumnFilter(const QString &field, const QStringList &texts)
@@ -254,6 +268,54 @@ void DataGrid::clearFilters()
     gridModel->clearFilters();
     for (int i = 0; i < gridModel->columnCount(); ++i)
         header->setFiltered(i, false);
+}
+
+void DataGrid::setGroupBy(const QString &field)
+{
+    gridModel->setGroupField(field);
+}
+
+QString DataGrid::groupBy() const
+{
+    return gridModel->groupField();
+}
+
+int DataGrid::groupCount() const
+{
+    return gridModel->groupCount();
+}
+
+void DataGrid::setGroupExpanded(int group, bool expanded)
+{
+    gridModel->setGroupExpanded(group, expanded);
+}
+
+bool DataGrid::isGroupExpanded(int group) const
+{
+    return gridModel->isGroupExpanded(group);
+}
+
+void DataGrid::expandAllGroups()
+{
+    gridModel->setAllGroupsExpanded(true);
+}
+
+void DataGrid::collapseAllGroups()
+{
+    gridModel->setAllGroupsExpanded(false);
+}
+
+void DataGrid::toggleGroupAt(const QModelIndex &index)
+{
+    const int group = gridModel->groupOf(index.row());
+    gridModel->setGroupExpanded(group, !gridModel->isGroupExpanded(group));
+    // The group row stays the focused row, so the keyboard can open it again.
+    for (int row = 0; row < gridModel->rowCount(); ++row) {
+        if (gridModel->isGroupRow(row) && gridModel->groupOf(row) == group) {
+            tableView->setCurrentIndex(gridModel->index(row, index.column()));
+            return;
+        }
+    }
 }
 
 void DataGrid::setCellPainter(const QString &field, GridDelegate::CellPainter painter)
@@ -430,7 +492,8 @@ bool DataGrid::incrementalSearch(const QString &text)
     const int start = current.isValid() ? current.row() : 0;
     for (int step = 0; step < rows; ++step) {
         const int row = (start + step) % rows;
-        if (gridModel->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive)) {
+        if (gridModel->tableRow(row) >= 0 &&
+            gridModel->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive)) {
             tableView->setCurrentIndex(gridModel->index(row, column));
             tableView->scrollTo(gridModel->index(row, column));
             return true;
@@ -443,6 +506,17 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tableView && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex at = tableView->currentIndex();
+        if (at.isValid() && gridModel->isGroupRow(at.row())) {
+            const int group = gridModel->groupOf(at.row());
+            const bool open = gridModel->isGroupExpanded(group);
+            const bool toggle = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                (key->key() == Qt::Key_Left && open) || (key->key() == Qt::Key_Right && !open);
+            if (toggle) {
+                toggleGroupAt(at);
+                return true;
+            }
+        }
         const int column = tableView->currentIndex().column();
         if (column != typedColumn) {
             typed.clear();

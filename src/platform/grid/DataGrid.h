@@ -9,6 +9,7 @@
 class GridFooter;
 class GridHeader;
 class GridModel;
+class GridView;
 class MemoryTable;
 class QMenu;
 class QTableView;
@@ -18,7 +19,19 @@ class TableModel;
 // screen's column table. Captions, visibility, a column chooser limited to the columns the screen
 // offers, proportional widths and best fit, image and check columns, a footer with a count and
 // sums, incremental search by typing, header filters, owner-drawn columns, row colours, update
-// batching and detaching while a background step fills the table.
+// batching, detaching while a background step fills the table, and rows grouped by a column.
+//
+// A screen sets it up once:
+//   grid->setColumns(columnTable);          // GridColumn per column, in display order
+//   grid->setFooterCount(u"OEM1"_s);        // and/or addFooterSum(u"NETTUTAR"_s)
+//   grid->setRowColours(...); grid->setHeaderLook(...); grid->setRowHeight(40);
+//   grid->attach(&table);
+// and around a background load:
+//   grid->detach(); grid->beginUpdate();   ... the step fills the table ...
+//   grid->attach(&table); grid->endUpdate();
+// Columns are addressed by field name (case-insensitive) everywhere; an unknown name is ignored.
+// Table rows (as MemoryTable counts them) are what the signals and row functions give, -1 for none;
+// group rows and footers have no table row.
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -57,8 +70,21 @@ public:
     void addFooterSum(const QString &field);
     QString footerText(const QString &field) const;
 
+    // Header filter of a column: the display texts it lets through; an empty list clears it.
     void setColumnFilter(const QString &field, const QStringList &texts);
     void clearFilters();
+
+    // Groups the rows by a column's value, groups in ascending order, each led by a group row that
+    // a click opens or closes and, when the footer has a count or sums, ended by a group footer with
+    // the group's count and sums. The grid footer still counts and sums every row. An empty field
+    // ungroups. The screen hides the grouped column itself if it wants it hidden.
+    void setGroupBy(const QString &field);
+    QString groupBy() const;
+    int groupCount() const;
+    void setGroupExpanded(int group, bool expanded);
+    bool isGroupExpanded(int group) const;
+    void expandAllGroups();
+    void collapseAllGroups();
 
     void setCellPainter(const QString &field, GridDelegate::CellPainter painter);
 
@@ -74,7 +100,7 @@ public:
     // Table row of the focused row, -1 when none.
     int currentTableRow() const;
     void setCurrentTableRow(int tableRow);
-    // Table row of a shown row.
+    // Table row of a shown row; -1 for a group row or footer.
     int tableRow(int shownRow) const;
     int shownRowCount() const;
 
@@ -93,16 +119,19 @@ protected:
 private:
     void applyColumnLook();
     void refreshFooter();
+    void applySummaries();
+    QString summaryText(int column, double sum) const;
+    void toggleGroupAt(const QModelIndex &index);
     void showChooser(const QPoint &at);
     void showFilter(int column);
     bool incrementalSearch(const QString &typed);
     void updateViewportMargins();
 
-    QTableView *tableView;
+    GridModel *gridModel; // before the view, which draws group rows from it
+    GridView *tableView;
     GridHeader *header;
     GridFooter *footer;
     TableModel *tableModel;
-    GridModel *gridModel;
     GridDelegate *delegate;
     QLocale numberLocale;
     int updateDepth = 0;

@@ -37,5 +37,19 @@ struct GridColumn
     Qt::Alignment alignment = {};
     std::optional<QFont> font;
     QColor colour;
-    QMap<qint64, QIcon> images; // Image: value → icon; values not in the map show none
+    QMap<qint64, QIcon> images; // Image: value → icon; values not in the map show otherImage
+    QIcon otherImage;           // Image: for values not in images (and nulls); none when null
+
+    // Chained setters for column tables, for example
+    //   GridColumn(u"DURUM"_s, u"Durum"_s).image(0, yok).image(1, var),
+    //   GridColumn(u"STOKNO"_s, {}).hidden().notInChooser(),
+    //   GridColumn(u"NETTUTAR"_s, u"Net Tutar"_s, 2).as(GridColumn::Kind::Money)
+    GridColumn &hidden() { visible = false; return *this; }
+    GridColumn &notInChooser() { chooser = false; return *this; }
+    GridColumn &notFilterable() { filterable = false; return *this; }
+    GridColumn &as(Kind value) { kind = value; return *this; }
+    GridColumn &unbound() { bound = false; return *this; }
+    GridColumn &aligned(Qt::Alignment value) { alignment = value; return *this; }
+    GridColumn &image(qint64 value, const QIcon &icon) { kind = Kind::Image; images.insert(value, icon); return *this; }
+    GridColumn &otherwise(const QIcon &icon) { kind = Kind::Image; otherImage = icon; return *this; }
 };

@@ -18,13 +18,15 @@ void GridDelegate::setCellPainter(int column, CellPainter painter)
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto hook = painters.constFind(index.column());
-    if (hook == painters.cend()) {
+    const int tableRow = rowOfIndex(index);
+    // Group rows and footers have no table row for the hook to draw.
+    if (hook == painters.cend() || tableRow < 0) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     painter->save();
-    (*hook)(painter, cell, rowOfIndex(index));
+    (*hook)(painter, cell, tableRow);
     painter->restore();
 }

@@ -1,13 +1,16 @@
 #include "platform/grid/GridExport.h"
 
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/table/NumberFormat.h"
 #include "records/DayNumber.h"
 #include "util/XlsWriter.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <numeric>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -48,8 +51,32 @@ bool GridExport(const DataGrid &grid, const QString &path, QString *error)
     xls.beginSheet(u"Sayfa1"_s);
     xls.setHeader(captions);
     const int rows = table ? table->rowCount() : 0;
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    // Grouped, the rows go out group by group, every group open, each under a line naming it.
+    const int groupColumn = grid.groupBy().isEmpty() ? -1 : grid.columnIndex(grid.groupBy());
+    const int groupField = table && groupColumn >= 0 ? table->fieldIndex(grid.groupBy()) : -1;
+    if (groupField >= 0) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return GridModel::lessValue(table->value(a, groupField), table->value(b, groupField), collator);
+        });
+    }
+    const GridColumn *group = groupField >= 0 ? &grid.columns().at(groupColumn) : nullptr;
+    const QLocale locale = NumberFormat::displayLocale();
+    QString lastGroup;
     QVariantList cells;
-    for (int row = 0; row < rows; ++row) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int row = order[i];
+        if (group) {
+            const QString text = table->displayText(row, groupField, locale);
+            if (i == 0 || text != lastGroup) {
+                const QString name = group->caption.isEmpty() ? group->field : group->caption;
+                xls.addRow({u"%1: %2"_s.arg(name, text.isEmpty() ? u"(Boş)"_s : text)});
+                lastGroup = text;
+            }
+        }
         cells.clear();
         for (int field : std::as_const(fields))
             cells.append(field >= 0 ? cellFor(*table, row, field) : QVariant());

@@ -9,7 +9,9 @@ class QWidget;
 
 // Writes the grid's visible columns in display order under their captions, with every row of
 // its table (header filters do not hide rows from the file), to an .xls workbook: numbers as
-// numbers, dates as dates, image and check columns as their values.
+// numbers, dates as dates, image and check columns as their values. A grouped grid is written
+// with every group open: a line "Caption: value" before the rows of each group, groups ascending.
+// Past 65,535 rows the writer continues on further sheets under the same captions.
 bool GridExport(const DataGrid &grid, const QString &path, QString *error);
 
 // Asks for the file to save: the chosen path, or empty text when the user cancels.

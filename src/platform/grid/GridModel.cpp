@@ -64,7 +64,12 @@ void GridModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::rowsInserted, this, end);
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                    if (topLeft.row() == bottomRight.row()) {
+                    // A changed value may move a row to another group and changes the group sums.
+                    if (groupColumn >= 0) {
+                        beginResetModel();
+                        rebuildRows();
+                        endResetModel();
+                    } else if (topLeft.row() == bottomRight.row()) {
                         const QModelIndex row = mapFromSource(topLeft.siblingAtColumn(0));
                         if (row.isValid() && columnCount() > 0)
                             emit dataChanged(index(row.row(), 0), index(row.row(), columnCount() - 1), roles);
@@ -88,6 +93,9 @@ void GridModel::resolveColumns()
     }
     for (const GridColumn &column : std::as_const(gridColumns))
         sourceColumns.append(column.bound ? byName.value(column.field.toUpper(), -1) : -1);
+    groupColumn = groupName.isEmpty() ? -1 : columnOf(groupName);
+    if (sourceColumns.value(groupColumn, -1) < 0)
+        groupColumn = -1;
 }
 
 QString GridModel::sourceText(int sourceRow, int column) const
@@ -107,11 +115,22 @@ bool GridModel::passes(int sourceRow, int skipColumn) const
     return true;
 }
 
+bool GridModel::lessValue(const QVariant &left, const QVariant &right, const QCollator &collator)
+{
+    if (left.isNull() || right.isNull())
+        return left.isNull() && !right.isNull();
+    if (left.typeId() == QMetaType::QString)
+        return collator.compare(left.toString(), right.toString()) < 0;
+    return QVariant::compare(left, right) == QPartialOrdering::Less;
+}
+
 void GridModel::rebuildRows()
 {
     rows.clear();
     sourceToRow.clear();
-    identity = filters.isEmpty() && sortColumn < 0;
+    groups.clear();
+    shown.clear();
+    identity = filters.isEmpty() && sortColumn < 0 && groupColumn < 0;
     if (identity || !sourceModel())
         return;
     const int count = sourceModel()->rowCount();
@@ -119,29 +138,199 @@ void GridModel::rebuildRows()
         if (passes(r, -1))
             rows.push_back(r);
     }
+    QAbstractItemModel *model = sourceModel();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto lessBy = [&](int sourceColumn) {
+        return [&, sourceColumn](int a, int b) {
+            return lessValue(model->index(a, sourceColumn).data(TableModel::RawValueRole),
+                           model->index(b, sourceColumn).data(TableModel::RawValueRole), collator);
+        };
+    };
     const int sourceColumn = sourceColumns.value(sortColumn, -1);
     if (sourceColumn >= 0) {
-        QAbstractItemModel *model = sourceModel();
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        const auto less = [&](int a, int b) {
-            const QVariant left = model->index(a, sourceColumn).data(TableModel::RawValueRole);
-            const QVariant right = model->index(b, sourceColumn).data(TableModel::RawValueRole);
-            // Nulls first, as empty cells.
-            if (left.isNull() || right.isNull())
-                return left.isNull() && !right.isNull();
-            if (left.typeId() == QMetaType::QString)
-                return collator.compare(left.toString(), right.toString()) < 0;
-            return QVariant::compare(left, right) == QPartialOrdering::Less;
-        };
+        const auto less = lessBy(sourceColumn);
         if (sortOrder == Qt::AscendingOrder)
             std::stable_sort(rows.begin(), rows.end(), less);
         else
             std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return less(b, a); });
     }
-    sourceToRow.assign(size_t(count), -1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        sourceToRow[size_t(rows[i])] = int(i);
+    // Groups always ascend; the sorted column orders the rows within each group.
+    if (groupColumn >= 0) {
+        std::stable_sort(rows.begin(), rows.end(), lessBy(sourceColumns.at(groupColumn)));
+        buildGroups();
+        rebuildShown();
+    } else {
+        sourceToRow.assign(size_t(count), -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            sourceToRow[size_t(rows[i])] = int(i);
+    }
+}
+
+void GridModel::buildGroups()
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString text = sourceText(rows[i], groupColumn);
+        if (groups.isEmpty() || groups.last().text != text) {
+            Group group;
+            group.text = text;
+            group.first = int(i);
+            group.sums = QList<double>(sumColumns.size(), 0.0);
+            groups.append(group);
+        }
+        Group &group = groups.last();
+        ++group.count;
+        for (int s = 0; s < sumColumns.size(); ++s)
+            group.sums[s] += rawValue(rows[i], sumColumns.at(s)).toDouble();
+    }
+}
+
+void GridModel::rebuildShown()
+{
+    shown.clear();
+    const bool footers = countColumn >= 0 || !sumColumns.isEmpty();
+    for (int g = 0; g < groups.size(); ++g) {
+        const Group &group = groups.at(g);
+        shown.push_back(groupRowCode(g));
+        if (!collapsed.contains(group.text))
+            shown.insert(shown.end(), rows.begin() + group.first, rows.begin() + group.first + group.count);
+        if (footers)
+            shown.push_back(footerCode(g));
+    }
+    sourceToRow.assign(size_t(sourceModel() ? sourceModel()->rowCount() : 0), -1);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] >= 0)
+            sourceToRow[size_t(shown[i])] = int(i);
+    }
+}
+
+int GridModel::dataRowCount() const
+{
+    if (!sourceModel())
+        return 0;
+    return identity ? sourceModel()->rowCount() : int(rows.size());
+}
+
+int GridModel::dataTableRow(int i) const
+{
+    if (i < 0 || i >= dataRowCount())
+        return -1;
+    return identity ? i : rows[size_t(i)];
+}
+
+QVariant GridModel::rawValue(int tableRowNumber, int column) const
+{
+    const int sourceColumn = sourceColumns.value(column, -1);
+    if (sourceColumn < 0 || !sourceModel())
+        return QVariant();
+    return sourceModel()->index(tableRowNumber, sourceColumn).data(TableModel::RawValueRole);
+}
+
+double GridModel::columnSum(int column) const
+{
+    long double sum = 0;
+    const int count = dataRowCount();
+    for (int i = 0; i < count; ++i)
+        sum += rawValue(dataTableRow(i), column).toDouble();
+    return double(sum);
+}
+
+void GridModel::setGroupField(const QString &field)
+{
+    beginResetModel();
+    groupName = field;
+    resolveColumns();
+    rebuildRows();
+    endResetModel();
+}
+
+QString GridModel::groupField() const
+{
+    return groupColumn >= 0 ? groupName : QString();
+}
+
+int GridModel::groupCount() const
+{
+    return int(groups.size());
+}
+
+QString GridModel::groupText(int group) const
+{
+    return group >= 0 && group < groups.size() ? groups.at(group).text : QString();
+}
+
+int GridModel::groupRowCount(int group) const
+{
+    return group >= 0 && group < groups.size() ? groups.at(group).count : 0;
+}
+
+bool GridModel::isGroupExpanded(int group) const
+{
+    return group >= 0 && group < groups.size() && !collapsed.contains(groups.at(group).text);
+}
+
+void GridModel::setGroupExpanded(int group, bool expanded)
+{
+    if (group < 0 || group >= groups.size() || isGroupExpanded(group) == expanded)
+        return;
+    beginResetModel();
+    if (expanded)
+        collapsed.remove(groups.at(group).text);
+    else
+        collapsed.insert(groups.at(group).text);
+    rebuildShown();
+    endResetModel();
+}
+
+void GridModel::setAllGroupsExpanded(bool expanded)
+{
+    beginResetModel();
+    if (expanded) {
+        collapsed.clear();
+    } else {
+        for (const Group &group : std::as_const(groups))
+            collapsed.insert(group.text);
+    }
+    if (groupColumn >= 0 && sourceModel())
+        rebuildShown();
+    endResetModel();
+}
+
+int GridModel::groupOf(int row) const
+{
+    if (groupColumn < 0 || identity || row < 0 || size_t(row) >= shown.size())
+        return -1;
+    const int code = shown[size_t(row)];
+    if (code < 0)
+        return (-code - 1) / 2;
+    // A data row belongs to the nearest group row above it.
+    for (int r = row - 1; r >= 0; --r) {
+        if (shown[size_t(r)] < 0)
+            return (-shown[size_t(r)] - 1) / 2;
+    }
+    return -1;
+}
+
+bool GridModel::isGroupRow(int row) const
+{
+    return groupColumn >= 0 && !identity && row >= 0 && size_t(row) < shown.size() && shown[size_t(row)] < 0 &&
+           (-shown[size_t(row)]) % 2 == 1;
+}
+
+bool GridModel::isGroupFooter(int row) const
+{
+    return groupColumn >= 0 && !identity && row >= 0 && size_t(row) < shown.size() && shown[size_t(row)] < 0 &&
+           (-shown[size_t(row)]) % 2 == 0;
+}
+
+void GridModel::setSummaries(int count, const QList<int> &sums, SummaryText text)
+{
+    beginResetModel();
+    countColumn = count;
+    sumColumns = sums;
+    summaryText = std::move(text);
+    rebuildRows();
+    endResetModel();
 }
 
 void GridModel::setColumnFilter(int column, const QSet<QString> &texts)
@@ -213,7 +402,11 @@ int GridModel::tableRow(int row) const
 {
     if (row < 0 || row >= rowCount())
         return -1;
-    return identity ? row : rows[size_t(row)];
+    if (identity)
+        return row;
+    if (groupColumn >= 0)
+        return std::max(shown[size_t(row)], -1);
+    return rows[size_t(row)];
 }
 
 QModelIndex GridModel::mapToSource(const QModelIndex &proxyIndex) const
@@ -256,7 +449,9 @@ int GridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !sourceModel())
         return 0;
-    return identity ? sourceModel()->rowCount() : int(rows.size());
+    if (identity)
+        return sourceModel()->rowCount();
+    return groupColumn >= 0 ? int(shown.size()) : int(rows.size());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -269,6 +464,27 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const GridColumn &column = gridColumns.at(index.column());
+    if (isGroupFooter(index.row())) {
+        // The group's count and sums under the columns of the grid's footer; the group row
+        // itself is drawn whole by the view.
+        const Group &group = groups.at(groupOf(index.row()));
+        if (role == Qt::DisplayRole) {
+            if (index.column() == countColumn)
+                return QString::number(group.count);
+            const qsizetype s = sumColumns.indexOf(index.column());
+            return s >= 0 && summaryText ? QVariant(summaryText(index.column(), group.sums.at(s))) : QVariant();
+        }
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(column.alignment ? column.alignment : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (role == Qt::FontRole) {
+            QFont bold = column.font.value_or(QFont());
+            bold.setBold(true);
+            return bold;
+        }
+        return QVariant();
+    }
+    if (isGroupRow(index.row()))
+        return QVariant();
     const QModelIndex source = mapToSource(index);
     switch (role) {
     case Qt::DisplayRole:
@@ -281,10 +497,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return QVariant();
         const QVariant value = source.data(TableModel::RawValueRole);
         bool ok = false;
-        const qint64 key = value.toLongLong(&ok);
-        if (!ok || !column.images.contains(key))
-            return QVariant();
-        return column.images.value(key);
+        const qint64 key = value.isNull() ? 0 : value.toLongLong(&ok);
+        if (ok && column.images.contains(key))
+            return column.images.value(key);
+        return column.otherImage.isNull() ? QVariant() : QVariant(column.otherImage);
     }
     case Qt::CheckStateRole: {
         if (column.kind != GridColumn::Kind::Check)

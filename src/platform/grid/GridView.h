@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTableView>
+
+class GridModel;
+
+// The table view of a DataGrid. Group rows of a grouped grid are drawn across the whole width,
+// whatever columns are hidden or moved: an open or closed mark, the group column's caption and
+// the group's value.
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    GridView(GridModel *model, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    GridModel *gridModel;
+};
