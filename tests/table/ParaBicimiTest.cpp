@@ -57,9 +57,20 @@ void ParaBicimiTest::yuvarla2RoundsToTwoDecimals_data()
         {"very large value", 1e20, 1e20},
         {"tiny value", 1e-9, 0.0},
     };
-    for (const QLocale &locale : {turkish, english}) {
+    // Explicit separator settings, the C/POSIX fallback and whatever the test machine's system has.
+    const struct
+    {
+        const char *name;
+        QLocale locale;
+    } settings[] = {
+        {"tr", turkish},
+        {"en", english},
+        {"C falls back to tr", NumberFormat::displayLocale(QLocale::c())},
+        {"system", NumberFormat::displayLocale()},
+    };
+    for (const auto &setting : settings) {
         for (const auto &c : cases)
-            QTest::addRow("%s %s", qPrintable(locale.name()), c.name) << locale << c.x << c.expected;
+            QTest::addRow("%s %s", setting.name, c.name) << setting.locale << c.x << c.expected;
     }
 }
 
@@ -87,6 +98,11 @@ void ParaBicimiTest::paraYazWritesMoneyFormat_data()
     QTest::newRow("tr 12.5") << turkish << 12.5 << u"12,50"_s;
     QTest::newRow("en 999.999") << english << 999.999 << u"1,000.00"_s;
     QTest::newRow("en 100") << english << 100.0 << u"100.00"_s;
+    const QLocale fallback = NumberFormat::displayLocale(QLocale::c());
+    QTest::newRow("C 1234567.891") << fallback << 1234567.891 << u"1.234.567,89"_s;
+    QTest::newRow("C 0.125 below one") << fallback << 0.125 << u"0,13"_s;
+    QTest::newRow("C -2.125") << fallback << -2.125 << u"-2,13"_s;
+    QTest::newRow("C large") << fallback << 123456789012.345 << u"123.456.789.012,35"_s;
 }
 
 void ParaBicimiTest::paraYazWritesMoneyFormat()
