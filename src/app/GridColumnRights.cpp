@@ -1,5 +1,7 @@
 #include "GridColumnRights.h"
 
+#include "platform/grid/DataGrid.h"
+
 void GridColumnRights::show(const QString &field)
 {
     rights.insert(field, Right{true, true});
@@ -23,4 +25,12 @@ QStringList GridColumnRights::fields() const
     QStringList list = rights.keys();
     list.sort();
     return list;
+}
+
+void GridColumnRights::applyTo(DataGrid &grid) const
+{
+    for (auto it = rights.constBegin(); it != rights.constEnd(); ++it) {
+        grid.setColumnInChooser(it.key(), it->offered);
+        grid.setColumnVisible(it.key(), it->shown);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class DataGrid;
+
 // What the session allows a grid to show: per field, whether the column is shown and whether the
 // user may pick it in the column chooser. Only fields that a rule touched are listed; every other
 // column keeps the grid's own column table.
@@ -26,6 +28,9 @@ public:
 
     std::optional<Right> right(const QString &field) const;
     QStringList fields() const;
+
+    // Shows or hides the listed columns of the grid and offers or withdraws them in its chooser.
+    void applyTo(DataGrid &grid) const;
 
 private:
     QHash<QString, Right> rights;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class TForm1;
@@ -21,4 +22,6 @@ struct MainWindowDependencies
     std::function<void(int)> sonlandir;
     // Opens a web address in the user's default browser.
     std::function<bool(const QString &)> adresAc;
+    // Pause between the attempts to reach the server.
+    std::chrono::milliseconds baglantiBeklemesi{500};
 };

@@ -1,6 +1,6 @@
 #include "PageArea.h"
 
-#include "BasketPage.h"
+#include "basket/BasketPage.h"
 #include "GridNames.h"
 #include "platform/grid/DataGrid.h"
 
@@ -52,7 +52,8 @@ PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
             break;
         case ArtWork::Sayfa::Sepet: {
             auto *sepet = new BasketPage(this);
-            gridler.insert(GridNames::sepet, sepet->sepetgrid());
+            gridler.insert(GridNames::sepet, sepet->sepetgridView());
+            veriGridler.insert(GridNames::sepet, sepet->sepetgrid());
             icerik = sepet;
             break;
         }

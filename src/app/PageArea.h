@@ -28,7 +28,8 @@ public:
 
     // Grids and context menus by object name (GridNames; "popstok", "popsepet", ...).
     QTableView *grid(const QString &ad) const { return gridler.value(ad); }
-    // The data grids of the catalogue pages (stock, new and campaign products), by object name.
+    // The data grids of the catalogue pages (stock, new and campaign products) and the basket, by
+    // object name.
     DataGrid *veriGrid(const QString &ad) const { return veriGridler.value(ad); }
     QMenu *baglamMenusu(const QString &ad) const { return menuler.value(ad); }
     GridColumnRights &kolonHaklari(const QString &grid) { return haklar[grid]; }

@@ -7,6 +7,8 @@
 #include "PageArea.h"
 #include "SayfaBasligi.h"
 #include "SearchBar.h"
+#include "basket/BasketPage.h"
+#include "basket/Sepet.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     baglanti.setParam(ServerConnection::portKey(), QString::number(bag.dagitim.serverPort()));
 
     genelMenu->webSitesi()->setText(bag.dagitim.companyWebsite());
+    sepetKur();
 
     GirisAc();
     BaslangicYukle();
@@ -78,6 +81,7 @@ void TForm1::MusteriTipiUygula()
         else
             haklar.hide(kolon.alan);
     }
+    sayfaAlani->kolonHaklari(GridNames::sepet).applyTo(*sayfaAlani->veriGrid(GridNames::sepet));
 }
 
 void TForm1::AnaBilgiAl()
@@ -101,4 +105,30 @@ void TForm1::closeEvent(QCloseEvent *event)
                                   {MesajDugmesi::Evet, MesajDugmesi::Hayir}, MesajDugmesi::Evet);
     if (cevap == MesajSonucu::Evet)
         bag.sonlandir(0);
+}
+
+void TForm1::sepetKur()
+{
+    SepetBaglami sepetBag;
+    sepetBag.bagc = &baglanti;
+    sepetBag.sbilgi = &oturum;
+    sepetBag.baslikYaz = [this](qsizetype adet) { SayfaBasligiYaz(ArtWork::Sayfa::Sepet, adet); };
+    sepetBag.araedit = arama->araedit();
+    sepetBag.bekleme = bag.baglantiBeklemesi;
+    // "Satır Değiştir" opens the stock detail window on the line; it changes the line through the basket.
+    sepetBag.satirAc = [this](int sirano) {
+        StokAyrintiBaglami b;
+        b.anaPencere = this;
+        b.bagc = &baglanti;
+        b.sbilgi = &oturum;
+        b.dagitim = bag.dagitim;
+        b.sepet = sepetIslem;
+        SepetSatirAc(b, sirano);
+    };
+    auto *sayfa = qobject_cast<BasketPage *>(sayfaAlani->sayfa(ArtWork::Sayfa::Sepet));
+    sepetIslem = new Sepet(sayfa, sayfaAlani->baglamMenusu(u"popsepet"_s), std::move(sepetBag), this);
+    connect(sayfaAlani, &QTabWidget::currentChanged, sepetIslem, [this, sayfa] {
+        if (sayfaAlani->currentWidget() == sayfa)
+            sepetIslem->SayfaGosterildi();
+    });
 }

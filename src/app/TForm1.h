@@ -13,6 +13,7 @@ class PageArea;
 class QLabel;
 class SearchBar;
 class QFrame;
+class Sepet;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
 // record and the server connection that every secondary window borrows.
@@ -39,6 +40,8 @@ public:
     QLabel *ustbanner() const { return ustBanner; }
     QFrame *Panel5() const { return altPanel; }
     QLabel *kayanyazi() const { return kayanYazi; }
+    // The basket: its table `sepet`, SepetYenile, SepetSatirEkle, SepetSatirGuncelle and the order panel.
+    Sepet *sepetIslemleri() const { return sepetIslem; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
@@ -67,6 +70,7 @@ private:
     void BaslangicYukle();
     void BaslangicBitir();
     void WebSitesiAc();
+    void sepetKur();
 
     MainWindowDependencies bag;
     TSonucBilgisi oturum;
@@ -82,4 +86,5 @@ private:
     QFrame *altPanel = nullptr;
     QLabel *kayanYazi = nullptr;
     QLabel *altBant = nullptr;
+    Sepet *sepetIslem = nullptr;
 };

@@ -1,14 +1,21 @@
-#include "BasketPage.h"
+#include "basket/BasketPage.h"
 
-#include "GridNames.h"
+#include "app/GridNames.h"
+#include "basket/SepetKolonlari.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/OrantiliGenislik.h"
+#include "platform/widgets/RadioGroup.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,30 +23,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton *dugme(const QString &yazi, const QString &ad, QWidget *parent)
+// Screens up to this width get columns fitted to their content instead of proportional widths.
+constexpr int DarEkranGenisligi = 1152;
+
+QString yaziAilesi(const QString &istenen)
 {
-    auto *d = new QPushButton(yazi, parent);
-    d->setObjectName(ad);
-    d->setEnabled(false);
-    return d;
+    return QFontDatabase::families().contains(istenen, Qt::CaseInsensitive) ? istenen : QString();
 }
 
-QGroupBox *grup(const QString &baslik, const QString &ad, QWidget *parent)
+QFont yazi(const QString &aile, int piksel, bool kalin)
 {
-    auto *g = new QGroupBox(baslik, parent);
-    g->setObjectName(ad);
-    g->setEnabled(false);
-    return g;
+    QFont f;
+    const QString bulunan = yaziAilesi(aile);
+    if (!bulunan.isEmpty())
+        f.setFamily(bulunan);
+    f.setPixelSize(piksel);
+    f.setBold(kalin);
+    return f;
+}
+
+QPushButton *dugme(const QString &metin, const QString &ad, QWidget *parent)
+{
+    auto *d = new QPushButton(metin, parent);
+    d->setObjectName(ad);
+    return d;
 }
 
 } // namespace
 
 BasketPage::BasketPage(QWidget *parent) : QWidget(parent)
 {
-    grid = new QTableView(this);
-    grid->setObjectName(GridNames::sepet);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridKur();
 
     auto *yerlesim = new QVBoxLayout(this);
     yerlesim->setContentsMargins(4, 4, 4, 4);
@@ -48,16 +62,62 @@ BasketPage::BasketPage(QWidget *parent) : QWidget(parent)
     yerlesim->addWidget(siparisPaneli());
 }
 
+QTableView *BasketPage::sepetgridView() const
+{
+    return grid->view();
+}
+
+void BasketPage::gridKur()
+{
+    grid = new DataGrid(this);
+    grid->setObjectName(GridNames::sepet);
+    grid->view()->setObjectName(GridNames::sepet + u"view"_s);
+    grid->setColumns(SepetKolonlari());
+    grid->setHeaderLook(QColor(182, 46, 48), Qt::white, yazi(u"Arial"_s, 13, true), 40);
+    grid->setRowColours(Qt::white, QColor(239, 239, 239), QColor(210, 240, 249), Qt::black);
+    grid->setIndicator(5, QColor(66, 66, 66));
+    grid->setRowHeight(40);
+    grid->view()->setFont(yazi(u"Arial"_s, 13, false));
+    grid->view()->setFocusPolicy(Qt::StrongFocus);
+    grid->view()->setStyleSheet(u"QTableView { outline: 0; }"_s);
+    grid->setFooterCount(u"VERILISTARIHI"_s);
+    grid->addFooterSum(u"MIKTAR"_s);
+    grid->addFooterSum(u"NETTUTAR"_s);
+    grid->installEventFilter(this);
+}
+
+bool BasketPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid && event->type() == QEvent::Resize && grid->isEnabled())
+        gridDuzenle();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BasketPage::gridDuzenle()
+{
+    const QScreen *ekran = screen();
+    grid->beginUpdate();
+    if (ekran && ekran->geometry().width() > DarEkranGenisligi)
+        OrantiliGenislik(*grid, grid->width());
+    else
+        grid->bestFit();
+    grid->endUpdate();
+}
+
 QWidget *BasketPage::secimCubugu()
 {
     auto *cubuk = new QWidget(this);
     auto *yerlesim = new QHBoxLayout(cubuk);
     yerlesim->setContentsMargins(0, 0, 0, 0);
-    yerlesim->addWidget(dugme(u"Hepsini Seç"_s, u"hepsinisec"_s, cubuk));
-    yerlesim->addWidget(dugme(u"Seçimleri Kaldır"_s, u"secimlerikaldir"_s, cubuk));
-    auto *uyari = new QLabel(cubuk);
-    uyari->setObjectName(u"lbluyarbakiye"_s);
-    yerlesim->addWidget(uyari, 1);
+    hepsiniSecButon = dugme(u"Hepsini Seç"_s, u"hepsinisec"_s, cubuk);
+    secimleriKaldirButon = dugme(u"Seçimleri Kaldır"_s, u"secimlerikaldir"_s, cubuk);
+    yerlesim->addWidget(hepsiniSecButon);
+    yerlesim->addWidget(secimleriKaldirButon);
+    uyariBakiye = new QLabel(cubuk);
+    uyariBakiye->setObjectName(u"lbluyarbakiye"_s);
+    uyariBakiye->setFont(yazi(u"Tahoma"_s, 16, true));
+    uyariBakiye->setStyleSheet(u"color: red;"_s);
+    yerlesim->addWidget(uyariBakiye, 1);
     return cubuk;
 }
 
@@ -66,38 +126,45 @@ QWidget *BasketPage::siparisPaneli()
     auto *panel = new QWidget(this);
     panel->setObjectName(u"siparispanel"_s);
 
-    auto *teslim = grup(u"Teslim Durumu"_s, u"teslimbox"_s, panel);
-    new QVBoxLayout(teslim);
-    auto *kargoTuru = grup(u"Kargo Türleri"_s, u"boxkargo"_s, panel);
-    new QVBoxLayout(kargoTuru);
+    teslim = new RadioGroup(u"Teslim Durumu"_s, panel);
+    teslim->setObjectName(u"teslimbox"_s);
+    kargoTuru = new RadioGroup(u"Kargo Türleri"_s, panel);
+    kargoTuru->setObjectName(u"boxkargo"_s);
     teslim->setMinimumWidth(180);
     kargoTuru->setMinimumWidth(180);
 
-    auto *kargo = grup(u"Kargo"_s, u"kargogrup"_s, panel);
+    auto *kargo = new QGroupBox(u"Kargo"_s, panel);
+    kargo->setObjectName(u"kargogrup"_s);
     auto *kargoYerlesim = new QVBoxLayout(kargo);
-    auto *firmalar = new QComboBox(kargo);
+    firmalar = new QComboBox(kargo);
     firmalar->setObjectName(u"kargocombo"_s);
     firmalar->setEditable(false);
-    auto *kargoUyari = new QLabel(kargo);
+    kargoUyari = new QLabel(kargo);
     kargoUyari->setObjectName(u"uyarikargo"_s);
     kargoUyari->setFixedSize(210, 59);
     kargoUyari->setWordWrap(true);
+    kargoUyari->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    kargoUyari->setTextFormat(Qt::PlainText);
     kargoYerlesim->addWidget(firmalar);
     kargoYerlesim->addWidget(kargoUyari);
     kargoYerlesim->addStretch(1);
 
-    auto *mesaj = grup(u"Mesaj"_s, u"mesajgrup"_s, panel);
+    auto *mesaj = new QGroupBox(u"Mesaj"_s, panel);
+    mesaj->setObjectName(u"mesajgrup"_s);
     auto *mesajYerlesim = new QHBoxLayout(mesaj);
-    auto *not_ = new QPlainTextEdit(mesaj);
-    not_->setObjectName(u"aciklamagir"_s);
-    mesajYerlesim->addWidget(not_, 1);
+    aciklama = new QPlainTextEdit(mesaj);
+    aciklama->setObjectName(u"aciklamagir"_s);
+    aciklama->setFont(yazi(u"Tahoma"_s, 11, true));
+    aciklama->setStyleSheet(u"QPlainTextEdit { background-color: rgb(246, 249, 251); }"_s);
+    mesajYerlesim->addWidget(aciklama, 1);
     mesajYerlesim->addWidget(toplamPaneli());
 
     auto *dugmeler = new QVBoxLayout;
-    auto *gonder = dugme(u"Gönder"_s, u"gonderbuton"_s, panel);
+    gonder = dugme(u"Gönder"_s, u"gonderbuton"_s, panel);
     gonder->setDefault(true);
+    excel = dugme(u"Excel Kaydet"_s, u"excelbuton"_s, panel);
     dugmeler->addWidget(gonder);
-    dugmeler->addWidget(dugme(u"Excel Kaydet"_s, u"excelbuton"_s, panel));
+    dugmeler->addWidget(excel);
     dugmeler->addStretch(1);
 
     auto *yerlesim = new QHBoxLayout(panel);
@@ -117,31 +184,35 @@ QWidget *BasketPage::toplamPaneli()
     panel->setObjectName(u"toplampanel"_s);
     auto *yerlesim = new QGridLayout(panel);
     yerlesim->setContentsMargins(0, 0, 0, 0);
-    // The discount and VAT rows appear only when their totals exceed one currency unit.
-    const QList<std::tuple<QString, QString, bool>> satirlar = {{u"Toplam:"_s, u"aratoplaml"_s, true},
-                                                                {u"İndirim Toplam:"_s, u"indiriml"_s, false},
-                                                                {u"Ara Toplam:"_s, u"nettutarl"_s, true},
-                                                                {u"Vergi:"_s, u"vergil"_s, false},
-                                                                {u"Genel Toplam:"_s, u"geneltoplaml"_s, true}};
-    for (int satir = 0; satir < satirlar.size(); ++satir) {
-        const auto &[baslikYazisi, ad, gorunur] = satirlar[satir];
+    const std::pair<QString, QString> satirlar[5] = {{u"Toplam:"_s, u"aratoplaml"_s},
+                                                     {u"İndirim Toplam:"_s, u"indiriml"_s},
+                                                     {u"Ara Toplam:"_s, u"nettutarl"_s},
+                                                     {u"Vergi:"_s, u"vergil"_s},
+                                                     {u"Genel Toplam:"_s, u"geneltoplaml"_s}};
+    for (int satir = 0; satir < 5; ++satir) {
+        const auto &[baslikYazisi, ad] = satirlar[satir];
         auto *baslik = new QLabel(baslikYazisi, panel);
         baslik->setObjectName(ad + u"baslik"_s);
         auto *deger = new QLabel(panel);
         deger->setObjectName(ad);
         deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         deger->setMinimumWidth(120);
-        baslik->setVisible(gorunur);
-        deger->setVisible(gorunur);
         if (ad == u"geneltoplaml"_s) {
             QFont kalin = baslik->font();
             kalin.setBold(true);
             baslik->setFont(kalin);
             deger->setFont(kalin);
         }
+        basliklar[satir] = baslik;
+        degerler[satir] = deger;
         yerlesim->addWidget(baslik, satir, 0);
         yerlesim->addWidget(deger, satir, 1);
     }
-    yerlesim->setRowStretch(satirlar.size(), 1);
+    // The discount and VAT rows appear only when their totals exceed one currency unit.
+    for (int satir : {1, 3}) {
+        basliklar[satir]->setVisible(false);
+        degerler[satir]->setVisible(false);
+    }
+    yerlesim->setRowStretch(5, 1);
     return panel;
 }

@@ -4,6 +4,7 @@
 #include "server/BaglantiKur.h"
 #include "server/TServerMethods1Client.h"
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -28,10 +29,12 @@ private:
 
 // Pattern A (and C with a given connection), on the UI thread: open with retries, call, close.
 // False when the connection could not be opened (already reported when rapor is true); errors of
-// the call itself propagate to the caller.
-template <class Work> bool onConnection(ServerConnection &connection, Work &&work, bool rapor = true)
+// the call itself propagate to the caller. bekleme is the pause between attempts.
+template <class Work>
+bool onConnection(ServerConnection &connection, Work &&work, bool rapor = true,
+                  std::chrono::milliseconds bekleme = std::chrono::milliseconds(500))
 {
-    if (!BaglantiKur(connection, rapor))
+    if (!BaglantiKur(connection, rapor, bekleme))
         return false;
     ClosingGuard guard(connection);
     TServerMethods1Client proxy(&connection);
@@ -41,11 +44,13 @@ template <class Work> bool onConnection(ServerConnection &connection, Work &&wor
 
 // Pattern B, inside a background step: clone, open with retries, call, close and free the clone.
 // Never raises: false is the step's error flag (unreachable server or a failed call).
-template <class Work> bool onClone(const ServerConnection &connection, Work &&work, bool rapor = false)
+template <class Work>
+bool onClone(const ServerConnection &connection, Work &&work, bool rapor = false,
+             std::chrono::milliseconds bekleme = std::chrono::milliseconds(500))
 {
     try {
         std::unique_ptr<ServerConnection> clone = connection.clone();
-        return onConnection(*clone, std::forward<Work>(work), rapor);
+        return onConnection(*clone, std::forward<Work>(work), rapor, bekleme);
     } catch (const std::exception &) {
         return false;
     }
