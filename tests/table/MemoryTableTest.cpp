@@ -233,6 +233,20 @@ void MemoryTableTest::rewrittenTextStaysCorrect()
     }
     // Thirty rounds of rewrites would leave about 700 kB of dead text if it were never reclaimed.
     QVERIFY(table.storageBytes() < 250000);
+
+    // Rows appended after rewrites, the last row's included, keep their own text and leave the
+    // rewritten ones alone; a null text reads back as null.
+    const int before = table.rowCount();
+    QVERIFY(table.setValue(before - 1, 0, u"son satır"_s));
+    QVERIFY(table.appendRow({u"yeni"_s, -1}));
+    QVERIFY(table.appendRow({QVariant(), -2}));
+    QVERIFY(table.setValue(0, 0, QString()));
+    QCOMPARE(table.value(before - 1, 0).toString(), u"son satır"_s);
+    QCOMPARE(table.value(before, 0).toString(), u"yeni"_s);
+    QVERIFY(table.isNull(before + 1, 0));
+    QCOMPARE(table.value(0, 0).toString(), QString());
+    QCOMPARE(table.locate(u"D"_s, u"yeni"_s), before);
+    QCOMPARE(table.value(1, 0).toString(), u"ç"_s.repeated((1 + 29) % 11));
 }
 
 void MemoryTableTest::cursorWalksFilteredRows()

@@ -68,6 +68,9 @@ bool MemoryTable::copyFrom(TableReader &reader, QString *error)
             *error = reader.error();
         return false;
     }
+    // A loaded table is rarely appended to: the room the arrays grew into goes back.
+    for (TableColumn &column : storage->columns)
+        column.squeeze();
     replaceStorage(std::move(storage));
     return true;
 }

@@ -131,18 +131,15 @@ void TableColumn::storeAt(int row, const Cell &cell)
         reals[row] = cell.real;
         break;
     case FieldType::Text:
-        if (cell.bytes.size() <= qsizetype(textLength[row])) {
-            // Shorter or equal text fits where the old one stood.
-            memcpy(text.data() + textStart[row], cell.bytes.constData(), cell.bytes.size());
-            textWaste += textLength[row] - cell.bytes.size();
+        if (row == count - 1 && textEnd.size() == size_t(count) - 1 && !rewritten.contains(row)) {
+            text.append(cell.bytes); // a new last row
+            textEnd.push_back(quint32(text.size()));
         } else {
-            textWaste += textLength[row];
-            textStart[row] = quint32(text.size());
-            text.append(cell.bytes);
+            rewritten.insert(row, cell.bytes);
+            // Folded back before the side table costs more than the buffer it spares.
+            if (rewritten.size() > 1024 && rewritten.size() > count / 8)
+                compactText();
         }
-        textLength[row] = quint32(cell.bytes.size());
-        if (textWaste > 65536 && textWaste > text.size() / 2)
-            compactText();
         break;
     case FieldType::Blob:
         blobs[row] = cell.bytes;
@@ -173,9 +170,7 @@ bool TableColumn::append(const QVariant &cell)
         reals.push_back(0);
         break;
     case FieldType::Text:
-        textStart.push_back(quint32(text.size()));
-        textLength.push_back(0);
-        break;
+        break; // storeAt appends the text and its end
     case FieldType::Blob:
         blobs.append(QByteArray());
         break;
@@ -218,7 +213,7 @@ QVariant TableColumn::value(int row) const
     case FieldType::DateTime:
         return QVariant(reals[row]);
     case FieldType::Text:
-        return QVariant(QString::fromUtf8(text.constData() + textStart[row], textLength[row]));
+        return QVariant(QString::fromUtf8(textAt(row)));
     case FieldType::Blob:
         return QVariant(blobs.at(row));
     }
@@ -245,24 +240,36 @@ bool TableColumn::equals(int row, const QVariant &cell) const
     case FieldType::DateTime:
         return reals[row] == converted.real;
     case FieldType::Text:
-        return QByteArrayView(text.constData() + textStart[row], textLength[row]) == converted.bytes;
+        return textAt(row) == converted.bytes;
     case FieldType::Blob:
         return blobs.at(row) == converted.bytes;
     }
     return false;
 }
 
+QByteArrayView TableColumn::textAt(int row) const
+{
+    if (!rewritten.isEmpty()) {
+        const auto changed = rewritten.constFind(row);
+        if (changed != rewritten.cend())
+            return *changed;
+    }
+    const quint32 start = row > 0 ? textEnd[size_t(row) - 1] : 0;
+    return QByteArrayView(text.constData() + start, textEnd[size_t(row)] - start);
+}
+
 void TableColumn::compactText()
 {
     QByteArray packed;
-    packed.reserve(text.size() - textWaste);
+    std::vector<quint32> ends;
+    ends.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        const quint32 start = quint32(packed.size());
-        packed.append(text.constData() + textStart[row], textLength[row]);
-        textStart[row] = start;
+        packed.append(textAt(row));
+        ends.push_back(quint32(packed.size()));
     }
     text = packed;
-    textWaste = 0;
+    textEnd = std::move(ends);
+    rewritten.clear();
 }
 
 void TableColumn::clear()
@@ -270,12 +277,26 @@ void TableColumn::clear()
     *this = TableColumn(kind);
 }
 
+void TableColumn::squeeze()
+{
+    ints.shrink_to_fit();
+    longs.shrink_to_fit();
+    reals.shrink_to_fit();
+    bools.shrink_to_fit();
+    textEnd.shrink_to_fit();
+    nulls.shrink_to_fit();
+    text.squeeze();
+    blobs.squeeze();
+}
+
 qint64 TableColumn::bytes() const
 {
     qint64 total = qint64(ints.capacity() * sizeof(qint32) + longs.capacity() * sizeof(qint64) +
-                          reals.capacity() * sizeof(double) + bools.capacity() +
-                          (textStart.capacity() + textLength.capacity()) * sizeof(quint32) + nulls.capacity() / 8);
+                          reals.capacity() * sizeof(double) + bools.capacity() + textEnd.capacity() * sizeof(quint32) +
+                          nulls.capacity() / 8);
     total += text.capacity();
+    for (const QByteArray &changed : rewritten)
+        total += qint64(sizeof(QByteArray)) + 2 * qint64(sizeof(int)) + changed.capacity();
     total += blobs.capacity() * qint64(sizeof(QByteArray));
     for (const QByteArray &blob : blobs)
         total += blob.capacity();

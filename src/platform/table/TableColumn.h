@@ -3,13 +3,16 @@
 #include "platform/table/FieldType.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
 #include <vector>
 
 // One field's values in a MemoryTable, held in a flat array of the field's own type; text as
-// UTF-8 in one buffer. Nulls are tracked only once the first one arrives.
+// UTF-8 in one buffer with one end offset per row (4 bytes a cell besides the text itself). Nulls
+// are tracked only once the first one arrives. Text rewritten after loading is kept aside and
+// folded back into the buffer when there is much of it.
 class TableColumn
 {
 public:
@@ -26,6 +29,8 @@ public:
     // Equality with a value converted to the column's type, without building a QVariant per row.
     bool equals(int row, const QVariant &cell) const;
     void clear();
+    // Gives back the spare room of the arrays once a load is complete.
+    void squeeze();
     qint64 bytes() const;
 
 private:
@@ -39,6 +44,7 @@ private:
     bool convert(const QVariant &in, Cell *out) const;
     void storeAt(int row, const Cell &cell);
     void setNull(int row, bool null);
+    QByteArrayView textAt(int row) const;
     void compactText();
 
     FieldType kind;
@@ -48,9 +54,8 @@ private:
     std::vector<double> reals;
     std::vector<quint8> bools;
     QByteArray text;
-    std::vector<quint32> textStart;
-    std::vector<quint32> textLength;
-    qsizetype textWaste = 0;
+    std::vector<quint32> textEnd; // a row's text ends here and begins where the previous row's ends
+    QHash<int, QByteArray> rewritten;
     QList<QByteArray> blobs;
     std::vector<bool> nulls;
 };
