@@ -6,13 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Customers without a known type (lists asked for by account number only) see campaigns.
-constexpr int anyCustomerType = 3;
-
-} // namespace
-
 void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
 {
     registry.add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [&storage](const MethodArgs &args, const CallContext &) {
@@ -33,10 +26,13 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
 
     registry.add(u"YenilerVer2"_s, guarded(u"YenilerVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
                      const qint32 accountId = args.int32(0, u"carino"_s);
-                     CallerCheck::requireAccount(storage, accountId);
+                     const std::optional<Account> account = storage.users().account(accountId);
+                     if (!account)
+                         throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+                     // Only the account number comes with the call: its own type decides on campaigns.
                      const QByteArray table =
                          ProductTable::build(ProductTable::List::New, storage.catalogue().newProducts(),
-                                             storage.catalogue().discounts(accountId), anyCustomerType);
+                                             storage.catalogue().discounts(accountId), account->customerType);
                      return MethodArgs::reply(1, RpcValue::table(table));
                  }));
 

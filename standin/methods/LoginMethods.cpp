@@ -4,6 +4,8 @@
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
 
+#include <QDebug>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,6 +50,12 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage)
                      QString peer = c.peer.toString();
                      if (peer.startsWith(u"::ffff:"_s))
                          peer = peer.mid(7);
+                     // The record carries the password: who asked for which one is worth a log line.
+                     if (user)
+                         qInfo().noquote() << u"oturum bilgisi verildi:"_s << user->name << u"kimlik"_s << machineId
+                                           << u"adres"_s << peer;
+                     else
+                         qInfo().noquote() << u"kayıtsız bilgisayar:"_s << machineId << u"adres"_s << peer;
                      return MethodArgs::reply(1,
                                               RpcValue::json(RecordJson::marshal(sessionFor(user, machineId, peer))));
                  }));

@@ -1,24 +1,36 @@
 #include "storage/Pricing.h"
 
-#include <QStringList>
+#include "util/ParaBicimi.h"
 
-#include <cmath>
+#include <QLocale>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 double Pricing::round2(double value)
 {
-    return std::round(value * 100.0) / 100.0;
+    // Decimal rounding by text, not value × 100, so 1.005-like values round as the client rounds them.
+    return Yuvarla2(value, QLocale::c());
 }
 
-double Pricing::afterDiscounts(double amount, const Rates &rates)
+namespace {
+
+// Intermediate values are kept in the widest floating type, as the client's preview keeps them.
+long double chain(long double amount, const Pricing::Rates &rates)
 {
     long double g = amount;
     for (double rate : rates) {
         if (rate > 0)
             g -= g * rate / 100.0L;
     }
-    return double(g);
+    return g;
+}
+
+} // namespace
+
+double Pricing::afterDiscounts(double amount, const Rates &rates)
+{
+    return double(chain(amount, rates));
 }
 
 double Pricing::netPrice(double unitPrice, const Rates &rates)
@@ -28,7 +40,7 @@ double Pricing::netPrice(double unitPrice, const Rates &rates)
 
 double Pricing::withVat(double net, int vatPercent)
 {
-    return round2(net * (1.0 + vatPercent / 100.0));
+    return round2(double(net * (1.0L + vatPercent / 100.0L)));
 }
 
 QString Pricing::discountText(const Rates &rates)
@@ -44,10 +56,15 @@ QString Pricing::discountText(const Rates &rates)
 Pricing::LineAmounts Pricing::line(double unitPrice, double quantity, int vatPercent, const Rates &rates)
 {
     LineAmounts amounts;
+    if (quantity <= 0)
+        return amounts;
     amounts.gross = round2(unitPrice * quantity);
-    amounts.net = round2(afterDiscounts(amounts.gross, rates));
+    const long double q = quantity;
+    amounts.netUnit = round2(double(round2(double(chain(unitPrice * q, rates))) / q));
+    amounts.net = round2(double(amounts.netUnit * q));
     amounts.discount = round2(amounts.gross - amounts.net);
-    amounts.netUnit = quantity > 0 ? round2(amounts.net / quantity) : 0;
-    amounts.vat = round2(amounts.net * vatPercent / 100.0);
+    amounts.vatUnit = withVat(amounts.netUnit, vatPercent);
+    amounts.total = round2(double(amounts.vatUnit * q));
+    amounts.vat = round2(amounts.total - amounts.net);
     return amounts;
 }

@@ -4,9 +4,10 @@
 
 #include <array>
 
-// The server's price arithmetic. Discounts compound in their order (list × (1−d1)(1−d2)(1−d3)(1−d4));
-// a rate of 0 or below is skipped, as the client's own preview does; money is rounded to two
-// decimals, halves away from zero.
+// The server's price arithmetic, step for step the one the stock detail window previews with, so a
+// line costs in the basket what the window showed. Discounts compound in their order
+// (amount × (1−d1)(1−d2)(1−d3)(1−d4)); a rate of 0 or below is skipped; money is rounded to two
+// decimals, halves away from zero, by the same rounding the client uses.
 namespace Pricing {
 
 using Rates = std::array<double, 4>;
@@ -20,13 +21,19 @@ double withVat(double net, int vatPercent);
 // "10+5" for 10 % then 5 %; "12,5" for a fraction; "0" without discount.
 QString discountText(const Rates &rates);
 
+// A line is priced from its net unit price, as an invoice line is: the discount chain runs over
+// unit price × quantity, its result divided by the quantity gives the net unit price, and the
+// VAT-inclusive unit price times the quantity is what the line costs. net + vat always equals
+// total, the amount the stock detail window previewed.
 struct LineAmounts
 {
     double gross = 0;    // unit price × quantity
     double discount = 0; // gross − net
-    double net = 0;      // after the discounts
-    double netUnit = 0;  // net / quantity
-    double vat = 0;      // VAT on net
+    double net = 0;      // net unit price × quantity
+    double netUnit = 0;  // after the discounts, per unit
+    double vatUnit = 0;  // netUnit with VAT
+    double total = 0;    // vatUnit × quantity
+    double vat = 0;      // total − net
 };
 LineAmounts line(double unitPrice, double quantity, int vatPercent, const Rates &rates);
 

@@ -59,8 +59,11 @@ QList<SessionUser> UserStore::users() const
 
 std::optional<Account> UserStore::account(int id) const
 {
-    Sql query(m_database.connection(),
-              u"SELECT id, code, name, address, balance, overdue_days FROM accounts WHERE id = ?"_s);
+    Sql query(
+        m_database.connection(),
+        u"SELECT a.id, a.code, a.name, a.address, a.balance, a.overdue_days, COALESCE((SELECT MIN(u.customer_type) "
+        "FROM users u WHERE u.account_id = a.id AND u.customer_type >= 3 AND u.active = 1), 3) "
+        "FROM accounts a WHERE a.id = ?"_s);
     query.bind(id).exec();
     if (!query.next())
         return std::nullopt;
@@ -71,6 +74,7 @@ std::optional<Account> UserStore::account(int id) const
     a.address = query.value(3).toString();
     a.balance = query.value(4).toDouble();
     a.overdueDays = query.value(5).toInt();
+    a.customerType = query.value(6).toInt();
     return a;
 }
 

@@ -35,6 +35,9 @@ struct Account
     QString address;
     double balance = 0;
     int overdueDays = 0;
+    // The account's own customer type, for lists asked for by account number alone: 4 when every
+    // active customer user of the account is of type 4, otherwise 3.
+    int customerType = 3;
 };
 
 struct NewUser

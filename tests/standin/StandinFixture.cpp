@@ -61,6 +61,7 @@ QList<Product> knownProducts()
     pads.listPrice = 1000;
     pads.campaign = true;
     pads.campaignPrice = 800;
+    pads.isNew = true;
 
     Product bulb = filter;
     bulb.id = 900003;
@@ -103,6 +104,7 @@ StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
         const qsizetype query = url.indexOf(u'?');
         url = url.left(slash + 1) + m_pgDatabase + (query >= 0 ? url.mid(query) : QString());
     }
+    m_url = url;
     QString error;
     const std::optional<DatabaseUrl> parsed = DatabaseUrl::parse(url, &error);
     if (!parsed)
@@ -113,13 +115,15 @@ StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
     Transaction transaction(m_storage->database());
     const QSqlDatabase &db = transaction.db();
     Sql::run(db, u"INSERT INTO accounts (id, code, name, balance, overdue_days) VALUES "
-                 "(50, '120.09.050', 'TEST OTO YEDEK PARÇA', 1234.5, 30), (51, '120.09.051', 'BAŞKA CARİ', 0, 0)"_s);
+                 "(50, '120.09.050', 'TEST OTO YEDEK PARÇA', 1234.5, 30), (51, '120.09.051', 'BAŞKA CARİ', 0, 0), "
+                 "(52, '120.09.052', 'USTA SERVİS', 0, 0)"_s);
     Sql::run(db, u"INSERT INTO discounts (account_id, brand, main_group, rate1, rate2, rate3, rate4) VALUES "
                  "(50, '', '', 10, 5, 0, 0), (50, 'HELLA', '', 20, 0, 0, 0)"_s);
     Sql::run(db, u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, account_id) "
                  "VALUES ('TEST-MACHINE-3', 'TESTUSER', 'GIZLI', 1, 3, 5, 50), "
                  "('TEST-MACHINE-1', 'TESTSTAFF', 'PERSONEL', 1, 1, 5, 1), "
-                 "('TEST-MACHINE-4', 'TESTUSTA', 'USTA', 1, 4, 5, 50)"_s);
+                 "('TEST-MACHINE-4', 'TESTUSTA', 'USTA', 1, 4, 5, 50), "
+                 "('TEST-MACHINE-4B', 'TESTUSTA2', 'USTA', 1, 4, 5, 52)"_s);
     CatalogueStore::insertProducts(db, knownProducts());
     transaction.commit();
 

@@ -13,12 +13,14 @@
 
 // A server on a fresh database (a SQLite file, or a new PostgreSQL database when the backend is
 // "postgres") with a small demo catalogue, plus known rows the tests look for: account 50 with
-// user TESTUSER (type 3), staff user TESTSTAFF (type 1), a type 4 user, and products 900001-900003.
+// user TESTUSER (type 3), staff user TESTSTAFF (type 1), a type 4 user, account 52 whose only user
+// is of type 4, and products 900001-900003 (900002 new and on campaign).
 class StandinFixture
 {
 public:
     static constexpr int account = 50;
     static constexpr int otherAccount = 51;
+    static constexpr int typeFourAccount = 52;
     static inline const QString customerMachine = QStringLiteral("TEST-MACHINE-3");
     static inline const QString staffMachine = QStringLiteral("TEST-MACHINE-1");
     static inline const QString typeFourMachine = QStringLiteral("TEST-MACHINE-4");
@@ -30,6 +32,8 @@ public:
     ~StandinFixture();
 
     Storage &storage() { return *m_storage; }
+    // The database as orvane-server's --db takes it, for running the server program on it.
+    const QString &databaseUrl() const { return m_url; }
     const MethodRegistry &registry() const { return m_registry; }
     bool isPostgres() const { return m_backend == QLatin1String("postgres"); }
 
@@ -49,6 +53,7 @@ private:
     QTemporaryDir m_dir;
     QString m_pgDatabase;
     QString m_pgAdminUrl;
+    QString m_url;
     std::unique_ptr<Storage> m_storage;
     MethodRegistry m_registry;
 };

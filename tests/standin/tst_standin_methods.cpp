@@ -1,6 +1,7 @@
 #include "StandinFixture.h"
 
 #include "platform/table/TablePacket.h"
+#include "storage/Pricing.h"
 #include "storage/Sql.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ private slots:
     void searchPricesForTheAccount();
     void searchCampaignHiddenFromTypeFour();
     void searchRefusesOtherAccount();
+    void newListFollowsTheAccountsType();
+    void basketLineCostsWhatTheListShowed();
     void basketAddUpdateTickDelete();
     void basketPriceChangeOnlyForStaff();
     void basketHasAllColumns();
@@ -248,6 +251,53 @@ void TestStandinMethods::searchRefusesOtherAccount()
     const QList<RpcValue> values = m_fixture->call(
         u"StokAraGetir"_s, {RpcValue::fromText(u"0986452041"_s), StandinFixture::record(staff), RpcValue::null()});
     QCOMPARE(StandinFixture::rows(values.last()).first().value(u"NETFIYAT"_s).toDouble(), 300.0);
+}
+
+void TestStandinMethods::newListFollowsTheAccountsType()
+{
+    const auto padsIn = [this](int accountId) {
+        const QList<RpcValue> values =
+            m_fixture->call(u"YenilerVer2"_s, {RpcValue::int32(accountId), RpcValue::null()});
+        for (const QVariantMap &row : StandinFixture::rows(values.last())) {
+            if (row.value(u"STOK_STOKNO"_s).toInt() == 900002)
+                return row;
+        }
+        return QVariantMap();
+    };
+    const QVariantMap offered = padsIn(StandinFixture::account);
+    QCOMPARE(offered.value(u"Y"_s).toInt(), 1);
+    QCOMPARE(offered.value(u"K"_s).toInt(), 1);
+    QCOMPARE(offered.value(u"FIYAT"_s).toDouble(), 800.0);
+    QCOMPARE(offered.value(u"INDIRIM"_s).toDouble(), 20.0);
+    // An account with only type 4 users gets the list price with its discounts, as in its search.
+    const QVariantMap master = padsIn(StandinFixture::typeFourAccount);
+    QCOMPARE(master.value(u"K"_s).toInt(), 0);
+    QCOMPARE(master.value(u"KAMPFIYAT"_s).toDouble(), 0.0);
+    QCOMPARE(master.value(u"FIYAT"_s).toDouble(), 1000.0);
+    QCOMPARE(master.value(u"LISTEFIYAT1"_s).toDouble(), 1000.0);
+}
+
+void TestStandinMethods::basketLineCostsWhatTheListShowed()
+{
+    // One piece of each known product (discounted, on campaign, under a brand rule): the basket line
+    // is worth what the list showed for it.
+    for (const QString &barcode : {u"8690000000012"_s, u"8690000000029"_s, u"8690000000036"_s}) {
+        const QVariantMap product = search(barcode).first();
+        const int productId = product.value(u"STOK_STOKNO"_s).toInt();
+        addLine(productId, 1);
+        QVariantMap line;
+        for (const QVariantMap &row : basket()) {
+            if (row.value(u"STOKNO"_s).toInt() == productId)
+                line = row;
+        }
+        QCOMPARE(line.value(u"BIRIMFIYAT"_s).toDouble(), product.value(u"FIYAT"_s).toDouble());
+        QCOMPARE(line.value(u"NETBIRIMFIYAT"_s).toDouble(), product.value(u"NETFIYAT"_s).toDouble());
+        QCOMPARE(Pricing::round2(line.value(u"NETTUTAR"_s).toDouble() + line.value(u"VERGITUTARI"_s).toDouble()),
+                 product.value(u"KDVDAHIL"_s).toDouble());
+        for (int i = 1; i <= 4; ++i) {
+            QCOMPARE(line.value(u"INDIRIMORANI%1"_s.arg(i)).toDouble(), product.value(u"IND%1"_s.arg(i)).toDouble());
+        }
+    }
 }
 
 void TestStandinMethods::basketAddUpdateTickDelete()

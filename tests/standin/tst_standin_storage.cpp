@@ -28,7 +28,10 @@ private slots:
     void fold();
     void discountChain_data();
     void discountChain();
+    void lineAmounts_data();
     void lineAmounts();
+    void rounding_data();
+    void rounding();
     void newerSchemaIsRefused();
     void migrationIsIdempotent();
     void demoProductsAreDeterministicAndValid();
@@ -124,17 +127,62 @@ void TestStandinStorage::discountChain()
     QCOMPARE(Pricing::discountText(rates), text);
 }
 
+void TestStandinStorage::lineAmounts_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<int>("vat");
+    QTest::addColumn<double>("d1");
+    QTest::addColumn<double>("d2");
+    // gross, discount, net, net unit, VAT-inclusive unit, total, VAT
+    QTest::addColumn<QList<double>>("expected");
+    // The stock detail preview's own example: 10 % then 5 % off 3 × 100, 18 % VAT.
+    QTest::newRow("preview example") << 100.0 << 3.0 << 18 << 10.0 << 5.0
+                                     << QList<double>{300, 43.5, 256.5, 85.5, 100.89, 302.67, 46.17};
+    // 89.99 / 3 rounds up to 30.00 a unit: the line is 90.00 net, as three units at the shown price.
+    QTest::newRow("net unit rounds up") << 33.33 << 3.0 << 20 << 10.0 << 0.0
+                                        << QList<double>{99.99, 9.99, 90, 30, 36, 108, 18};
+    // 26.66 / 3 rounds to 8.89; without VAT the VAT amount stays 0, never negative.
+    QTest::newRow("no VAT") << 11.11 << 3.0 << 0 << 20.0 << 0.0
+                            << QList<double>{33.33, 6.66, 26.67, 8.89, 8.89, 26.67, 0};
+    QTest::newRow("no discount") << 99.99 << 1.0 << 10 << 0.0 << 0.0
+                                 << QList<double>{99.99, 0, 99.99, 99.99, 109.99, 109.99, 10};
+    QTest::newRow("quantity 0") << 100.0 << 0.0 << 20 << 10.0 << 0.0 << QList<double>{0, 0, 0, 0, 0, 0, 0};
+}
+
 void TestStandinStorage::lineAmounts()
 {
-    // 3 × 100 with 10 % and 5 % off and 18 % VAT, as the stock detail preview computes it.
-    const Pricing::LineAmounts a = Pricing::line(100, 3, 18, {10, 5, 0, 0});
-    QCOMPARE(a.gross, 300.0);
-    QCOMPARE(a.net, 256.5);
-    QCOMPARE(a.discount, 43.5);
-    QCOMPARE(a.netUnit, 85.5);
-    QCOMPARE(a.vat, 46.17);
-    QCOMPARE(Pricing::round2(2.125), 2.13);
-    QCOMPARE(Pricing::round2(-2.125), -2.13);
+    QFETCH(double, price);
+    QFETCH(double, quantity);
+    QFETCH(int, vat);
+    QFETCH(double, d1);
+    QFETCH(double, d2);
+    QFETCH(QList<double>, expected);
+    const Pricing::LineAmounts a = Pricing::line(price, quantity, vat, {d1, d2, 0, 0});
+    const QList<double> got{a.gross, a.discount, a.net, a.netUnit, a.vatUnit, a.total, a.vat};
+    QCOMPARE(got, expected);
+    QCOMPARE(Pricing::round2(a.net + a.vat), a.total);
+    QCOMPARE(Pricing::round2(a.gross - a.discount), a.net);
+}
+
+void TestStandinStorage::rounding_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("half up") << 2.125 << 2.13;
+    QTest::newRow("negative half") << -2.125 << -2.13;
+    QTest::newRow("below one") << 0.5 << 0.5;
+    QTest::newRow("grouped") << 1234567.891 << 1234567.89;
+    // 1.005 is stored as 1.00499…, so value × 100 would round it down; by its decimal text, as the
+    // client rounds, it goes up.
+    QTest::newRow("decimal half") << 1.005 << 1.01;
+}
+
+void TestStandinStorage::rounding()
+{
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(Pricing::round2(value), rounded);
 }
 
 void TestStandinStorage::newerSchemaIsRefused()

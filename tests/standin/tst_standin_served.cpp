@@ -1,0 +1,261 @@
+#include "StandinFixture.h"
+
+#include "platform/rpc/ServerConnection.h"
+#include "server/TServerMethods1Client.h"
+#include "storage/Sql.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real orvane-server program serving the fixture's database, reached over TCP with the
+// client's own proxy.
+class ServedProcess
+{
+public:
+    explicit ServedProcess(const QString &databaseUrl)
+    {
+        const QString program = qEnvironmentVariable("ORVANE_SERVER");
+        if (program.isEmpty())
+            return;
+        m_process.setProgram(program);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setArguments({u"serve"_s, u"--db"_s, databaseUrl, u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s,
+                                u"--http-port"_s, u"0"_s});
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return;
+        // The listener names its port in a log line.
+        const QByteArray marker = "listening on 127.0.0.1:";
+        QByteArray log;
+        while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(20000)) {
+            log += m_process.readAll();
+            const qsizetype at = log.indexOf(marker);
+            const qsizetype end = log.indexOf('\n', at);
+            if (at >= 0 && end > at) {
+                m_port = log.mid(at + marker.size(), end - at - marker.size()).trimmed().toUShort();
+                break;
+            }
+        }
+        m_log = QString::fromUtf8(log);
+    }
+
+    ~ServedProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    quint16 port() const { return m_port; }
+    const QString &log() const { return m_log; }
+
+    // SIGKILL: no shutdown code of the server runs.
+    bool killHard()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::CrashExit;
+    }
+
+    std::unique_ptr<ServerConnection> connect() const
+    {
+        auto connection = std::make_unique<ServerConnection>();
+        connection->setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+        connection->setParam(ServerConnection::portKey(), QString::number(m_port));
+        connection->open();
+        return connection;
+    }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_log;
+};
+
+std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
+{
+    auto copy = std::make_unique<TSonucBilgisi>();
+    copy->Kopyala(session);
+    return copy;
+}
+
+TSonucBilgisi login(TServerMethods1Client &proxy, const QString &machine)
+{
+    TSonucBilgisi session;
+    if (TSonucBilgisi *record = proxy.BuyukGetir(machine))
+        session.Kopyala(*record);
+    return session;
+}
+
+qint32 add(TServerMethods1Client &proxy, const TSonucBilgisi &session, int productId, double quantity)
+{
+    return proxy.SepetEkle2(copyOf(session), session.CARINO(), productId, u"KOD"_s, u"AD"_s, quantity, 20, 1, 0,
+                            session.Sirano(), 0, 0, 0, 0);
+}
+
+bool sendOrder(TServerMethods1Client &proxy, const TSonucBilgisi &session, const QString &note)
+{
+    return proxy.SiparisKaydet(copyOf(session), session.CARINO(), 2, 1, note, session.Sirano(), 1);
+}
+
+} // namespace
+
+// The server program itself: what it answered survives a kill -9, and many client connections may
+// change one basket at once.
+class TestStandinServed : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestStandinServed(QString backend) : m_backend(std::move(backend)) {}
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("ORVANE_SERVER"), "ORVANE_SERVER must name the orvane-server program");
+        m_fixture = std::make_unique<StandinFixture>(m_backend);
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+    void init() { m_fixture->storage().basket().removeAll(StandinFixture::account); }
+
+    void answeredOrderSurvivesKill();
+    void manyConnectionsChangeOneBasket();
+
+private:
+    qint64 ordersWithNote(const QString &note) const;
+    QList<QVariantMap> basketRows() const;
+
+    QString m_backend;
+    std::unique_ptr<StandinFixture> m_fixture;
+};
+
+qint64 TestStandinServed::ordersWithNote(const QString &note) const
+{
+    Sql query(m_fixture->storage().database().connection(), u"SELECT COUNT(*) FROM orders WHERE customer_note = ?"_s);
+    query.bind(note);
+    return Sql::scalar(query).toLongLong();
+}
+
+QList<QVariantMap> TestStandinServed::basketRows() const
+{
+    return StandinFixture::rows(
+        m_fixture->call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last());
+}
+
+void TestStandinServed::answeredOrderSurvivesKill()
+{
+    const QString note = u"yeniden başlatma %1"_s.arg(m_backend);
+    {
+        ServedProcess server(m_fixture->databaseUrl());
+        QVERIFY2(server.port() != 0, qPrintable(server.log()));
+        std::unique_ptr<ServerConnection> connection = server.connect();
+        TServerMethods1Client proxy(connection.get());
+        const TSonucBilgisi session = login(proxy, StandinFixture::customerMachine);
+        QVERIFY(session.Varmi());
+        QCOMPARE(add(proxy, session, 900001, 2), 1);
+        QCOMPARE(add(proxy, session, 900003, 1), 1);
+        for (const QVariantMap &line : StandinFixture::rows(RpcValue::table(proxy.SepetVer2(session.CARINO())))) {
+            if (line.value(u"STOKNO"_s).toInt() == 900003)
+                proxy.SepetSecimGuncelle(line.value(u"SIRANO"_s).toInt(), 0);
+        }
+        QVERIFY(sendOrder(proxy, session, note));
+        // The reply is in; nothing of the server's own shutdown may be needed to keep the order.
+        QVERIFY(server.killHard());
+    }
+    QCOMPARE(ordersWithNote(note), 1);
+    QList<QVariantMap> left = basketRows();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().value(u"STOKNO"_s).toInt(), 900003);
+
+    ServedProcess restarted(m_fixture->databaseUrl());
+    QVERIFY2(restarted.port() != 0, qPrintable(restarted.log()));
+    std::unique_ptr<ServerConnection> connection = restarted.connect();
+    TServerMethods1Client proxy(connection.get());
+    const TSonucBilgisi session = login(proxy, StandinFixture::customerMachine);
+    // A client that lost the reply sends again: nothing ticked is left, so no second order.
+    QVERIFY(!sendOrder(proxy, session, note));
+    QCOMPARE(ordersWithNote(note), 1);
+    const QList<QVariantMap> served = StandinFixture::rows(RpcValue::table(proxy.SepetVer2(session.CARINO())));
+    QCOMPARE(served.size(), 1);
+    QCOMPARE(served.first().value(u"STOKNO"_s).toInt(), 900003);
+}
+
+void TestStandinServed::manyConnectionsChangeOneBasket()
+{
+    ServedProcess server(m_fixture->databaseUrl());
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+    constexpr int clients = 8;
+    constexpr int addsPerClient = 5;
+    std::atomic_int failures{0};
+    std::atomic_int sent{0};
+    const auto runClients = [&](const std::function<void(TServerMethods1Client &, const TSonucBilgisi &, int)> &work) {
+        QList<QThread *> threads;
+        for (int c = 0; c < clients; ++c) {
+            threads.append(QThread::create([&, c] {
+                try {
+                    // One connection per client, as every client computer has its own.
+                    std::unique_ptr<ServerConnection> connection = server.connect();
+                    TServerMethods1Client proxy(connection.get());
+                    work(proxy, login(proxy, StandinFixture::customerMachine), c);
+                } catch (...) {
+                    ++failures;
+                }
+            }));
+            threads.last()->start();
+        }
+        for (QThread *thread : std::as_const(threads)) {
+            thread->wait(60000);
+            delete thread;
+        }
+    };
+
+    // Everyone adds to one shared line, and each client also to a line of its own.
+    runClients([](TServerMethods1Client &proxy, const TSonucBilgisi &session, int c) {
+        for (int i = 0; i < addsPerClient; ++i) {
+            add(proxy, session, 900002, 1);
+            add(proxy, session, 1 + c, 1);
+        }
+    });
+    QCOMPARE(failures.load(), 0);
+    const QList<QVariantMap> lines = basketRows();
+    QCOMPARE(lines.size(), 1 + clients);
+    for (const QVariantMap &line : lines) {
+        const double expected = line.value(u"STOKNO"_s).toInt() == 900002 ? clients * addsPerClient : addsPerClient;
+        QCOMPARE(line.value(u"MIKTAR"_s).toDouble(), expected);
+        QCOMPARE(line.value(u"SEC"_s).toInt(), 1);
+    }
+
+    // The same order sent from every connection at once (a double click, a resend): one order.
+    const QString note = u"aynı anda %1"_s.arg(m_backend);
+    runClients([&](TServerMethods1Client &proxy, const TSonucBilgisi &session, int) {
+        if (sendOrder(proxy, session, note))
+            ++sent;
+    });
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(sent.load(), 1);
+    QCOMPARE(ordersWithNote(note), 1);
+    QVERIFY(basketRows().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int failed = 0;
+    for (const QString &backend : StandinFixture::backends()) {
+        TestStandinServed test(backend);
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
+
+#include "tst_standin_served.moc"
