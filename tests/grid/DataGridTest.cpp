@@ -135,6 +135,7 @@ private slots:
     void groupsRowsWithGroupFooters();
     void groupRowsOpenAndCloseThroughTheWidget();
     void imageColumnOtherwiseIcon();
+    void rowAndHeaderLook();
 
 private:
     std::unique_ptr<MemoryTable> table;
@@ -609,6 +610,40 @@ void DataGridTest::imageColumnOtherwiseIcon()
     QVERIFY(!grid->isColumnVisible(u"STOKNO"_s));
     QVERIFY(!grid->isColumnInChooser(u"STOKNO"_s));
     QCOMPARE(model->index(0, 2).data().toString(), u"1.000,25"_s);
+}
+
+void DataGridTest::rowAndHeaderLook()
+{
+    const QColor even(239, 239, 239), odd(Qt::white), selected(210, 240, 249), headerColour(182, 46, 48);
+    grid->beginUpdate();
+    grid->beginUpdate();
+    grid->setRowColours(even, odd, selected, Qt::black);
+    QFont headerFont(u"Arial"_s);
+    headerFont.setPixelSize(13);
+    headerFont.setBold(true);
+    grid->setHeaderLook(headerColour, Qt::white, headerFont, 40);
+    grid->setRowHeight(40);
+    grid->setWordWrap(true);
+    grid->endUpdate();
+    QVERIFY(!grid->updatesEnabled()); // nested: only the outermost end repaints
+    grid->endUpdate();
+    QVERIFY(grid->updatesEnabled());
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    grid->setCurrentTableRow(2);
+    QTableView *view = grid->view();
+    QCOMPARE(view->horizontalHeader()->height(), 40);
+    QCOMPARE(view->rowHeight(0), 40);
+    QVERIFY(view->wordWrap());
+    const QImage header = view->horizontalHeader()->grab().toImage();
+    QCOMPARE(header.pixelColor(3, 3).rgb(), headerColour.rgb());
+    // A point of the description column right of its text, on each of the first three rows.
+    const QImage rows = view->viewport()->grab().toImage();
+    const QRect adi = view->visualRect(grid->model()->index(0, grid->columnIndex(u"ADI"_s)));
+    const int x = adi.right() - 3;
+    QCOMPARE(rows.pixelColor(x, adi.center().y()).rgb(), even.rgb());
+    QCOMPARE(rows.pixelColor(x, adi.center().y() + 40).rgb(), odd.rgb());
+    QCOMPARE(rows.pixelColor(x, adi.center().y() + 80).rgb(), selected.rgb());
 }
 
 QTEST_MAIN(DataGridTest)
