@@ -1,0 +1,148 @@
+#include "BasketFixture.h"
+
+#include "app/PageArea.h"
+#include "app/TForm1.h"
+#include "basket/BasketPage.h"
+#include "basket/Sepet.h"
+#include "platform/table/MemoryTable.h"
+#include "server/InProcessRpcServer.h"
+#include "storage/Sql.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+BasketFixture::BasketFixture() : m_standin(u"sqlite"_s) {}
+
+BasketFixture::~BasketFixture()
+{
+    m_window.reset();
+    m_server.reset();
+}
+
+void BasketFixture::replace(const QString &method, MethodImpl impl)
+{
+    m_registry.add(method, std::move(impl));
+}
+
+void BasketFixture::start()
+{
+    // Every method of the stand-in, counted, unless the test replaced it.
+    for (const QString &method :
+         {u"BuyukGetir"_s, u"SepetVer2"_s, u"SepetEkle2"_s, u"SepetGuncelle2"_s, u"SepetSatirSil"_s,
+          u"SepetHepsiniSil"_s, u"SepetSecimGuncelle"_s, u"CariVadeGunGecmismiBul"_s, u"TeslimVer"_s, u"KargoVer"_s,
+          u"KargolarVer"_s, u"SiparisKaydet"_s}) {
+        const MethodImpl *own = m_registry.find(method);
+        const MethodImpl impl = own ? *own : *m_standin.registry().find(method);
+        m_registry.add(method, [this, method, impl](const QList<RpcValue> &args, const CallContext &context) {
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_calls[method];
+            }
+            return impl(args, context);
+        });
+    }
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = 0;
+    m_server = std::make_unique<InProcessRpcServer>(m_registry, options);
+    QVERIFY2(m_server->isListening(), qPrintable(m_server->error()));
+
+    MainWindowDependencies bag;
+    bag.dagitim.setCompanyDomain(u"127.0.0.1"_s);
+    bag.dagitim.setServerPort(m_server->port());
+    bag.sonlandir = [](int) {};
+    bag.adresAc = [](const QString &) { return true; };
+    bag.baglantiBeklemesi = 1ms;
+    const TSonucBilgisi oturum = m_standin.login(StandinFixture::customerMachine);
+    bag.giris = [oturum](TForm1 &f) {
+        f.sbilgi().Kopyala(oturum);
+        f.sbilgi().setDisip(u"127.0.0.1"_s);
+        return true;
+    };
+    m_window = std::make_unique<TForm1>(std::move(bag));
+    m_window->resize(1400, 900);
+}
+
+void BasketFixture::cutConnection()
+{
+    // A port that was free a moment ago: nothing listens there.
+    QTcpServer bos;
+    QVERIFY(bos.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = bos.serverPort();
+    bos.close();
+    m_window->bagc().setParam(ServerConnection::portKey(), QString::number(port));
+}
+
+Sepet &BasketFixture::basket()
+{
+    return *m_window->sepetIslemleri();
+}
+
+BasketPage &BasketFixture::page()
+{
+    return *basket().sayfa();
+}
+
+void BasketFixture::showBasket()
+{
+    const int before = calls(u"CariVadeGunGecmismiBul"_s);
+    PageArea *sayfalar = m_window->sayfalar();
+    if (sayfalar->currentWidget() == sayfalar->sayfa(ArtWork::Sayfa::Sepet))
+        sayfalar->setCurrentWidget(sayfalar->sayfa(ArtWork::Sayfa::StokListesi));
+    sayfalar->setCurrentWidget(sayfalar->sayfa(ArtWork::Sayfa::Sepet));
+    QTRY_COMPARE(calls(u"CariVadeGunGecmismiBul"_s), before + 1);
+    // The warning reaches the label through the event loop after the call.
+    QTest::qWait(20);
+}
+
+void BasketFixture::addProduct(int productId, double quantity)
+{
+    // The server prices a new line itself; the row only has to name the product.
+    MemoryTable stok;
+    stok.create({{u"STOK_STOKNO"_s, FieldType::Int32, 0},
+                 {u"BARKOD"_s, FieldType::Text, 40},
+                 {u"ADI"_s, FieldType::Text, 120},
+                 {u"KDV"_s, FieldType::Double, 0},
+                 {u"FIYAT"_s, FieldType::Double, 0},
+                 {u"IND1"_s, FieldType::Double, 0},
+                 {u"IND2"_s, FieldType::Double, 0},
+                 {u"IND3"_s, FieldType::Double, 0},
+                 {u"IND4"_s, FieldType::Double, 0},
+                 {u"K"_s, FieldType::Int32, 0}});
+    QVERIFY(stok.appendRow({productId, u"KOD"_s, u"AD"_s, 20.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0}));
+    stok.first();
+    basket().SepetSatirEkle(stok, quantity);
+}
+
+QList<QVariantMap> BasketFixture::serverLines() const
+{
+    return StandinFixture::rows(
+        m_standin.call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::null()}).last());
+}
+
+int BasketFixture::calls(const QString &method) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls.value(method);
+}
+
+qint64 BasketFixture::count(const QString &sql)
+{
+    QSqlQuery q(m_standin.storage().database().connection());
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+QStringList BasketFixture::messages() const
+{
+    QStringList texts;
+    for (const MessageRequest &r : m_presenter.requests())
+        texts.append(r.text);
+    return texts;
+}

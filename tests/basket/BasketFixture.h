@@ -1,0 +1,55 @@
+#pragma once
+
+#include "StandinFixture.h"
+#include "server/MethodRegistry.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class BasketPage;
+class InProcessRpcServer;
+class Sepet;
+class TForm1;
+
+// A main window logged in as TESTUSER (type 3, account 50) on a stand-in server running in this
+// process over a fresh SQLite database. Methods may be replaced before start(); every call the
+// server answers is counted by method name.
+class BasketFixture
+{
+public:
+    BasketFixture();
+    ~BasketFixture();
+
+    void replace(const QString &method, MethodImpl impl);
+    // Starts the server and creates the window (not shown).
+    void start();
+    // Makes the server unreachable for the window: its connection points at a closed port.
+    void cutConnection();
+
+    TForm1 &window() { return *m_window; }
+    Sepet &basket();
+    BasketPage &page();
+    ScriptedPresenter &presenter() { return m_presenter; }
+    StandinFixture &server() { return m_standin; }
+
+    // Makes the basket page the active page and waits until its background warning has arrived.
+    void showBasket();
+    // Adds a product through the basket's own SepetSatirEkle, from a one-row catalogue table.
+    void addProduct(int productId, double quantity);
+    // The server's basket lines of account 50.
+    QList<QVariantMap> serverLines() const;
+    int calls(const QString &method) const;
+    qint64 count(const QString &sql);
+    QStringList messages() const;
+
+private:
+    StandinFixture m_standin;
+    MethodRegistry m_registry;
+    mutable std::mutex m_mutex;
+    QHash<QString, int> m_calls;
+    std::unique_ptr<InProcessRpcServer> m_server;
+    std::unique_ptr<TForm1> m_window;
+    ScriptedPresenter m_presenter;
+};
