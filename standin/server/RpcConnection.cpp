@@ -8,6 +8,7 @@
 #include "server/RpcServerOptions.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -51,8 +52,9 @@ void closeGracefully(QTcpSocket &socket)
 } // namespace
 
 RpcConnection::RpcConnection(qintptr socketDescriptor, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
-                             const std::atomic_bool &stopping)
-    : m_descriptor(socketDescriptor), m_dispatcher(dispatcher), m_options(options), m_stopping(stopping)
+                             const std::atomic_bool &stopping, const std::atomic_int &waiting)
+    : m_descriptor(socketDescriptor), m_dispatcher(dispatcher), m_options(options), m_stopping(stopping),
+      m_waiting(waiting)
 {
 }
 
@@ -69,6 +71,8 @@ void RpcConnection::run()
 
     FrameBuffer buffer(m_options.maxFrameSize);
     QDeadlineTimer idleDeadline(m_options.idleTimeout);
+    QElapsedTimer idleFor;
+    idleFor.start();
     QDeadlineTimer frameDeadline(QDeadlineTimer::Forever);
     bool frameStarted = false;
 
@@ -85,6 +89,7 @@ void RpcConnection::run()
             if (reply.closeAfter)
                 break;
             idleDeadline.setRemainingTime(m_options.idleTimeout);
+            idleFor.restart();
             continue;
         }
         if (status == FrameBuffer::Status::TooLarge) {
@@ -108,6 +113,10 @@ void RpcConnection::run()
             } else {
                 qCDebug(rpcLog).noquote() << peer << "idle; closing";
             }
+            break;
+        }
+        if (!frameStarted && m_waiting.load() > 0 && idleFor.elapsed() >= m_options.idleWhileOthersWait.count()) {
+            qCInfo(rpcLog).noquote() << peer << "idle while others wait for a worker; closing";
             break;
         }
         if (!socket.waitForReadyRead(kPollMs) && socket.bytesAvailable() == 0) {

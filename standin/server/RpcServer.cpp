@@ -58,11 +58,13 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
     }
     if (m_pool.activeThreadCount() >= m_pool.maxThreadCount())
         qCWarning(rpcLog) << "all" << m_pool.maxThreadCount() << "workers busy; a connection waits";
+    ++m_waiting;
     m_pool.start([this, socketDescriptor] {
+        --m_waiting;
         if (m_stopping.load()) {
             ::close(int(socketDescriptor));
             return;
         }
-        RpcConnection(socketDescriptor, m_dispatcher, m_options, m_stopping).run();
+        RpcConnection(socketDescriptor, m_dispatcher, m_options, m_stopping, m_waiting).run();
     });
 }

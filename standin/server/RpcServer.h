@@ -37,4 +37,5 @@ private:
     RpcDispatcher m_dispatcher;
     QThreadPool m_pool;
     std::atomic_bool m_stopping{false};
+    std::atomic_int m_waiting{0}; // accepted connections without a worker yet
 };

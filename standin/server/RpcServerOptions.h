@@ -18,6 +18,9 @@ struct RpcServerOptions
     std::chrono::milliseconds frameTimeout{30000};
     // A connection that sends nothing for this long between frames is closed.
     std::chrono::milliseconds idleTimeout{120000};
+    // While other connections wait for a worker, one idle between frames for this long gives its
+    // worker up, so silent clients cannot keep everybody else out.
+    std::chrono::milliseconds idleWhileOthersWait{1000};
     // Connections served at the same time; more wait for a free worker.
     int maxConnections = 64;
 

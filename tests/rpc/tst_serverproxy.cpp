@@ -12,12 +12,15 @@
 #include "server/TServerMethods1Client.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -55,6 +58,14 @@ QString describe(const RpcValue &v)
     return {};
 }
 
+// A port on which nothing listens: taken from the system, then given back.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
 std::unique_ptr<TSonucBilgisi> session()
 {
     auto s = std::make_unique<TSonucBilgisi>();
@@ -90,6 +101,9 @@ private slots:
     void streamCopy();
     void baglantiKurGivesUpAfterElevenAttempts();
     void baglantiKurSucceedsWhenTheServerAppears();
+    void baglantiKurAgainstAClosedPort_data();
+    void baglantiKurAgainstAClosedPort();
+    void baglantiKurMeetsAServerStartedDuringItsRetries();
     void baglantiKurReopensAnOpenConnection();
     void callPatterns();
 
@@ -531,6 +545,84 @@ void TestServerProxy::baglantiKurSucceedsWhenTheServerAppears()
     QCOMPARE(listener.attempts(), 5);
     QVERIFY(connection.isOpen());
     QVERIFY(presenter.requests().isEmpty());
+}
+
+void TestServerProxy::baglantiKurAgainstAClosedPort_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("UI thread") << false;
+    QTest::newRow("background step") << true;
+}
+
+void TestServerProxy::baglantiKurAgainstAClosedPort()
+{
+    QFETCH(bool, background);
+    constexpr auto pause = 20ms;
+    ScriptedPresenter presenter;
+    ServerConnection connection;
+    connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    connection.setParam(ServerConnection::portKey(), QString::number(closedPort()));
+
+    QElapsedTimer clock;
+    clock.start();
+    bool opened = true;
+    if (background) {
+        // The message goes to this (UI) thread, which must keep its events running meanwhile.
+        std::atomic_bool done = false;
+        std::thread step([&] {
+            opened = BaglantiKur(connection, true, pause);
+            done = true;
+        });
+        const bool finished = QTest::qWaitFor([&] { return done.load(); }, 10000);
+        step.join();
+        QVERIFY(finished);
+    } else {
+        opened = BaglantiKur(connection, true, pause);
+    }
+    QVERIFY(!opened);
+    QVERIFY(!connection.isOpen());
+    // Eleven failed attempts, each followed by its pause.
+    QVERIFY2(clock.elapsed() >= 11 * pause.count(), qPrintable(QString::number(clock.elapsed())));
+    const QList<MessageRequest> shown = presenter.requests();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+    QCOMPARE(presenter.threads().first(), QThread::currentThread());
+}
+
+void TestServerProxy::baglantiKurMeetsAServerStartedDuringItsRetries()
+{
+    ScriptedPresenter presenter;
+    const quint16 port = closedPort();
+    ServerConnection connection;
+    connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    connection.setParam(ServerConnection::portKey(), QString::number(port));
+    std::atomic_bool done = false;
+    bool opened = false;
+    QString echoed;
+    // The socket belongs to the thread that opens it, so the call is made there too.
+    std::thread step([&] {
+        opened = BaglantiKur(connection, true, 50ms);
+        try {
+            if (opened)
+                echoed = TServerMethods1Client(&connection).EchoString(u"ş"_s);
+        } catch (const std::exception &e) {
+            echoed = QString::fromUtf8(e.what());
+        }
+        connection.close();
+        done = true;
+    });
+    QTest::qWait(120); // a few attempts fail first
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = port;
+    InProcessRpcServer server(m_recorder->registry, options);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 10000);
+    step.join();
+    QVERIFY2(server.isListening(), qPrintable(server.error()));
+    QVERIFY(finished);
+    QVERIFY(opened);
+    QVERIFY(presenter.requests().isEmpty());
+    QCOMPARE(echoed, u"t1"_s);
 }
 
 void TestServerProxy::baglantiKurReopensAnOpenConnection()

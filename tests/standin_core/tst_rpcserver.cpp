@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -90,6 +93,7 @@ private slots:
     void helloIsOptional();
     void slowClientIsDropped();
     void silentClientIsClosedWhenIdle();
+    void idleClientsYieldToWaitingOnes();
     void abruptDisconnectsLeaveTheServerServing();
     void manyClientsAtOnce();
     void optionsFromTheCommandLine_data();
@@ -245,6 +249,40 @@ void TestRpcServer::silentClientIsClosedWhenIdle()
             QFAIL("an idle connection got more than its greeting");
     }
     QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestRpcServer::idleClientsYieldToWaitingOnes()
+{
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = 0;
+    options.maxConnections = 2;
+    options.idleWhileOthersWait = 100ms;
+    InProcessRpcServer server(m_registry, options);
+    QVERIFY2(server.isListening(), qPrintable(server.error()));
+
+    // Two clients greet and then hold every worker in silence.
+    std::array<QTcpSocket, 2> silent;
+    for (QTcpSocket &socket : silent) {
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(RpcMessage::hello().toFrame());
+        QVERIFY(socket.waitForReadyRead(3000));
+        socket.readAll();
+    }
+    ServerConnection connection;
+    connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    connection.setParam(ServerConnection::portKey(), QString::number(server.port()));
+    connection.setReplyTimeout(5s);
+    connection.open();
+    TServerMethods1Client proxy(&connection);
+    QCOMPARE(proxy.EchoString(u"sıradaki"_s), u"sıradaki"_s);
+    QVERIFY(QTest::qWaitFor([&] {
+        return std::any_of(silent.begin(), silent.end(), [](QTcpSocket &socket) {
+            socket.waitForReadyRead(10);
+            return socket.state() != QAbstractSocket::ConnectedState;
+        });
+    }));
 }
 
 void TestRpcServer::abruptDisconnectsLeaveTheServerServing()
