@@ -535,6 +535,12 @@ void DataGridTest::groupsRowsWithGroupFooters()
     grid->setGroupExpanded(1, true);
     QCOMPARE(grid->shownRowCount(), 7);
     QCOMPARE(grid->tableRow(3), 1);
+    grid->setCurrentTableRow(1);
+    QCOMPARE(grid->currentTableRow(), 1);
+    grid->setCurrentTableRow(0); // in a closed group: the focus stays
+    QCOMPARE(grid->currentTableRow(), 1);
+    grid->setCurrentTableRow(99);
+    QCOMPARE(grid->currentTableRow(), 1);
 
     // Sorting orders rows within the groups; groups stay ascending.
     grid->expandAllGroups();

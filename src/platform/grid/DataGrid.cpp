@@ -391,13 +391,12 @@ int DataGrid::currentTableRow() const
 
 void DataGrid::setCurrentTableRow(int tableRowNumber)
 {
-    for (int row = 0; row < gridModel->rowCount(); ++row) {
-        if (gridModel->tableRow(row) == tableRowNumber) {
-            const int column = std::max(0, tableView->currentIndex().column());
-            tableView->setCurrentIndex(gridModel->index(row, column));
-            return;
-        }
-    }
+    // Through the row map, not a walk over the shown rows: the list may be long.
+    const QModelIndex shown = gridModel->mapFromSource(tableModel->index(tableRowNumber, 0));
+    if (!shown.isValid())
+        return;
+    const int column = std::max(0, tableView->currentIndex().column());
+    tableView->setCurrentIndex(gridModel->index(shown.row(), column));
 }
 
 int DataGrid::tableRow(int shownRow) const
