@@ -1,6 +1,9 @@
+#include "GirisKur.h"
+#include "GuncellemeAnahtari.h"
 #include "OrvaneApplication.h"
 #include "StyleLoader.h"
 #include "TForm1.h"
+#include "browser/Tformistekyeni.h"
 #include "platform/tasks/UnhandledError.h"
 #include "platform/widgets/DesktopOpen.h"
 #include "platform/widgets/DialogPresenter.h"
@@ -9,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +30,9 @@ namespace {
 
 int main(int argc, char *argv[])
 {
+    // The browser engine will not start its sandbox for root (containers, demo machines).
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     OrvaneApplication uygulama(argc, argv);
     QCoreApplication::setOrganizationName(u"orvane"_s);
     QCoreApplication::setApplicationName(u"orvane"_s);
@@ -39,6 +47,8 @@ int main(int argc, char *argv[])
     bagimliliklar.dagitim = Deployment::load();
     bagimliliklar.sonlandir = hemenSonlandir;
     bagimliliklar.adresAc = openAddressInBrowser;
+    bagimliliklar.giris =
+        GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari());
 
     TForm1 Form1(std::move(bagimliliklar));
     // Without a window manager (a bare X server) maximising does nothing: start at full size.

@@ -52,3 +52,8 @@ QString KurulumAdresi(const Deployment &dagitim)
 {
     return dagitim.makerBaseUrl() + u"/exe/OrvaneOtoSetup.exe"_s;
 }
+
+QString KurulumImzasiAdresi(const Deployment &dagitim)
+{
+    return KurulumAdresi(dagitim) + u".sig"_s;
+}

@@ -25,3 +25,6 @@ QString IpSayfasiAdresi(const Deployment &dagitim);
 
 // The installer of the client on the maker's host.
 QString KurulumAdresi(const Deployment &dagitim);
+
+// The detached signature of the installer, beside it.
+QString KurulumImzasiAdresi(const Deployment &dagitim);

@@ -18,3 +18,11 @@ QString BelgelerKlasoruAl()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
+
+QString YerelVeriKlasoruAl()
+{
+    const QString kok = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString klasor = kok.isEmpty() ? u"orvane"_s : kok + u"/orvane"_s;
+    QDir().mkpath(klasor);
+    return klasor;
+}

@@ -11,3 +11,8 @@ QString AyarKlasoruAl();
 
 // The user's documents folder; empty when it cannot be determined.
 QString BelgelerKlasoruAl();
+
+// The folder "orvane" in the user's local, per-machine data folder (the XDG cache home), created
+// when missing. Holds the downloaded installer, which is never worth carrying to another machine.
+// When the user's folder cannot be determined it is "orvane" relative to the current folder.
+QString YerelVeriKlasoruAl();

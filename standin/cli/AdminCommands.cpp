@@ -6,6 +6,7 @@
 #include "server/MethodRegistry.h"
 #include "server/RpcServe.h"
 #include "server/RpcServerOptions.h"
+#include "signing/SigningKey.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
 #include "web/WebHost.h"
@@ -13,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -47,6 +49,7 @@ const QList<Command> commands = {
     {u"register"_s, u"Register a computer identity for a user of a customer account (or change it)."_s},
     {u"users"_s, u"List the registered users."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
+    {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
 };
 
 void printUsage()
@@ -113,6 +116,20 @@ int init(const QStringList &args)
     return 0;
 }
 
+bool ensureSigningKey(const QString &folder)
+{
+    bool created = false;
+    QString error;
+    if (!SigningKey::ensure(folder, &created, &error)) {
+        err() << "Update signing key: " << error << '\n';
+        return false;
+    }
+    out() << "Update signing key " << (created ? "created" : "kept") << " in " << folder << " ("
+          << SigningKey::privateFileName << " stays here; " << SigningKey::publicFileName
+          << " is what the client build embeds)\n";
+    return true;
+}
+
 int initDemo(const QStringList &args)
 {
     QCommandLineParser parser;
@@ -121,6 +138,9 @@ int initDemo(const QStringList &args)
         {u"products"_s, u"Number of products (default 20000)."_s, u"n"_s, QString::number(defaultDemoProducts)});
     parser.addOption({u"seed"_s, u"Seed of the generator (default %1)."_s.arg(DemoData::defaultSeed), u"n"_s,
                       QString::number(DemoData::defaultSeed)});
+    parser.addOption({u"signing-dir"_s,
+                      u"Folder of the demo update-signing key pair (default %1)."_s.arg(SigningKey::demoFolder()),
+                      u"folder"_s, SigningKey::demoFolder()});
     int code = 0;
     if (!parse(parser, u"init-demo"_s, args, &code))
         return code;
@@ -146,7 +166,18 @@ int initDemo(const QStringList &args)
           << " s: " << summary.products << " products (" << summary.pictures << " with pictures), " << summary.accounts
           << " accounts, " << summary.users << " users, " << summary.orders << " orders, " << summary.statementEntries
           << " statement entries. Demo users' password: " << QString::fromUtf16(DemoData::password) << '\n';
-    return 0;
+    return ensureSigningKey(parser.value(u"signing-dir"_s)) ? 0 : 1;
+}
+
+int signingKey(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption({u"out"_s, u"Folder of the key pair (default %1)."_s.arg(SigningKey::demoFolder()), u"folder"_s,
+                      SigningKey::demoFolder()});
+    int code = 0;
+    if (!parse(parser, u"signing-key"_s, args, &code))
+        return code;
+    return ensureSigningKey(parser.value(u"out"_s)) ? 0 : 1;
 }
 
 int registerUser(const QStringList &args)
@@ -224,6 +255,10 @@ int serve(const QStringList &args)
     parser.addOption({u"listen"_s, u"Address to listen on (default: all)."_s, u"address"_s});
     parser.addOption({u"http-port"_s, u"Web host port (default 8080; 0 = no web host)."_s, u"port"_s, u"8080"_s});
     parser.addOption({u"package"_s, u"Installer served as /exe/OrvaneOtoSetup.exe."_s, u"file"_s});
+    parser.addOption({u"signing-key"_s,
+                      u"Private key the installer is signed with (default: the demo key in %1, when present; "
+                      "empty: no signature)."_s.arg(SigningKey::demoFolder()),
+                      u"file"_s});
     parser.addOption({u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s});
     parser.addOption({u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s});
     int code = 0;
@@ -255,6 +290,18 @@ int serve(const QStringList &args)
         webOptions.listenAddress = rpcOptions.listenAddress;
         webOptions.port = quint16(httpPort);
         webOptions.packagePath = parser.value(u"package"_s);
+        QString keyFile = parser.value(u"signing-key"_s);
+        const QString demoKey = SigningKey::demoFolder() + u'/' + QLatin1String(SigningKey::privateFileName);
+        if (!parser.isSet(u"signing-key"_s) && QFile::exists(demoKey))
+            keyFile = demoKey;
+        if (!keyFile.isEmpty()) {
+            const std::optional<QByteArray> key = SigningKey::readPrivate(keyFile, &error);
+            if (!key) {
+                err() << "--signing-key: " << error << '\n';
+                return 2;
+            }
+            webOptions.signingKey = *key;
+        }
         web = std::make_unique<WebHost>(*storage, webOptions);
         if (!web->start(&error)) {
             qCritical().noquote() << error;
@@ -293,6 +340,8 @@ int runAdminCommand(const QStringList &args)
             return listUsers(args);
         if (command == u"serve"_s)
             return serve(args);
+        if (command == u"signing-key"_s)
+            return signingKey(args);
     } catch (const StorageError &error) {
         err() << error.message() << '\n';
         return 1;

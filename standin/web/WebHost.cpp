@@ -1,5 +1,6 @@
 #include "web/WebHost.h"
 
+#include "platform/net/PackageSignature.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
 #include "web/HtmlPage.h"
@@ -80,6 +81,7 @@ WebHost::WebHost(Storage &storage, Options options)
     });
     m_server->route(u"/resimgoster.ashx"_s, [this](const QHttpServerRequest &request) { return picture(request); });
     m_server->route(u"/exe/OrvaneOtoSetup.exe"_s, [this] { return package(); });
+    m_server->route(u"/exe/OrvaneOtoSetup.exe.sig"_s, [this] { return packageSignature(); });
     m_server->route(u"/formmailgonder.aspx"_s,
                     [this](const QHttpServerRequest &request) { return requestForm(request); });
     m_server->route(u"/paylora.html"_s, [this](const QHttpServerRequest &request) { return paymentPage(request); });
@@ -122,6 +124,21 @@ QHttpServerResponse WebHost::package() const
     if (m_options.packagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QHttpServerResponse(textType, "Kurulum dosyasi bulunamadi", QHttpServerResponse::StatusCode::NotFound);
     return QHttpServerResponse("application/octet-stream", file.readAll());
+}
+
+QHttpServerResponse WebHost::packageSignature() const
+{
+    QFile file(m_options.packagePath);
+    if (m_options.signingKey.isEmpty() || m_options.packagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QHttpServerResponse(textType, "Imza bulunamadi", QHttpServerResponse::StatusCode::NotFound);
+    // Signed as it is served, so a package replaced while the server runs is signed anew.
+    QString error;
+    const std::optional<QByteArray> signature = PackageSignature::sign(m_options.signingKey, file.readAll(), &error);
+    if (!signature) {
+        qWarning().noquote() << u"OrvaneOtoSetup.exe.sig:"_s << error;
+        return QHttpServerResponse(textType, "imza hatasi", QHttpServerResponse::StatusCode::InternalServerError);
+    }
+    return QHttpServerResponse("application/octet-stream", *signature);
 }
 
 QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) const

@@ -11,7 +11,8 @@ class QHttpServerResponse;
 class Storage;
 
 // The web pages the client opens besides the server methods: the address lookup (ip.php), product
-// pictures (resimgoster.ashx?id=), the installer (/exe/OrvaneOtoSetup.exe), the request form
+// pictures (resimgoster.ashx?id=), the installer (/exe/OrvaneOtoSetup.exe) with its detached
+// Ed25519 signature (/exe/OrvaneOtoSetup.exe.sig), the request form
 // (formmailgonder.aspx), a test payment page (/paylora.html) and the home page.
 class WebHost
 {
@@ -19,8 +20,9 @@ public:
     struct Options
     {
         QHostAddress listenAddress = QHostAddress::Any;
-        quint16 port = 8080; // 0 picks a free port
-        QString packagePath; // the installer file; none = 404
+        quint16 port = 8080;   // 0 picks a free port
+        QString packagePath;   // the installer file; none = 404
+        QByteArray signingKey; // private key (PEM) the installer is signed with; none = no signature (404)
     };
 
     // Largest request body the form accepts.
@@ -35,6 +37,7 @@ public:
 private:
     QHttpServerResponse picture(const QHttpServerRequest &request) const;
     QHttpServerResponse package() const;
+    QHttpServerResponse packageSignature() const;
     QHttpServerResponse requestForm(const QHttpServerRequest &request) const;
     QHttpServerResponse paymentPage(const QHttpServerRequest &request) const;
 

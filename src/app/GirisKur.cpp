@@ -1,0 +1,37 @@
+#include "GirisKur.h"
+
+#include "AyarDosyasi.h"
+#include "TForm1.h"
+#include "Tdosyaindir.h"
+#include "Tgirisform.h"
+#include "util/Klasorler.h"
+
+#include <QProcess>
+
+std::function<bool(TForm1 &)>
+GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
+             std::function<void(QWidget *sahibi, const QString &baslik, const QString &adres)> istekFormuAc,
+             const QByteArray &guncellemeAnahtari)
+{
+    GirisBagimliliklari bag;
+    bag.dagitim = dagitim;
+    bag.ayarDosyasi = AyarDosyasiYolu();
+    bag.sonlandir = sonlandir;
+    bag.istekFormuAc = std::move(istekFormuAc);
+    bag.guncellemeAc = [dagitim, sonlandir, guncellemeAnahtari](QWidget *sahibi, int sunucuSurumu) {
+        GuncellemeBagimliliklari guncelleme;
+        guncelleme.dagitim = dagitim;
+        guncelleme.acikAnahtar = guncellemeAnahtari;
+        guncelleme.klasor = YerelVeriKlasoruAl();
+        guncelleme.sonlandir = sonlandir;
+        guncelleme.calistir = [](const QString &program, const QStringList &argumanlar) {
+            return QProcess::startDetached(program, argumanlar);
+        };
+        const std::unique_ptr<Tdosyaindir> pencere = Tdosyaindir::Yeni(sahibi, sunucuSurumu, std::move(guncelleme));
+        pencere->exec();
+    };
+    return [bag](TForm1 &anaPencere) {
+        Tgirisform giris(bag, anaPencere.bagc(), anaPencere.sbilgi());
+        return giris.exec() == QDialog::Accepted;
+    };
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The toolkit's own message boxes, kept apart from MesajGoster's Turkish dialog: titles and the
+// OK button keep the toolkit's English defaults. A "\r\n" in the text is a line break.
+
+// Warning box titled "Warning".
+void showStandardWarning(QWidget *parent, const QString &text);
+// Error box titled "Error".
+void showStandardError(QWidget *parent, const QString &text);
+// A plain box without an icon, titled with the application's name.
+void showPlainMessage(QWidget *parent, const QString &text);

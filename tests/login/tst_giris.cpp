@@ -1,0 +1,302 @@
+#include "BoxCatcher.h"
+#include "Klavye.h"
+#include "StandinProcess.h"
+#include "app/AyarDosyasi.h"
+#include "app/BusyIndicator.h"
+#include "app/Tgirisform.h"
+#include "platform/rpc/ServerConnection.h"
+#include "records/TSonucBilgisi.h"
+#include "server/WebAdresleri.h"
+#include "support/ScriptedPresenter.h"
+#include "util/MakineKimligi.h"
+#include "util/TurkceHarf.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString HataliGiris = u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s;
+
+struct Kayit
+{
+    QString ad;
+    QString sifre;
+    int tip = 3;
+    int surum = 5;
+    bool aktif = true;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kayit)
+
+// The login window driven offscreen against a real orvane-server: every decision step in order.
+class TestGiris : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandinProcess sunucu;
+    QTemporaryDir dir;
+    QString kimlik;
+
+    // What the window did through its dependencies.
+    QList<int> sonlandirmalar;
+    QStringList istekFormlari;
+    QList<int> guncellemeler;
+    int cariSecimleri = 0;
+    bool cariSecimSonucu = true;
+
+    GirisBagimliliklari bagimliliklar(const Deployment &dagitim)
+    {
+        GirisBagimliliklari bag;
+        bag.dagitim = dagitim;
+        bag.ayarDosyasi = dir.filePath(u"ayar.ini"_s);
+        bag.sonlandir = [this](int kod) { sonlandirmalar.append(kod); };
+        bag.istekFormuAc = [this](QWidget *, const QString &baslik, const QString &adres) {
+            istekFormlari.append(baslik + u'|' + adres);
+        };
+        bag.guncellemeAc = [this](QWidget *, int surum) { guncellemeler.append(surum); };
+        bag.cariSec = [this](Tgirisform &) {
+            ++cariSecimleri;
+            return cariSecimSonucu;
+        };
+        bag.ipDenemeSuresi = 1500ms;
+        bag.baglantiBeklemesi = 20ms;
+        return bag;
+    }
+
+    void kaydet(const Kayit &k)
+    {
+        QStringList arguman = {u"register"_s,
+                               u"--machine-id"_s,
+                               kimlik,
+                               u"--user"_s,
+                               k.ad,
+                               u"--password"_s,
+                               k.sifre,
+                               u"--type"_s,
+                               QString::number(k.tip),
+                               u"--version"_s,
+                               QString::number(k.surum)};
+        if (!k.aktif)
+            arguman << u"--inactive"_s;
+        QVERIFY2(sunucu.admin(arguman), qPrintable(sunucu.error()));
+    }
+
+    // Types the texts as a user would, presses "Giriş" and waits until the window is idle again
+    // or has ended.
+    void girisYap(Tgirisform &giris, const QString &ad, const QString &sifre)
+    {
+        giris.adi()->clear();
+        giris.sifre()->clear();
+        yaz(giris.adi(), ad);
+        yaz(giris.sifre(), sifre);
+        QSignalSpy bitti(&giris, &QDialog::finished);
+        QTest::mouseClick(giris.Button1(), Qt::LeftButton);
+        QCOMPARE(giris.Button1()->text(), u"Bağlanıyor..."_s);
+        QVERIFY(!giris.Button1()->isEnabled());
+        QVERIFY(giris.mesgul()->isVisibleTo(&giris));
+        QTRY_VERIFY_WITH_TIMEOUT(giris.Button1()->isEnabled() || !bitti.isEmpty(), 30000);
+        QVERIFY(!giris.mesgul()->isVisibleTo(&giris));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(sunucu.init(), qPrintable(sunucu.error()));
+        QVERIFY2(sunucu.start({}), qPrintable(sunucu.error()));
+        kimlik = BilgisayarIdAl(sunucu.deployment());
+        QVERIFY(!kimlik.isEmpty());
+    }
+
+    void init()
+    {
+        sonlandirmalar.clear();
+        istekFormlari.clear();
+        guncellemeler.clear();
+        cariSecimleri = 0;
+        cariSecimSonucu = true;
+        QFile::remove(dir.filePath(u"ayar.ini"_s));
+    }
+
+    // First, while this computer is not registered yet.
+    void unregisteredComputerGetsTheRequestPage()
+    {
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(sunucu.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(sunucu.deployment()), baglanti, oturum);
+        girisYap(giris, u"KİMSE"_s, u"1"_s);
+        QCOMPARE(istekFormlari,
+                 QStringList{u"Orvane Otomotiv B2B İstek Formu|"_s + TalepSayfasiAdresi(sunucu.deployment(), kimlik)});
+        QVERIFY(istekFormlari.first().endsWith(u"/formmailgonder.aspx?carino=0&kullanici= &id="_s + kimlik));
+        QCOMPARE(sonlandirmalar, QList<int>{0});
+        QVERIFY(mesajlar.requests().isEmpty());
+        QVERIFY(!oturum.Varmi());
+        QVERIFY(!QFile::exists(dir.filePath(u"ayar.ini"_s)));
+    }
+
+    void decisionSteps_data()
+    {
+        QTest::addColumn<Kayit>("kayit");
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("sifre");
+        QTest::addColumn<bool>("cariSecimi");
+        QTest::addColumn<bool>("girdi");            // closed with OK
+        QTest::addColumn<QString>("mesaj");         // MesajGoster text, empty = none
+        QTest::addColumn<QList<int>>("guncelleme"); // versions the update window was opened with
+        QTest::addColumn<int>("cariSecimSayisi");
+        QTest::addColumn<bool>("kaydedildi"); // ayar.ini written
+
+        const Kayit normal{u"AHMET"_s, u"GİZLİ1"_s};
+        QTest::newRow("right name and password")
+            << normal << u"ahmet"_s << u"gizli1"_s << true << true << QString() << QList<int>{} << 0 << true;
+        QTest::newRow("wrong name") << normal << u"mehmet"_s << u"gizli1"_s << true << false << HataliGiris
+                                    << QList<int>{} << 0 << false;
+        QTest::newRow("wrong password") << normal << u"ahmet"_s << u"gizli2"_s << true << false << HataliGiris
+                                        << QList<int>{} << 0 << false;
+        // The typed text is upper-cased, the comparison is exact: a record in small letters never
+        // matches.
+        QTest::newRow("password differs in case") << Kayit{u"AHMET"_s, u"gizli1"_s} << u"ahmet"_s << u"gizli1"_s << true
+                                                  << false << HataliGiris << QList<int>{} << 0 << false;
+        QTest::newRow("name differs in case") << Kayit{u"Ahmet"_s, u"GİZLİ1"_s} << u"ahmet"_s << u"gizli1"_s << true
+                                              << false << HataliGiris << QList<int>{} << 0 << false;
+        QTest::newRow("dotted capital İ") << Kayit{u"ALI"_s, u"1"_s} << u"ali"_s << u"1"_s << true << false
+                                          << HataliGiris << QList<int>{} << 0 << false;
+        QTest::newRow("trailing blank") << normal << u"ahmet "_s << u"gizli1"_s << true << false << HataliGiris
+                                        << QList<int>{} << 0 << false;
+        QTest::newRow("inactive, saved anyway")
+            << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 3, 5, false} << u"ahmet"_s << u"gizli1"_s << true << false << HataliGiris
+            << QList<int>{} << 0 << true;
+        QTest::newRow("newer version expected") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 3, 6} << u"ahmet"_s << u"gizli1"_s
+                                                << true << true << QString() << QList<int>{6} << 0 << true;
+        QTest::newRow("older version expected") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 3, 4} << u"ahmet"_s << u"gizli1"_s
+                                                << true << true << QString() << QList<int>{4} << 0 << true;
+        QTest::newRow("type 1 chooses a customer") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 1} << u"ahmet"_s << u"gizli1"_s
+                                                   << true << true << QString() << QList<int>{} << 1 << true;
+        QTest::newRow("type 2 chooses a customer") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 2} << u"ahmet"_s << u"gizli1"_s
+                                                   << true << true << QString() << QList<int>{} << 1 << true;
+        QTest::newRow("type 1 cancels the choice") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 1} << u"ahmet"_s << u"gizli1"_s
+                                                   << false << false << QString() << QList<int>{} << 1 << true;
+        QTest::newRow("type 4 goes straight in") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 4} << u"ahmet"_s << u"gizli1"_s
+                                                 << true << true << QString() << QList<int>{} << 0 << true;
+    }
+
+    void decisionSteps()
+    {
+        QFETCH(Kayit, kayit);
+        QFETCH(QString, ad);
+        QFETCH(QString, sifre);
+        QFETCH(bool, cariSecimi);
+        QFETCH(bool, girdi);
+        QFETCH(QString, mesaj);
+        QFETCH(bool, kaydedildi);
+        kaydet(kayit);
+        cariSecimSonucu = cariSecimi;
+
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(sunucu.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(sunucu.deployment()), baglanti, oturum);
+        giris.show();
+        QVERIFY(QTest::qWaitForWindowActive(&giris));
+        girisYap(giris, ad, sifre);
+
+        QCOMPARE(giris.result() == QDialog::Accepted, girdi);
+        QTEST(guncellemeler, "guncelleme");
+        QTEST(cariSecimleri, "cariSecimSayisi");
+        QStringList metinler;
+        for (const MessageRequest &m : mesajlar.requests())
+            metinler << m.text;
+        QCOMPARE(metinler, mesaj.isEmpty() ? QStringList() : QStringList{mesaj});
+        if (!mesaj.isEmpty()) {
+            QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Uyari);
+            QCOMPARE(giris.Button1()->text(), u"Giriş!"_s);
+            QCOMPARE(giris.focusWidget(), giris.adi());
+            QCOMPARE(giris.adi()->selectedText(), giris.adi()->text());
+        }
+        QCOMPARE(sonlandirmalar, girdi || !mesaj.isEmpty() ? QList<int>{} : QList<int>{0});
+        QCOMPARE(baglanti.param(ServerConnection::hostNameKey()), u"127.0.0.1"_s);
+
+        // The record is the server's, with this computer's machine data and public address.
+        QVERIFY(oturum.Varmi());
+        QCOMPARE(oturum.ADI(), kayit.ad);
+        QCOMPARE(oturum.SIFRE(), kayit.sifre);
+        QCOMPARE(oturum.MusteriTipi(), kayit.tip);
+        QCOMPARE(oturum.BILGISAYARID(), kimlik);
+        QCOMPARE(oturum.BilgiSayarAdi(), BilgisayarAdiAl());
+        QCOMPARE(oturum.Disip(), u"127.0.0.1"_s);
+        QVERIFY(!oturum.CariAdi().isEmpty());
+
+        const std::optional<KullaniciAyari> ayar = AyarDosyasiOku(dir.filePath(u"ayar.ini"_s));
+        QCOMPARE(ayar.has_value(), kaydedildi);
+        if (kaydedildi) {
+            QCOMPARE(ayar->isim, TurkceBuyukHarf(ad));
+            QCOMPARE(ayar->hatirla, true);
+        }
+    }
+
+    void serverUnreachable()
+    {
+        // The address lookup answers, the server-method port does not.
+        Deployment dagitim = sunucu.deployment();
+        dagitim.setServerPort(StandinProcess::freePort());
+        ScriptedPresenter mesajlar;
+        BoxCatcher kutular;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(dagitim.serverPort()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
+        giris.show();
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamadı !"_s);
+        QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Hata);
+        // Only a failed call shows its own text first; a refused connection does not.
+        QVERIFY(kutular.boxes.isEmpty());
+        QVERIFY(giris.isVisible());
+        QVERIFY(sonlandirmalar.isEmpty());
+        QCOMPARE(oturum.Disip(), u"127.0.0.1"_s);
+        QVERIFY(!oturum.Varmi());
+        // Another attempt may follow.
+        QVERIFY(giris.Button1()->isEnabled());
+    }
+
+    void noPublicAddress_data()
+    {
+        QTest::addColumn<QString>("makerBase");
+        QTest::newRow("nobody listens") << u"http://127.0.0.1:"_s + QString::number(StandinProcess::freePort());
+        // A page that is not there answers with 404: its body is no address.
+        QTest::newRow("not found") << u"http://127.0.0.1:"_s + QString::number(sunucu.httpPort()) + u"/yok"_s;
+    }
+
+    void noPublicAddress()
+    {
+        QFETCH(QString, makerBase);
+        Deployment dagitim = sunucu.deployment();
+        dagitim.setMakerBaseUrl(makerBase);
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"_s);
+        QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Hata);
+        QVERIFY(oturum.Disip().isEmpty());
+        QVERIFY(sonlandirmalar.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGiris)
+#include "tst_giris.moc"
