@@ -11,7 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double maxQuantity = 100000;
 constexpr double maxPrice = 1e9;
 constexpr int maxLineText = 400;
 
@@ -27,7 +26,7 @@ LineValues lineValues(const MethodArgs &args)
     args.text(3, u"barkod"_s, maxLineText);
     args.text(4, u"stokadi"_s, maxLineText);
     LineValues values;
-    values.quantity = args.number(5, u"Miktar"_s, 0, maxQuantity);
+    values.quantity = args.number(5, u"Miktar"_s, 0, BasketStore::maxQuantity);
     if (values.quantity <= 0)
         throw MethodError(u"Miktar sıfırdan büyük olmalı."_s);
     args.number(6, u"KDV"_s, 0, 100);
@@ -74,7 +73,9 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      line.unitPrice = offer.unitPrice;
                      line.rates = offer.rates;
                      line.campaign = offer.campaign;
-                     storage.basket().add(line);
+                     if (!storage.basket().add(line))
+                         throw MethodError(u"Sepette bir üründen en çok %1 adet olabilir."_s.arg(
+                             BasketStore::maxQuantity, 0, 'f', 0));
                      return MethodArgs::reply(14, RpcValue::int32(1));
                  }));
 

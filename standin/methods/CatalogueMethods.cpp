@@ -39,9 +39,13 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
     registry.add(
         u"KampanyaliVer2"_s, guarded(u"KampanyaliVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
             const qint32 accountId = args.int32(0, u"cario"_s);
-            const qint32 customerType = args.int32(1, u"satici"_s);
-            CallerCheck::requireAccount(storage, accountId);
-            // Customer type 4 is not offered campaigns: the list comes back empty.
+            const qint32 callerType = args.int32(1, u"satici"_s);
+            const std::optional<Account> account = storage.users().account(accountId);
+            if (!account)
+                throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+            // Customer type 4 is not offered campaigns: the list comes back empty. The type the
+            // caller names cannot lift an account of type 4 into them.
+            const int customerType = account->customerType == 4 ? 4 : callerType;
             const QList<Product> products =
                 customerType == 4 ? QList<Product>() : storage.catalogue().campaignProducts();
             const QByteArray table = ProductTable::build(ProductTable::List::Campaign, products,

@@ -85,19 +85,30 @@ std::optional<BasketLine> BasketStore::line(int lineId) const
     return readLine(query);
 }
 
-int BasketStore::add(const NewBasketLine &line)
+std::optional<int> BasketStore::add(const NewBasketLine &line)
 {
     Transaction transaction(m_database);
     if (!transaction.lockAccount(line.accountId))
         throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(line.accountId));
 
-    Sql existing(transaction.db(), u"SELECT id FROM basket_lines WHERE account_id = ? AND product_id = ? "
-                                   "ORDER BY id LIMIT 1"_s);
-    existing.bind(line.accountId).bind(line.productId);
-    const QVariant existingId = Sql::scalar(existing);
+    bool found = false;
+    int existingId = 0;
+    double existingQuantity = 0;
+    {
+        Sql existing(transaction.db(), u"SELECT id, quantity FROM basket_lines WHERE account_id = ? AND "
+                                       "product_id = ? ORDER BY id LIMIT 1"_s);
+        existing.bind(line.accountId).bind(line.productId).exec();
+        found = existing.next();
+        if (found) {
+            existingId = existing.value(0).toInt();
+            existingQuantity = existing.value(1).toDouble();
+        }
+    }
+    if (existingQuantity + line.quantity > maxQuantity)
+        return std::nullopt;
     int id = 0;
-    if (existingId.isValid()) {
-        id = existingId.toInt();
+    if (found) {
+        id = existingId;
         Sql update(transaction.db(), u"UPDATE basket_lines SET quantity = quantity + ?, unit_price = ?, rate1 = ?, "
                                      "rate2 = ?, rate3 = ?, rate4 = ?, campaign = ?, vat = ? WHERE id = ?"_s);
         update.bind(line.quantity).bind(line.unitPrice);

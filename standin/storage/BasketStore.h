@@ -51,14 +51,18 @@ struct NewBasketLine
 class BasketStore
 {
 public:
+    // Most of one product a line may hold.
+    static constexpr double maxQuantity = 100000;
+
     explicit BasketStore(Database &database) : m_database(database) {}
 
     QList<BasketLine> lines(int accountId) const;
     std::optional<BasketLine> line(int lineId) const;
 
     // A product already in the basket gets the quantity added to its line rather than a second
-    // line. Returns the line's number.
-    int add(const NewBasketLine &line);
+    // line. Returns the line's number; nullopt (nothing changed) when the line would then hold more
+    // than maxQuantity.
+    std::optional<int> add(const NewBasketLine &line);
     // Quantity and, when given, unit price of a line of this account; false when there is no such line.
     bool update(int accountId, int lineId, double quantity, std::optional<double> unitPrice);
     bool remove(int accountId, int lineId);

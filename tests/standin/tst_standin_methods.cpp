@@ -39,6 +39,8 @@ private slots:
     void searchRefusesOtherAccount();
     void newListFollowsTheAccountsType();
     void basketLineCostsWhatTheListShowed();
+    void productListsHaveEveryColumn_data();
+    void productListsHaveEveryColumn();
     void basketAddUpdateTickDelete();
     void basketPriceChangeOnlyForStaff();
     void basketHasAllColumns();
@@ -275,6 +277,57 @@ void TestStandinMethods::newListFollowsTheAccountsType()
     QCOMPARE(master.value(u"KAMPFIYAT"_s).toDouble(), 0.0);
     QCOMPARE(master.value(u"FIYAT"_s).toDouble(), 1000.0);
     QCOMPARE(master.value(u"LISTEFIYAT1"_s).toDouble(), 1000.0);
+    // Nor does its campaign list open up when the caller names another type.
+    const QList<RpcValue> campaign = m_fixture->call(
+        u"KampanyaliVer2"_s, {RpcValue::int32(StandinFixture::typeFourAccount), RpcValue::int32(3), RpcValue::null()});
+    QVERIFY(StandinFixture::rows(campaign.last()).isEmpty());
+}
+
+void TestStandinMethods::productListsHaveEveryColumn_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("stock list") << u"StokAraGetir"_s << QStringList();
+    QTest::newRow("new products") << u"YenilerVer2"_s << QStringList{u"INDIRIM"_s};
+    QTest::newRow("campaign products") << u"KampanyaliVer2"_s << QStringList{u"INDIRIM"_s, u"ESKIFIYAT"_s};
+}
+
+void TestStandinMethods::productListsHaveEveryColumn()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, extra);
+    QList<RpcValue> args;
+    if (method == u"StokAraGetir"_s)
+        args = {RpcValue::fromText(u"balata"_s),
+                StandinFixture::record(m_fixture->login(StandinFixture::customerMachine)), RpcValue::null()};
+    else if (method == u"YenilerVer2"_s)
+        args = {RpcValue::int32(StandinFixture::account), RpcValue::null()};
+    else
+        args = {RpcValue::int32(StandinFixture::account), RpcValue::int32(3), RpcValue::null()};
+    std::unique_ptr<TableReader> reader = TableReader::open(m_fixture->call(method, args).last().bytes);
+    QVERIFY(reader);
+    QVERIFY(reader->next());
+    QHash<QString, FieldType> types;
+    for (const FieldDef &field : reader->fields())
+        types.insert(field.name, field.type);
+    // Every column the stock list, the new and campaign lists, the detail window and the basket add read.
+    QStringList texts{
+        u"BARKOD"_s,     u"ADI"_s,       u"OEM1"_s,        u"OEM2"_s,     u"OEM3"_s,  u"OEM4"_s,
+        u"OEMNO"_s,      u"FINISHKOD"_s, u"URETICIKODU"_s, u"DIGERADI"_s, u"MARKA"_s, u"MODEL"_s,
+        u"ANAGRUP"_s,    u"OZELKOD"_s,   u"BIRIM"_s,       u"DPKOD"_s,    u"PKOD"_s,  u"BARKOD_BARKODNO"_s,
+        u"INDIRIMYAZI"_s};
+    QStringList numbers{u"STOK_STOKNO"_s, u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s, u"KDV"_s,
+                        u"K"_s,           u"Y"_s,     u"RESIM"_s,         u"DURUM"_s};
+    QStringList money{u"FIYAT"_s, u"LISTEFIYAT1"_s, u"KAMPFIYAT"_s, u"NETFIYAT"_s, u"KDVDAHIL"_s,
+                      u"IND1"_s,  u"IND2"_s,        u"IND3"_s,      u"IND4"_s};
+    money += extra;
+    for (const QString &name : std::as_const(texts))
+        QVERIFY2(types.value(name, FieldType::Blob) == FieldType::Text, qPrintable(name));
+    for (const QString &name : std::as_const(numbers))
+        QVERIFY2(types.value(name, FieldType::Blob) == FieldType::Int32, qPrintable(name));
+    // Money fields are doubles, so the list's money format reaches them.
+    for (const QString &name : std::as_const(money))
+        QVERIFY2(types.value(name, FieldType::Blob) == FieldType::Double, qPrintable(name));
 }
 
 void TestStandinMethods::basketLineCostsWhatTheListShowed()
@@ -539,6 +592,7 @@ void TestStandinMethods::badArgumentsChangeNothing_data()
                                     << RpcValue::fromDouble(std::numeric_limits<double>::infinity());
     QTest::newRow("NaN discount") << u"SepetEkle2"_s << 12 << RpcValue::fromDouble(nan);
     QTest::newRow("huge quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(1e12);
+    QTest::newRow("line over its maximum") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(99999);
     QTest::newRow("unknown product") << u"SepetEkle2"_s << 2 << RpcValue::int32(123456789);
     QTest::newRow("other account") << u"SepetEkle2"_s << 1 << RpcValue::int32(StandinFixture::otherAccount);
     QTest::newRow("unknown account") << u"SepetEkle2"_s << 1 << RpcValue::int32(999999);
@@ -566,7 +620,7 @@ void TestStandinMethods::badArgumentsChangeNothing()
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     QList<RpcValue> args;
     if (method == u"SepetEkle2"_s) {
-        args = addArgs(session, 900003, 1);
+        args = addArgs(session, 900001, 1);
     } else if (method == u"SepetGuncelle2"_s) {
         args = addArgs(session, 0, 1);
         args[10] = RpcValue::int32(lineId);
