@@ -11,11 +11,13 @@
 #include <thread>
 
 // A listener on its own thread that counts connection attempts: the first failFirst connections
-// are closed at once (a server that is not there yet), later ones get a proper greeting.
+// are closed at once (a server that is not there yet), later ones get the greeting bytes after their
+// first frame (by default a proper greeting) and are then closed.
 class ScriptedListener
 {
 public:
-    explicit ScriptedListener(int failFirst) : m_failFirst(failFirst)
+    explicit ScriptedListener(int failFirst, QByteArray greeting = RpcMessage::hello(QStringLiteral("scripted")).toFrame())
+        : m_failFirst(failFirst), m_greeting(std::move(greeting))
     {
         std::promise<quint16> port;
         auto ready = port.get_future();
@@ -49,13 +51,14 @@ private:
             QByteArray item;
             while (buffer.take(&item) != FrameBuffer::Status::Complete && socket->waitForReadyRead(2000))
                 buffer.append(socket->readAll());
-            socket->write(RpcMessage::hello(QStringLiteral("scripted")).toFrame());
+            socket->write(m_greeting);
             socket->waitForBytesWritten(2000);
             socket->disconnectFromHost();
         }
     }
 
     int m_failFirst;
+    QByteArray m_greeting;
     quint16 m_port = 0;
     std::atomic_int m_attempts{0};
     std::atomic_bool m_stop{false};

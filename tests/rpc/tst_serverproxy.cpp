@@ -97,6 +97,8 @@ private slots:
     void notImplementedMethod();
     void proxyNeedsAnOpenConnection();
     void cloneKeepsSettingsAndIsClosed();
+    void openRefusesABadGreeting_data();
+    void openRefusesABadGreeting();
     void streamCopy_data();
     void streamCopy();
     void baglantiKurGivesUpAfterElevenAttempts();
@@ -478,6 +480,51 @@ void TestServerProxy::cloneKeepsSettingsAndIsClosed()
     QCOMPARE(clone->param(u"CommunicationProtocol"_s), u"tcp/ip"_s);
     clone->open();
     QVERIFY(clone->isOpen());
+}
+
+void TestServerProxy::openRefusesABadGreeting_data()
+{
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray hello = RpcMessage::hello(u"x"_s).toFrame();
+    RpcMessage version2 = RpcMessage::hello(u"x"_s);
+    version2.version = 2;
+    QTest::newRow("closed without a word") << QByteArray() << RpcErrorCode::Transport << u"was lost"_s;
+    QTest::newRow("half a frame") << hello.left(hello.size() - 3) << RpcErrorCode::Transport << u"was lost"_s;
+    QTest::newRow("not CBOR") << FrameBuffer::frame("\xff") << RpcErrorCode::Transport << u"Unreadable reply"_s;
+    QTest::newRow("another message") << RpcMessage::result({}).toFrame() << RpcErrorCode::Transport
+                                     << u"does not answer as a server of protocol version 1"_s;
+    QTest::newRow("another version") << version2.toFrame() << RpcErrorCode::Transport
+                                     << u"does not answer as a server of protocol version 1"_s;
+    QTest::newRow("two replies") << hello + hello << RpcErrorCode::Transport << u"more than one reply"_s;
+    QTest::newRow("over the cap") << QByteArray::fromHex("7fffffff") << RpcErrorCode::Transport
+                                  << u"exceeds the limit"_s;
+    QTest::newRow("error reply") << RpcMessage::error(RpcErrorCode::VersionNotSupported, u"Sürüm desteklenmiyor"_s)
+                                        .toFrame()
+                                 << RpcErrorCode::VersionNotSupported << u"Sürüm desteklenmiyor"_s;
+}
+
+void TestServerProxy::openRefusesABadGreeting()
+{
+    QFETCH(QByteArray, greeting);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+
+    ScriptedListener listener(0, greeting);
+    ServerConnection connection;
+    connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
+    connection.setReplyTimeout(5s);
+    try {
+        connection.open();
+        QFAIL("opened on a bad greeting");
+    } catch (const RpcError &e) {
+        QCOMPARE(e.code(), code);
+        QVERIFY2(e.message().contains(text), qPrintable(e.message()));
+    }
+    QVERIFY(!connection.isOpen());
 }
 
 void TestServerProxy::streamCopy_data()
