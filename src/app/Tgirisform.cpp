@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -34,6 +35,19 @@ namespace {
 const QSize PencereBoyutu(440, 300);
 const QString DestekTelefonu = u"0850 000 00 00"_s;
 const QString HataliGiris = u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s;
+
+// The password box shows "*" for every letter, whatever character the style would draw.
+class YildizliSifre : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // Typed letters become upper case the Turkish way; the cursor stays where it was.
 void buyukHarfYap(QLineEdit *kutu)
@@ -82,7 +96,9 @@ void Tgirisform::pencereKur()
     sifreKutusu = new QLineEdit(this);
     sifreKutusu->setObjectName(u"sifre"_s);
     sifreKutusu->setEchoMode(QLineEdit::Password);
-    sifreKutusu->setStyleSheet(u"lineedit-password-character: 42;"_s);
+    auto *yildiz = new YildizliSifre;
+    yildiz->setParent(sifreKutusu);
+    sifreKutusu->setStyle(yildiz);
     buyukHarfYap(adiKutusu);
     buyukHarfYap(sifreKutusu);
 

@@ -293,6 +293,7 @@ private slots:
         yaz(giris.sifre(), u"gizli1"_s);
         QCOMPARE(giris.sifre()->text(), u"GİZLİ1"_s);
         QCOMPARE(giris.sifre()->echoMode(), QLineEdit::Password);
+        QCOMPARE(giris.sifre()->displayText(), u"******"_s);
     }
 
     void enterChecksTheBoxes()
