@@ -2,6 +2,7 @@
 
 #include "demo/DemoData.h"
 #include "methods/StandinMethods.h"
+#include "package/InstallerPackage.h"
 #include "server/BuiltinMethods.h"
 #include "server/MethodRegistry.h"
 #include "server/RpcServe.h"
@@ -50,13 +51,14 @@ const QList<Command> commands = {
     {u"users"_s, u"List the registered users."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
+    {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
 };
 
 void printUsage()
 {
     out() << "Usage: orvane-server <command> [options]\n\nCommands:\n";
     for (const Command &command : commands)
-        out() << "  " << command.name.leftJustified(10) << ' ' << command.summary << '\n';
+        out() << "  " << command.name.leftJustified(12) << ' ' << command.summary << '\n';
     out() << "\nEvery command takes --db PATH-OR-URL: a SQLite file, or\n"
              "postgresql://user[:password]@[host][:port]/dbname[?host=SOCKETDIR&port=PORT].\n"
              "'orvane-server <command> --help' shows the options of a command.\n";
@@ -178,6 +180,27 @@ int signingKey(const QStringList &args)
     if (!parse(parser, u"signing-key"_s, args, &code))
         return code;
     return ensureSigningKey(parser.value(u"out"_s)) ? 0 : 1;
+}
+
+int makePackage(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption({u"client"_s, u"The client program (orvane) to package."_s, u"file"_s});
+    parser.addOption({u"out"_s, u"The installer to write."_s, u"file"_s});
+    int code = 0;
+    if (!parse(parser, u"make-package"_s, args, &code))
+        return code;
+    if (parser.value(u"client"_s).isEmpty() || parser.value(u"out"_s).isEmpty()) {
+        err() << "make-package needs --client and --out\n";
+        return 2;
+    }
+    QString error;
+    if (!InstallerPackage::write(parser.value(u"client"_s), parser.value(u"out"_s), &error)) {
+        err() << error << '\n';
+        return 1;
+    }
+    out() << "Installer written to " << parser.value(u"out"_s) << '\n';
+    return 0;
 }
 
 int registerUser(const QStringList &args)
@@ -342,6 +365,8 @@ int runAdminCommand(const QStringList &args)
             return serve(args);
         if (command == u"signing-key"_s)
             return signingKey(args);
+        if (command == u"make-package"_s)
+            return makePackage(args);
     } catch (const StorageError &error) {
         err() << error.message() << '\n';
         return 1;

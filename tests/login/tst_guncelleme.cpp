@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -289,6 +290,68 @@ private slots:
             // The older installer was deleted before the download and nothing took its place.
             QVERIFY(!QFile::exists(hedef()));
         }
+    }
+
+    // The package orvane-server builds: installs the client for the user and starts it.
+    void packageInstallsAndStartsTheClient()
+    {
+        QTemporaryDir kutu;
+        const QString sahte = kutu.filePath(u"orvane"_s);
+        const QByteArray program = "#!/bin/sh\necho calisti > \"$XDG_DATA_HOME/orvane/calisti\"\n";
+        {
+            QFile f(sahte);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(program);
+        }
+        const QString paket = kutu.filePath(u"OrvaneOtoSetup.exe"_s);
+        QProcess yap;
+        yap.start(StandinProcess::program(), {u"make-package"_s, u"--client"_s, sahte, u"--out"_s, paket});
+        QVERIFY(yap.waitForFinished(30000));
+        QCOMPARE(yap.exitCode(), 0);
+
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert(u"XDG_DATA_HOME"_s, kutu.filePath(u"veri"_s));
+        QProcess kur;
+        kur.setProcessEnvironment(ortam);
+        kur.start(paket, {u"/silent"_s});
+        QVERIFY(kur.waitForFinished(30000));
+        QCOMPARE(kur.exitCode(), 0);
+        QVERIFY(kur.readAllStandardOutput().isEmpty());
+        QCOMPARE(dosyaOku(kutu.filePath(u"veri/orvane/program/orvane"_s)), program);
+        QTRY_COMPARE(dosyaOku(kutu.filePath(u"veri/orvane/calisti"_s)), QByteArray("calisti\n"));
+    }
+
+    // From the version check to the started installer, with nothing stood in for.
+    void updateRunsTheRealInstaller()
+    {
+        QTemporaryDir kutu;
+        QString hata;
+        QVERIFY2(StandinProcess::signingKey(kutu.path(), &hata), qPrintable(hata));
+        const QString sahte = kutu.filePath(u"orvane"_s);
+        {
+            QFile f(sahte);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\ntouch \"$XDG_DATA_HOME/orvane/yeni-surum\"\n");
+        }
+        const QString paket = kutu.filePath(u"OrvaneOtoSetup.exe"_s);
+        QProcess yap;
+        yap.start(StandinProcess::program(), {u"make-package"_s, u"--client"_s, sahte, u"--out"_s, paket});
+        QVERIFY(yap.waitForFinished(30000));
+        QCOMPARE(yap.exitCode(), 0);
+
+        StandinProcess sunucu;
+        QVERIFY2(sunucu.init(), qPrintable(sunucu.error()));
+        QVERIFY2(sunucu.start({paket, kutu.filePath(u"update-signing.key"_s)}), qPrintable(sunucu.error()));
+        GuncellemeBagimliliklari bag =
+            bagimliliklar(sunucu.deployment().makerBaseUrl(), dosyaOku(kutu.filePath(u"update-signing.pub"_s)));
+        bag.calistir = [](const QString &program, const QStringList &argumanlar) {
+            return QProcess::startDetached(program, argumanlar);
+        };
+        const QString isaret = qEnvironmentVariable("XDG_DATA_HOME") + u"/orvane/yeni-surum"_s;
+        QFile::remove(isaret);
+        auto pencere = Tdosyaindir::Yeni(nullptr, 6, bag);
+        indir(*pencere);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(isaret), 20000);
     }
 
     void requestHeadersAndNoCookies()
