@@ -6,6 +6,7 @@
 #include "app/Tgirisform.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/TSonucBilgisi.h"
+#include "rpc/ScriptedListener.h"
 #include "server/WebAdresleri.h"
 #include "support/ScriptedPresenter.h"
 #include "util/MakineKimligi.h"
@@ -270,6 +271,29 @@ private slots:
         QVERIFY(!oturum.Varmi());
         // Another attempt may follow.
         QVERIFY(giris.Button1()->isEnabled());
+    }
+
+    void failedCallShowsItsOwnText()
+    {
+        // A server that greets and then hangs up: the connection opens, the call fails.
+        ScriptedListener yarim(0);
+        Deployment dagitim = sunucu.deployment();
+        dagitim.setServerPort(yarim.port());
+        ScriptedPresenter mesajlar;
+        BoxCatcher kutular;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(yarim.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QCOMPARE(kutular.boxes.size(), 1);
+        QVERIFY2(kutular.boxes.first().startsWith(QGuiApplication::applicationDisplayName() + u'|'),
+                 qPrintable(kutular.boxes.first()));
+        QVERIFY(kutular.boxes.first().size() > QGuiApplication::applicationDisplayName().size() + 1);
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamadı !"_s);
+        QVERIFY(giris.Button1()->isEnabled());
+        QVERIFY(sonlandirmalar.isEmpty());
     }
 
     void noPublicAddress_data()
