@@ -134,8 +134,12 @@ QList<Product> CatalogueStore::search(const QString &text) const
         hits += u" UNION ALL SELECT product_id, 2 FROM ("_s + perWord.join(u" INTERSECT "_s) + u") w"_s;
     }
     values << searchLimit;
-    return select(u"JOIN (SELECT product_id, MIN(r) AS r FROM ("_s + hits +
-                      u") hits GROUP BY product_id) h ON h.product_id = p.id ORDER BY h.r, p.name, p.id LIMIT ?"_s,
+    // The best rows are chosen on key, rank and name alone; only they are read in full, so a broad
+    // word that hits tens of thousands of products sorts small records.
+    return select(u"JOIN (SELECT h.product_id, h.r, n.name FROM (SELECT product_id, MIN(r) AS r FROM ("_s + hits +
+                      u") hits GROUP BY product_id) h JOIN products n ON n.id = h.product_id "
+                      "ORDER BY h.r, n.name, h.product_id LIMIT ?) best ON best.product_id = p.id "
+                      "ORDER BY best.r, best.name, p.id"_s,
                   values);
 }
 

@@ -5,11 +5,24 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 double Pricing::round2(double value)
 {
-    // Decimal rounding by text, not value × 100, so 1.005-like values round as the client rounds them.
+    // The client rounds the value's decimal digits (1.005 up, though stored as 1.00499…). Away from
+    // a half cent that is plain rounding of value × 100, a thousand times cheaper than the client's
+    // text round trip; near one, and for huge values, the client's own rounding decides.
+    const double cents = std::fabs(value) * 100.0;
+    if (std::isfinite(cents)) {
+        const double margin = std::max(1e-6, cents * 1e-11);
+        if (std::fabs(cents - std::floor(cents) - 0.5) > margin) {
+            const double rounded = std::round(cents) / 100.0;
+            return rounded == 0 ? 0.0 : std::copysign(rounded, value);
+        }
+    }
     return Yuvarla2(value, QLocale::c());
 }
 

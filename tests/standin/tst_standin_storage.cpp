@@ -9,6 +9,7 @@
 #include "storage/SearchText.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
+#include "util/ParaBicimi.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void lineAmounts();
     void rounding_data();
     void rounding();
+    void roundingAgreesWithTheClient();
     void newerSchemaIsRefused();
     void migrationIsIdempotent();
     void demoProductsAreDeterministicAndValid();
@@ -176,6 +178,12 @@ void TestStandinStorage::rounding_data()
     // 1.005 is stored as 1.00499…, so value × 100 would round it down; by its decimal text, as the
     // client rounds, it goes up.
     QTest::newRow("decimal half") << 1.005 << 1.01;
+    QTest::newRow("decimal half 2") << 2.675 << 2.68;
+    QTest::newRow("negative decimal half") << -1234.565 << -1234.57;
+    QTest::newRow("large half") << 10000000.005 << 10000000.01;
+    QTest::newRow("tiny negative") << -0.004 << 0.0;
+    QTest::newRow("three decimals") << 85.4949 << 85.49;
+    QTest::newRow("huge") << 123456789012345.67 << 123456789012345.67;
 }
 
 void TestStandinStorage::rounding()
@@ -183,6 +191,20 @@ void TestStandinStorage::rounding()
     QFETCH(double, value);
     QFETCH(double, rounded);
     QCOMPARE(Pricing::round2(value), rounded);
+    // Bit for bit what the client's rounding gives.
+    QCOMPARE(Pricing::round2(value), Yuvarla2(value, QLocale::c()));
+}
+
+void TestStandinStorage::roundingAgreesWithTheClient()
+{
+    // Prices and amounts as the server computes them: cents, thirds, VAT and discount factors.
+    for (int cents = -200000; cents <= 200000; cents += 13) {
+        for (const double factor : {1.0, 1.0 / 3.0, 1.18, 1.2, 0.855, 0.875, 7.0}) {
+            const double value = cents / 100.0 * factor;
+            if (Pricing::round2(value) != Yuvarla2(value, QLocale::c()))
+                QFAIL(qPrintable(QString::number(value, 'g', 17)));
+        }
+    }
 }
 
 void TestStandinStorage::newerSchemaIsRefused()
