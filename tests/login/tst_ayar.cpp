@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -323,6 +324,31 @@ private slots:
         QCOMPARE(giris.Button1()->text(), u"Giriş"_s);
         QVERIFY(giris.Button1()->isEnabled());
         QVERIFY(giris.isVisible());
+    }
+
+    void enterInThePasswordBoxLogsIn()
+    {
+        // Nobody answers the address lookup, so the attempt ends at the first step.
+        QTcpServer kapali;
+        QVERIFY(kapali.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = kapali.serverPort();
+        kapali.close();
+        GirisBagimliliklari bag = bagimliliklar();
+        bag.dagitim.setMakerBaseUrl(u"http://127.0.0.1:"_s + QString::number(port));
+        bag.ipDenemeSuresi = std::chrono::milliseconds(0);
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        TSonucBilgisi oturum;
+        Tgirisform giris(bag, baglanti, oturum);
+        giris.adi()->setText(u"AHMET"_s);
+        giris.sifre()->setText(u"1"_s);
+        QTest::keyClick(giris.sifre(), Qt::Key_Return);
+        QCOMPARE(giris.Button1()->text(), u"Bağlanıyor..."_s);
+        QVERIFY(!giris.Button1()->isEnabled());
+        QTRY_VERIFY(giris.Button1()->isEnabled());
+        QCOMPARE(giris.Button1()->text(), u"Giriş!"_s);
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"_s);
     }
 
     void cancelEndsTheProcess()
