@@ -523,6 +523,13 @@ void DataGridTest::groupsRowsWithGroupFooters()
     QCOMPARE(model->index(3, barkod).data().toString(), u"2"_s);
     QCOMPARE(model->index(3, net).data().toString(), u"1.034,00"_s);
     QCOMPARE(model->index(9, net).data().toString(), u"0,00"_s); // Sachs: only a null amount
+    // Grouping outlives a background load: detached the grid is empty, attached it groups again.
+    grid->detach();
+    QCOMPARE(grid->shownRowCount(), 0);
+    QCOMPARE(grid->groupCount(), 0);
+    grid->attach(table.get());
+    QCOMPARE(grid->groupCount(), 3);
+    QCOMPARE(grid->shownRowCount(), int(expected.size()));
     // Group rows and footers carry no cell of the table: no check box, no image.
     QVERIFY(model->index(0, 0).data(Qt::CheckStateRole).isNull());
     QVERIFY(model->index(3, 0).data(Qt::CheckStateRole).isNull());

@@ -246,7 +246,7 @@ void GridModel::setGroupField(const QString &field)
 
 QString GridModel::groupField() const
 {
-    return groupColumn >= 0 ? groupName : QString();
+    return groupName;
 }
 
 int GridModel::groupCount() const

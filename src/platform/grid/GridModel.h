@@ -53,7 +53,8 @@ public:
     // The column's values summed over the data rows (nulls add nothing).
     double columnSum(int column) const;
 
-    // Groups by the field of a grid column (case-insensitive); an empty name ungroups.
+    // Groups by the field of a grid column (case-insensitive); an empty name ungroups. The field is
+    // kept while the grid is detached or its table lacks the field, and applies again on attaching.
     void setGroupField(const QString &field);
     QString groupField() const;
     int groupCount() const;
