@@ -149,6 +149,34 @@ void TableColumn::storeAt(int row, const Cell &cell)
 
 bool TableColumn::append(const QVariant &cell)
 {
+    // Loading a packet is nearly all text: written straight into the buffer, without a UTF-8
+    // copy of its own per cell.
+    if (kind == FieldType::Text && cell.typeId() == QMetaType::QString) {
+        const QString &in = *static_cast<const QString *>(cell.constData());
+        const qsizetype before = text.size();
+        const qsizetype length = in.size();
+        const QChar *units = in.constData();
+        qsizetype ascii = 0;
+        while (ascii < length && units[ascii].unicode() < 0x80)
+            ++ascii;
+        if (ascii == length) {
+            text.resize(before + length);
+            char *out = text.data() + before;
+            for (qsizetype i = 0; i < length; ++i)
+                out[i] = char(units[i].unicode());
+        } else {
+            text.append(in.toUtf8());
+        }
+        if (text.size() > qsizetype(std::numeric_limits<quint32>::max())) {
+            text.truncate(before);
+            return false;
+        }
+        textEnd.push_back(quint32(text.size()));
+        if (!nulls.empty())
+            nulls.push_back(false);
+        ++count;
+        return true;
+    }
     Cell converted;
     if (!convert(cell, &converted))
         return false;
