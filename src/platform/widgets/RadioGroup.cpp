@@ -29,6 +29,8 @@ void RadioGroup::addItem(const QString &text, int id)
     group->addButton(b);
     // Before the closing stretch, so the buttons stay at the top.
     layout->insertWidget(buttons.size(), b);
+    // A button added to a group already on screen would otherwise wait for the next event loop.
+    b->setVisible(true);
     buttons.append(b);
     ids.append(id);
     texts.append(text);
