@@ -118,10 +118,9 @@ struct Exchange
 // The frames of one EchoString call as the client sends them, with the real server's replies.
 bool recordExchange(quint16 port, Exchange *exchange)
 {
-    exchange->requests = {RpcMessage::hello().toFrame(),
-                          RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame(),
-                          RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())})
-                              .toFrame()};
+    exchange->requests = {
+        RpcMessage::hello().toFrame(), RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame(),
+        RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())}).toFrame()};
     Fd fd(connectTo(port));
     if (fd.get() < 0)
         return false;
@@ -281,11 +280,11 @@ const QByteArray &stockPacket()
                             {u"SIRANO"_s, FieldType::Int64, 0}});
         const QStringList brands{u"Bosch"_s, u"Valeo"_s, u"Mahle"_s, u"Şahinler"_s, u"Öztürk Oto"_s, u"Çağdaş"_s};
         for (int i = 0; i < tableRows; ++i) {
-            writer.addRow({i + 1, u"FR-%1"_s.arg(i, 6, 10, QChar(u'0')),
-                           u"Fren balatası ön takım ığüşöç %1"_s.arg(i), brands.at(i % brands.size()),
-                           u"OEM %1-%2"_s.arg(i * 7).arg(i % 97), u"869%1"_s.arg(100000000 + i), 12.5 + i * 0.37,
-                           20.0, double(i % 4 * 5), double(i % 50), QDate(2024, 1, 1).addDays(i % 366),
-                           i % 3 == 0, i % 5 == 0 ? QVariant() : QVariant(qlonglong(i) * 1000003)});
+            writer.addRow({i + 1, u"FR-%1"_s.arg(i, 6, 10, QChar(u'0')), u"Fren balatası ön takım ığüşöç %1"_s.arg(i),
+                           brands.at(i % brands.size()), u"OEM %1-%2"_s.arg(i * 7).arg(i % 97),
+                           u"869%1"_s.arg(100000000 + i), 12.5 + i * 0.37, 20.0, double(i % 4 * 5), double(i % 50),
+                           QDate(2024, 1, 1).addDays(i % 366), i % 3 == 0,
+                           i % 5 == 0 ? QVariant() : QVariant(qlonglong(i) * 1000003)});
         }
         return writer.finish();
     }();
@@ -364,9 +363,9 @@ public:
     {
         for (const Run &run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                timePerRun()[run.run_name.function_name] =
-                    run.run_name.str().find("real_time") != std::string::npos ? run.GetAdjustedRealTime()
-                                                                             : run.GetAdjustedCPUTime();
+                timePerRun()[run.run_name.function_name] = run.run_name.str().find("real_time") != std::string::npos
+                                                               ? run.GetAdjustedRealTime()
+                                                               : run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -85,7 +85,8 @@ RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallCon
         return {execute(*method, std::move(request->values), context)};
     }
     default:
-        return errorReply(RpcErrorCode::MalformedFrame, u"A client may send hello, prepare or execute, not this message"_s);
+        return errorReply(RpcErrorCode::MalformedFrame,
+                          u"A client may send hello, prepare or execute, not this message"_s);
     }
 }
 

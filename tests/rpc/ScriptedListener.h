@@ -16,7 +16,8 @@
 class ScriptedListener
 {
 public:
-    explicit ScriptedListener(int failFirst, QByteArray greeting = RpcMessage::hello(QStringLiteral("scripted")).toFrame())
+    explicit ScriptedListener(int failFirst,
+                              QByteArray greeting = RpcMessage::hello(QStringLiteral("scripted")).toFrame())
         : m_failFirst(failFirst), m_greeting(std::move(greeting))
     {
         std::promise<quint16> port;

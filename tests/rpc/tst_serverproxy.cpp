@@ -501,9 +501,9 @@ void TestServerProxy::openRefusesABadGreeting_data()
     QTest::newRow("two replies") << hello + hello << RpcErrorCode::Transport << u"more than one reply"_s;
     QTest::newRow("over the cap") << QByteArray::fromHex("7fffffff") << RpcErrorCode::Transport
                                   << u"exceeds the limit"_s;
-    QTest::newRow("error reply") << RpcMessage::error(RpcErrorCode::VersionNotSupported, u"Sürüm desteklenmiyor"_s)
-                                        .toFrame()
-                                 << RpcErrorCode::VersionNotSupported << u"Sürüm desteklenmiyor"_s;
+    QTest::newRow("error reply")
+        << RpcMessage::error(RpcErrorCode::VersionNotSupported, u"Sürüm desteklenmiyor"_s).toFrame()
+        << RpcErrorCode::VersionNotSupported << u"Sürüm desteklenmiyor"_s;
 }
 
 void TestServerProxy::openRefusesABadGreeting()

@@ -143,7 +143,8 @@ void TestRpcServer::errorReplies_data()
                                        << RpcErrorCode::FrameTooLarge << u"65537"_s << true;
     QTest::newRow("reply message sent by a client")
         << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame << u"hello, prepare or execute"_s << true;
-    QTest::newRow("key given twice") << FrameBuffer::frame(QByteArray::fromHex("a2626f706568656c6c6f626f706568656c6c6f"))
+    QTest::newRow("key given twice") << FrameBuffer::frame(
+                                            QByteArray::fromHex("a2626f706568656c6c6f626f706568656c6c6f"))
                                      << RpcErrorCode::MalformedFrame << u"given twice"_s << true;
     QTest::newRow("table nested too deep") << executeFrame(u"SepetVer"_s, {RpcValue::table(deeplyNestedTable(20000))})
                                            << RpcErrorCode::MalformedFrame << u"nesting too deep"_s << true;
