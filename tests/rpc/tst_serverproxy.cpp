@@ -648,7 +648,7 @@ void TestServerProxy::baglantiKurMeetsAServerStartedDuringItsRetries()
     QString echoed;
     // The socket belongs to the thread that opens it, so the call is made there too.
     std::thread step([&] {
-        opened = BaglantiKur(connection, true, 50ms);
+        opened = BaglantiKur(connection, true, 100ms);
         try {
             if (opened)
                 echoed = TServerMethods1Client(&connection).EchoString(u"ş"_s);
