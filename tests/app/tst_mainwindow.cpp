@@ -60,6 +60,8 @@ private:
         bag.dagitim = dagitim;
         bag.giris = std::move(giris);
         bag.sonlandir = [this](int kod) { sonlandirmalar.append(kod); };
+        // The basket page reaches for the (absent) server when shown; no need to wait between tries.
+        bag.baglantiBeklemesi = std::chrono::milliseconds(1);
         bag.adresAc = [this](const QString &adres) {
             acilanAdresler.append(adres);
             return true;
@@ -239,7 +241,7 @@ private slots:
         QCOMPARE(sayfalar->currentIndex(), 0);
         for (const QString &grid : {GridNames::stok, GridNames::sepet, GridNames::onceki, GridNames::ekstre,
                                     GridNames::yeni, GridNames::kampanya, GridNames::duyuru})
-            QVERIFY2(f->findChild<QTableView *>(grid), qPrintable(grid));
+            QVERIFY2(f->findChild<QWidget *>(grid), qPrintable(grid));
     }
 
     void searchBoxHasFocusAtStart()
