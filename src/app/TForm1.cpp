@@ -9,6 +9,7 @@
 #include "SearchBar.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
+#include "catalogue/Katalog.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     sepetKur();
 
     GirisAc();
+    // After the login: the catalogue grids take the column rights of the session's customer type.
+    katalogIslem = new Katalog(*this, bag.dagitim, sepetIslem);
     BaslangicYukle();
 }
 

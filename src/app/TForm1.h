@@ -13,6 +13,7 @@ class PageArea;
 class QLabel;
 class SearchBar;
 class QFrame;
+class Katalog;
 class Sepet;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
@@ -42,6 +43,8 @@ public:
     QLabel *kayanyazi() const { return kayanYazi; }
     // The basket: its table `sepet`, SepetYenile, SepetSatirEkle, SepetSatirGuncelle and the order panel.
     Sepet *sepetIslemleri() const { return sepetIslem; }
+    // The stock list with the search, the new and campaign product pages.
+    Katalog *katalog() const { return katalogIslem; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
@@ -87,4 +90,5 @@ private:
     QLabel *kayanYazi = nullptr;
     QLabel *altBant = nullptr;
     Sepet *sepetIslem = nullptr;
+    Katalog *katalogIslem = nullptr;
 };

@@ -1,0 +1,685 @@
+#include "KatalogSunucusu.h"
+
+#include "app/BusyIndicator.h"
+#include "app/GridNames.h"
+#include "app/PageArea.h"
+#include "app/SearchBar.h"
+#include "app/TForm1.h"
+#include "catalogue/AramaKutusu.h"
+#include "catalogue/KampanyaYeniListesi.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/KatalogGridleri.h"
+#include "catalogue/StokListesi.h"
+#include "catalogue/Tstokayarinti.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/table/MemoryTable.h"
+#include "server/ServerCall.h"
+#include "support/ScriptedPresenter.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The basket as the detail window's openers see it: a table and a record of what was asked.
+class KayitliSepet : public SepetIslemleri
+{
+public:
+    KayitliSepet()
+    {
+        tablo.create({{u"SIRANO"_s, FieldType::Int32},
+                      {u"STOKNO"_s, FieldType::Int32},
+                      {u"BARKOD"_s, FieldType::Text},
+                      {u"STOKADI"_s, FieldType::Text},
+                      {u"MARKA"_s, FieldType::Text},
+                      {u"FINISHKOD"_s, FieldType::Text},
+                      {u"MODEL"_s, FieldType::Text},
+                      {u"KDV"_s, FieldType::Double},
+                      {u"INDIRIMORANI1"_s, FieldType::Double},
+                      {u"INDIRIMORANI2"_s, FieldType::Double},
+                      {u"INDIRIMORANI3"_s, FieldType::Double},
+                      {u"INDIRIMORANI4"_s, FieldType::Double},
+                      {u"INDIRIMYAZI"_s, FieldType::Text},
+                      {u"BIRIMFIYAT"_s, FieldType::Double},
+                      {u"MIKTAR"_s, FieldType::Double}});
+    }
+
+    MemoryTable &sepet() override { return tablo; }
+    bool sepetYuklendi() const override { return yuklendi; }
+    void SepetYenile() override
+    {
+        yuklendi = true;
+        islemler << u"SepetYenile"_s;
+    }
+    void SepetSatirEkle(MemoryTable &kaynak, double miktar) override
+    {
+        islemler << u"SepetSatirEkle %1 %2"_s.arg(kaynak.fieldValue(u"STOK_STOKNO"_s).toInt()).arg(miktar);
+    }
+    void SepetSatirGuncelle(qint32 sirano, double fiyat, double miktar) override
+    {
+        islemler << u"SepetSatirGuncelle %1 %2 %3"_s.arg(sirano).arg(fiyat).arg(miktar);
+    }
+
+    MemoryTable tablo;
+    bool yuklendi = false;
+    QStringList islemler;
+};
+
+// Runs the step on the next modal detail window once it is shown.
+void pencereyle(std::function<void(Tstokayarinti &)> adim)
+{
+    auto *zaman = new QTimer;
+    zaman->setInterval(20);
+    QObject::connect(zaman, &QTimer::timeout, zaman, [zaman, adim] {
+        auto *p = qobject_cast<Tstokayarinti *>(QApplication::activeModalWidget());
+        if (!p || !p->isVisible())
+            return;
+        zaman->stop();
+        zaman->deleteLater();
+        adim(*p);
+    });
+    zaman->start();
+}
+
+} // namespace
+
+class TestKatalog : public QObject
+{
+    Q_OBJECT
+
+    KatalogSunucusu sunucu;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<KayitliSepet> sepet;
+    Katalog *katalog = nullptr;
+
+    void pencereKur(const QString &makine, int tipDegistir = 0)
+    {
+        katalog = nullptr;
+        form.reset();
+        MainWindowDependencies bag;
+        bag.dagitim = sunucu.dagitim();
+        bag.sonlandir = [](int) {};
+        bag.adresAc = [](const QString &) { return true; };
+        bag.giris = [makine, tipDegistir](TForm1 &f) {
+            ServerCall::onConnection(f.bagc(), [&](TServerMethods1Client &proxy) {
+                f.sbilgi().Kopyala(*proxy.BuyukGetir(makine));
+            });
+            if (tipDegistir)
+                f.sbilgi().setMusteriTipi(tipDegistir);
+            if (f.sbilgi().Disip().isEmpty())
+                f.sbilgi().setDisip(u"127.0.0.1"_s);
+            return true;
+        };
+        form = std::make_unique<TForm1>(std::move(bag));
+        sepet = std::make_unique<KayitliSepet>();
+        katalog = form->katalog();
+        // The openers hand back to a recording basket instead of the server's.
+        katalog->setSepet(sepet.get());
+        form->resize(1400, 900);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    StokListesi &liste() { return katalog->stokListesi(); }
+    QLineEdit *kutu() { return form->aramaCubugu()->araedit(); }
+    QString stokBasligi() { return form->sayfalar()->tabText(0); }
+
+    bool ara(const QString &metin)
+    {
+        QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
+        kutu()->setText(metin);
+        QTest::keyClick(kutu(), Qt::Key_Return);
+        if (!bitti.wait(15000))
+            return false;
+        return bitti.first().first().toBool();
+    }
+
+    // First row of the stock list whose field passes the test, -1 when none.
+    int satirBul(const QString &alan, std::function<bool(const QVariant &)> uygun)
+    {
+        MemoryTable &t = liste().stok();
+        for (int r = 0; r < t.rowCount(); ++r) {
+            if (uygun(t.value(r, alan)))
+                return r;
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(sunucu.baslat(), qPrintable(sunucu.hata()));
+    }
+
+    void init() { pencereKur(u"DEMO-DEMO"_s); }
+
+    void cleanup()
+    {
+        katalog = nullptr;
+        form.reset();
+    }
+
+    void aramaListeyiDoldurur_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<QString>("alan");
+        QTest::addColumn<QString>("icerir");
+        QTest::newRow("two words") << u"FREN BALATA"_s << u"ADI"_s << u"FREN BALATA"_s;
+        QTest::newRow("part number with dashes") << u"MNR-G51701"_s << u"BARKOD"_s << QString();
+        QTest::newRow("part number without dashes") << u"MNRG51701"_s << u"BARKOD"_s << QString();
+        QTest::newRow("OEM number") << u"03L 957 692"_s << u"OEM1"_s << u"03L 957 692"_s;
+    }
+
+    void aramaListeyiDoldurur()
+    {
+        QFETCH(QString, metin);
+        QFETCH(QString, alan);
+        QFETCH(QString, icerir);
+        ScriptedPresenter mesajlar;
+        QVERIFY(ara(metin));
+        MemoryTable &t = liste().stok();
+        QVERIFY2(t.rowCount() > 0, qPrintable(metin));
+        QCOMPARE(stokBasligi(), QString::number(t.rowCount()) + u"=Stok Listesi"_s);
+        QCOMPARE(liste().grid().shownRowCount(), t.rowCount());
+        QCOMPARE(liste().grid().footerText(u"OEM1"_s), QString::number(t.rowCount()));
+        if (!icerir.isEmpty())
+            QVERIFY(satirBul(alan, [&](const QVariant &v) { return v.toString().contains(icerir); }) >= 0);
+        // Every field the screens read arrived, money fields in money format.
+        for (const QString &f : {u"STOK_STOKNO"_s, u"BARKOD"_s, u"ADI"_s, u"KALAN"_s, u"FIYAT"_s, u"LISTEFIYAT1"_s,
+                                 u"KAMPFIYAT"_s, u"NETFIYAT"_s, u"KDVDAHIL"_s, u"IND1"_s, u"IND4"_s, u"INDIRIMYAZI"_s,
+                                 u"K"_s, u"Y"_s, u"RESIM"_s, u"DURUM"_s, u"KDV"_s})
+            QVERIFY2(t.fieldIndex(f) >= 0, qPrintable(f));
+        QCOMPARE(t.displayFormat(t.fieldIndex(u"FIYAT"_s)), u"#,###,##0.00"_s);
+        QVERIFY(kutu()->isEnabled());
+        QVERIFY(kutu()->hasFocus() || !form->isActiveWindow());
+        QCOMPARE(kutu()->selectedText(), kutu()->text());
+        QVERIFY(mesajlar.requests().isEmpty());
+        QCOMPARE(katalog->stokListesi().aramaKutusu().gecmis().value(0), metin);
+    }
+
+    void eslesmeyenArama()
+    {
+        QVERIFY(ara(u"QQQZZZXXX"_s));
+        QCOMPARE(liste().stok().rowCount(), 0);
+        QCOMPARE(stokBasligi(), u"0=Stok Listesi"_s);
+    }
+
+    void ucHarfKurali_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("uyari");
+        QTest::newRow("two letters") << u"AB"_s << true;
+        QTest::newRow("two letters in blanks") << u"  AB   "_s << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("three letters") << u"ABC"_s << false;
+    }
+
+    void ucHarfKurali()
+    {
+        QFETCH(QString, metin);
+        QFETCH(bool, uyari);
+        ScriptedPresenter mesajlar;
+        form->sayfalar()->etkinlestir(ArtWork::Sayfa::Sepet);
+        QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
+        kutu()->setText(metin);
+        QTest::keyClick(kutu(), Qt::Key_Return);
+        QCOMPARE(form->sayfalar()->currentIndex(), 0);
+        if (uyari) {
+            QCOMPARE(mesajlar.requests().size(), 1);
+            QCOMPARE(mesajlar.requests().first().text, u"Lütfen en az 3 harf giriniz !"_s);
+            QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Uyari);
+            QCOMPARE(mesajlar.requests().first().buttons, QList<int>{MesajDugmesi::Tamam});
+            QVERIFY(kutu()->isEnabled());
+            QVERIFY(!liste().aramaSuruyor());
+        } else {
+            QVERIFY(liste().aramaSuruyor());
+            QVERIFY(!kutu()->isEnabled());
+            QVERIFY(bitti.wait(15000));
+            QVERIFY(mesajlar.requests().isEmpty());
+        }
+    }
+
+    void aramaSurerkenDugmeBosuna()
+    {
+        kutu()->setText(u"FREN"_s);
+        QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
+        QTest::keyClick(kutu(), Qt::Key_Return);
+        QVERIFY(form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
+        form->AraTikla();
+        liste().Temizle();
+        QVERIFY(bitti.wait(15000));
+        QTest::qWait(200);
+        QCOMPARE(bitti.size(), 1);
+        QVERIFY(!form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
+        QVERIFY(liste().stok().rowCount() > 0);
+    }
+
+    void temizle()
+    {
+        QVERIFY(ara(u"FREN BALATA"_s));
+        QVERIFY(liste().stok().rowCount() > 0);
+        QTest::mouseClick(reinterpret_cast<QWidget *>(form->aramaCubugu()->temizleButonu()), Qt::LeftButton);
+        QCOMPARE(liste().stok().rowCount(), 0);
+        QCOMPARE(stokBasligi(), u"Stok Listesi"_s);
+        QVERIFY(kutu()->text().isEmpty());
+    }
+
+    void katlama_data()
+    {
+        QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<QString>("kutuda");
+        QTest::newRow("small Turkish letters") << u"şğüöçı"_s << u"SGUOCI"_s;
+        QTest::newRow("capital Turkish letters") << u"ŞĞÜÖÇİ"_s << u"SGUOCI"_s;
+        QTest::newRow("dotted i upper-cased the Turkish way") << u"fiat"_s << u"FİAT"_s;
+        QTest::newRow("blank kept") << u"abc "_s << u"ABC "_s;
+    }
+
+    void katlama()
+    {
+        QFETCH(QString, yazilan);
+        QFETCH(QString, kutuda);
+        kutu()->clear();
+        kutu()->setFocus();
+        // Key by key with the typed text, as a keyboard layout with these letters delivers them.
+        for (const QChar c : yazilan) {
+            QKeyEvent basis(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(kutu(), &basis);
+            QKeyEvent birakis(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(kutu(), &birakis);
+        }
+        QCOMPARE(kutu()->text(), kutuda);
+    }
+
+    void yapistirmaKatlanmaz()
+    {
+        kutu()->clear();
+        // Text that did not come through the keyboard keeps its letters; only the case changes.
+        kutu()->insert(u"şaft"_s);
+        emit kutu()->textEdited(kutu()->text());
+        QCOMPARE(kutu()->text(), u"ŞAFT"_s);
+    }
+
+    void aramaGecmisi()
+    {
+        AramaKutusu &k = liste().aramaKutusu();
+        for (int i = 0; i < 25; ++i)
+            k.hatirla(u"ARAMA %1"_s.arg(i));
+        k.hatirla(u"ARAMA 3"_s);
+        QCOMPARE(k.gecmis().size(), AramaKutusu::HatirlananAdet);
+        QCOMPARE(k.gecmis().first(), u"ARAMA 3"_s);
+        QCOMPARE(k.gecmis().count(u"ARAMA 3"_s), 1);
+        kutu()->clear();
+        kutu()->setFocus();
+        QTest::keyClick(kutu(), Qt::Key_Up);
+        QCOMPARE(kutu()->text(), u"ARAMA 3"_s);
+        QTest::keyClick(kutu(), Qt::Key_Up);
+        QCOMPARE(kutu()->text(), u"ARAMA 24"_s);
+        QTest::keyClick(kutu(), Qt::Key_Down);
+        QCOMPARE(kutu()->text(), u"ARAMA 3"_s);
+    }
+
+    void baglantiYokken()
+    {
+        ScriptedPresenter mesajlar;
+        QVERIFY(ara(u"FREN BALATA"_s));
+        QVERIFY(liste().stok().rowCount() > 0);
+        // A port where nobody listens: every attempt fails.
+        form->bagc().setParam(ServerConnection::portKey(), u"1"_s);
+        QVERIFY(!ara(u"FREN BALATA"_s));
+        QCOMPARE(liste().stok().rowCount(), 0);
+        QCOMPARE(liste().grid().shownRowCount(), 0);
+        QCOMPARE(stokBasligi(), u"Stok Listesi"_s);
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+        QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Hata);
+        QVERIFY(kutu()->isEnabled());
+        QVERIFY(!form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
+    }
+
+    void musteriTipiKolonlari_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("alan");
+        QTest::addColumn<bool>("gorunur");
+        QTest::addColumn<bool>("secicide");
+        for (int tip : {1, 2}) {
+            for (const QString &alan : {u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s}) {
+                for (const QString &grid : {GridNames::stok, GridNames::yeni, GridNames::kampanya})
+                    QTest::addRow("type %d %s %s", tip, qPrintable(grid), qPrintable(alan))
+                        << tip << grid << alan << true << true;
+            }
+        }
+        for (int tip : {3, 4}) {
+            for (const QString &grid : {GridNames::stok, GridNames::yeni, GridNames::kampanya})
+                QTest::addRow("type %d %s KALAN", tip, qPrintable(grid)) << tip << grid << u"KALAN"_s << false << false;
+        }
+        for (const QString &grid : {GridNames::stok, GridNames::yeni}) {
+            QTest::addRow("type 4 %s KAMPFIYAT", qPrintable(grid)) << 4 << grid << u"KAMPFIYAT"_s << false << false;
+            QTest::addRow("type 4 %s K", qPrintable(grid)) << 4 << grid << u"K"_s << false << false;
+            QTest::addRow("type 3 %s K", qPrintable(grid)) << 3 << grid << u"K"_s << true << true;
+        }
+        QTest::newRow("type 3 stock KAMPFIYAT in the wide layout")
+            << 3 << GridNames::stok << u"KAMPFIYAT"_s << true << true;
+    }
+
+    void musteriTipiKolonlari()
+    {
+        QFETCH(int, tip);
+        QFETCH(QString, grid);
+        QFETCH(QString, alan);
+        QFETCH(bool, gorunur);
+        QFETCH(bool, secicide);
+        pencereKur(u"DEMO-DEMO"_s, tip);
+        DataGrid *g = form->sayfalar()->veriGrid(grid);
+        if (grid == GridNames::stok)
+            liste().StokGridDuzenle();
+        QCOMPARE(g->isColumnVisible(alan), gorunur);
+        QCOMPARE(g->isColumnInChooser(alan), secicide);
+        QCOMPARE(form->sayfalar()->isTabVisible(5), tip != 4);
+    }
+
+    void darVeGenisDuzen_data()
+    {
+        QTest::addColumn<int>("genislik");
+        QTest::addColumn<bool>("dar");
+        QTest::newRow("1152 narrow") << 1152 << true;
+        QTest::newRow("1153 wide") << 1153 << false;
+        QTest::newRow("800 narrow") << 800 << true;
+    }
+
+    void darVeGenisDuzen()
+    {
+        QFETCH(int, genislik);
+        QFETCH(bool, dar);
+        DataGrid &g = liste().grid();
+        GridColumnRights haklar;
+        // As if the user had picked the first OEM column in the chooser.
+        g.setColumnVisible(u"OEM1"_s, true);
+        KatalogGridleri::StokGridDuzenle(g, 700, haklar);
+        KatalogGridleri::StokGridDuzenle(g, genislik, haklar);
+        const QString fiyatBilgisi = QString::fromUtf16(KatalogGridleri::FiyatBilgisi);
+        QCOMPARE(g.isColumnVisible(fiyatBilgisi), dar);
+        for (const QString &alan : {u"KDVDAHIL"_s, u"NETFIYAT"_s, u"KAMPFIYAT"_s, u"LISTEFIYAT1"_s})
+            QCOMPARE(g.isColumnVisible(alan), !dar);
+        QCOMPARE(g.view()->verticalHeader()->defaultSectionSize(), dar ? 100 : 40);
+        if (dar) {
+            QCOMPARE(g.columnWidth(fiyatBilgisi), 150);
+            QCOMPARE(g.columnWidth(u"OEM1"_s), 80);
+        } else {
+            // Proportional: the unit is (grid width - 30) / sum of visible weights.
+            int toplam = 0;
+            for (int k : g.visibleColumns())
+                toplam += g.columns().at(k).weight;
+            const int birim = (g.width() - 30) / toplam;
+            QCOMPARE(g.columnWidth(u"ADI"_s), 3 * birim);
+            QCOMPARE(g.columnWidth(u"KDVDAHIL"_s), 3 * birim);
+        }
+    }
+
+    void pencereGenisligiDuzeniSecer()
+    {
+        form->resize(1100, 800);
+        QTRY_VERIFY(liste().grid().isColumnVisible(QString::fromUtf16(KatalogGridleri::FiyatBilgisi)));
+        form->resize(1500, 800);
+        QTRY_VERIFY(liste().grid().isColumnVisible(u"KDVDAHIL"_s));
+        QVERIFY(!liste().grid().isColumnVisible(QString::fromUtf16(KatalogGridleri::FiyatBilgisi)));
+    }
+
+    void stokKolonTablosu()
+    {
+        const QList<GridColumn> k = KatalogGridleri::stokKolonlari();
+        QCOMPARE(k.size(), 34);
+        QCOMPARE(k.first().field, u"DURUM"_s);
+        QCOMPARE(k.at(5).caption, u"Açıklama"_s);
+        QCOMPARE(k.at(32).caption, u"KDV Dahil Fiyat"_s);
+        QCOMPARE(k.at(32).weight, 3);
+        QCOMPARE(k.at(33).caption, u"Fiyat Bilgisi"_s);
+        QVERIFY(!k.at(7).chooser);
+        QCOMPARE(KatalogGridleri::yeniKolonlari().size(), 31);
+        QCOMPARE(KatalogGridleri::kampanyaKolonlari().size(), 33);
+        QCOMPARE(KatalogGridleri::yeniKolonlari().at(23).caption, u"Liste Fiyatı2"_s);
+    }
+
+    void detayPenceresiKurallari_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<bool>("kampanyali");
+        QTest::addColumn<bool>("fiyatYazilir");
+        QTest::addColumn<QString>("fiyatBasligi");
+        QTest::newRow("type 3") << 3 << false << false << u"Fiyat:"_s;
+        QTest::newRow("type 1") << 1 << false << true << u"Fiyat:"_s;
+        QTest::newRow("type 2") << 2 << false << true << u"Fiyat:"_s;
+        QTest::newRow("type 1 campaign") << 1 << true << false << u"Kampanyalı Fiyat:"_s;
+        QTest::newRow("type 3 campaign") << 3 << true << false << u"Kampanyalı Fiyat:"_s;
+    }
+
+    void detayPenceresiKurallari()
+    {
+        QFETCH(int, tip);
+        QFETCH(bool, kampanyali);
+        QFETCH(bool, fiyatYazilir);
+        QFETCH(QString, fiyatBasligi);
+        pencereKur(u"DEMO-DEMO"_s, tip);
+        QVERIFY(ara(u"FREN"_s));
+        const int satir = satirBul(u"K"_s, [&](const QVariant &v) { return (v.toInt() > 0) == kampanyali; });
+        QVERIFY(satir >= 0);
+        MemoryTable &t = liste().stok();
+        const qint32 stokno = t.value(satir, u"STOK_STOKNO"_s).toInt();
+        const double fiyat = t.value(satir, u"FIYAT"_s).toDouble();
+        QString gorulen;
+        double birTutar = 0;
+        double ucTutar = 0;
+        bool yazilabilir = false;
+        QString indirimYazisi;
+        pencereyle([&](Tstokayarinti &p) {
+            gorulen = p.Label2()->text();
+            indirimYazisi = p.indirimoran()->text();
+            yazilabilir = !p.birimfiyat()->isReadOnly();
+            birTutar = p.geneltutar()->value();
+            p.adet()->setValue(3);
+            ucTutar = p.geneltutar()->value();
+            p.siparisEkle()->click();
+        });
+        QVERIFY(StokSepeteAc(katalog->baglam(), t, stokno));
+        QCOMPARE(gorulen, fiyatBasligi);
+        QCOMPARE(yazilabilir, fiyatYazilir);
+        QVERIFY(indirimYazisi.startsWith(kampanyali ? u"Kampanyalı "_s : u"İndirim: %"_s));
+        QVERIFY(birTutar > 0);
+        QVERIFY(qAbs(ucTutar - 3 * birTutar) <= 0.02);
+        QVERIFY(fiyat > 0);
+        QCOMPARE(sepet->islemler, QStringList{u"SepetSatirEkle %1 3"_s.arg(stokno)});
+    }
+
+    void vazgecHicbirSeyGondermez()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        const qint32 stokno = liste().stok().value(0, u"STOK_STOKNO"_s).toInt();
+        pencereyle([](Tstokayarinti &p) { p.vazgec()->click(); });
+        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        pencereyle([](Tstokayarinti &p) { QTest::keyClick(&p, Qt::Key_Escape); });
+        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(sepet->islemler.isEmpty());
+    }
+
+    void enterMiktardanEkler()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        const qint32 stokno = liste().stok().value(0, u"STOK_STOKNO"_s).toInt();
+        pencereyle([](Tstokayarinti &p) {
+            // Enter in the price box does nothing; in the quantity box it confirms.
+            QTest::keyClick(p.birimfiyat(), Qt::Key_Return);
+            QVERIFY(p.isVisible());
+            QTest::keyClick(p.adet(), Qt::Key_Return);
+        });
+        QVERIFY(StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QCOMPARE(sepet->islemler.size(), 1);
+    }
+
+    void sepettekiUrunSatiriAcar()
+    {
+        pencereKur(u"DEMO-DEMO"_s, 1);
+        QVERIFY(ara(u"FREN"_s));
+        MemoryTable &t = liste().stok();
+        const qint32 stokno = t.value(0, u"STOK_STOKNO"_s).toInt();
+        sepet->yuklendi = true;
+        sepet->tablo.appendRow({77, stokno, t.value(0, u"BARKOD"_s), t.value(0, u"ADI"_s), u"M"_s, u"F"_s, u"MD"_s,
+                                18.0, 10.0, 5.0, 0.0, 0.0, u"10+5"_s, 100.0, 2.0});
+        QString baslik;
+        int adet = 0;
+        pencereyle([&](Tstokayarinti &p) {
+            baslik = p.indirimoran()->text();
+            adet = p.adet()->value();
+            p.birimfiyat()->setValue(120);
+            p.siparisEkle()->click();
+        });
+        liste().grid().setCurrentTableRow(0);
+        QTest::keyClick(liste().grid().view(), Qt::Key_Return);
+        QCOMPARE(adet, 2);
+        QCOMPARE(baslik, u"İndirim: %10+5"_s);
+        QCOMPARE(sepet->islemler, (QStringList{u"SepetSatirGuncelle 77 120 2"_s, u"SepetYenile"_s}));
+    }
+
+    void sepetYokkenYuklenir()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        pencereyle([](Tstokayarinti &p) { p.vazgec()->click(); });
+        liste().grid().setCurrentTableRow(0);
+        emit liste().grid().rowActivated(0);
+        QCOMPARE(sepet->islemler.value(0), u"SepetYenile"_s);
+    }
+
+    void onizleme()
+    {
+        Tstokayarinti p;
+        p.kdvoran = 18;
+        p.ind1 = 10;
+        p.ind2 = 5;
+        p.birimfiyat()->setValue(100);
+        p.adet()->setValue(3);
+        p.SatirHesapla();
+        QCOMPARE(p.indtutar()->value(), 43.5);
+        QCOMPARE(p.kdvdahiltutar()->value(), 100.89);
+        QCOMPARE(p.geneltutar()->value(), 302.67);
+        QCOMPARE(p.geneltutar()->text(), u"302,67"_s);
+        p.birimfiyat()->setValue(1000);
+        p.SatirHesapla();
+        QCOMPARE(p.geneltutar()->text(), u"3.026,70"_s);
+    }
+
+    void sunucuResmi()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        const int resimli = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 1; });
+        const int resimsiz = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 0; });
+        QVERIFY(resimli >= 0 && resimsiz >= 0);
+        ScriptedPresenter mesajlar;
+        Tstokayarinti p;
+        const QImage once = p.Image1()->pixmap().toImage();
+        ResimYukle(katalog->baglam(), liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt(), p);
+        QCOMPARE(p.Image1()->pixmap().toImage(), once);
+        ResimYukle(katalog->baglam(), liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt(), p);
+        QVERIFY(p.Image1()->pixmap().toImage() != once);
+        QVERIFY(mesajlar.requests().isEmpty());
+    }
+
+    void webResmi()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        const int resimli = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 1; });
+        const int resimsiz = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 0; });
+        {
+            Tstokayarinti p;
+            p.setWebHost(sunucu.dagitim());
+            p._stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
+            QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
+            p.ResimGoster();
+            QVERIFY(geldi.wait(10000));
+        }
+        {
+            // The host answers a short text for a product without a picture: nothing changes.
+            Tstokayarinti p;
+            p.setWebHost(sunucu.dagitim());
+            p._stokno = liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt();
+            QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
+            p.ResimGoster();
+            QVERIFY(!geldi.wait(1500));
+        }
+        {
+            // Closed before the download ends: nothing is touched.
+            auto p = std::make_unique<Tstokayarinti>();
+            p->setWebHost(sunucu.dagitim());
+            p->_stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
+            p->ResimGoster();
+            p.reset();
+            QTest::qWait(500);
+        }
+    }
+
+    void resimKoyBozukVeriyiReddeder()
+    {
+        Tstokayarinti p;
+        const QImage once = p.Image1()->pixmap().toImage();
+        QVERIFY(!p.resimKoy(QByteArray(1300, 'x')));
+        QVERIFY(!p.resimKoy(QByteArray("\xFF\xD8\xFF\xE0", 4)));
+        QCOMPARE(p.Image1()->pixmap().toImage(), once);
+    }
+
+    void yeniVeKampanyaListeleri_data()
+    {
+        QTest::addColumn<int>("sayfa");
+        QTest::addColumn<QString>("ek");
+        QTest::newRow("new") << int(ArtWork::Sayfa::YeniStoklar) << u"=Yeni Stoklar"_s;
+        QTest::newRow("campaign") << int(ArtWork::Sayfa::KampanyaliStoklar) << u"=Kampanyalı"_s;
+    }
+
+    void yeniVeKampanyaListeleri()
+    {
+        QFETCH(int, sayfa);
+        QFETCH(QString, ek);
+        KampanyaYeniListesi &l = sayfa == int(ArtWork::Sayfa::YeniStoklar) ? katalog->yeniler()
+                                                                          : katalog->kampanyalilar();
+        QSignalSpy bitti(&l, &KampanyaYeniListesi::yuklemeBitti);
+        form->sayfalar()->etkinlestir(ArtWork::Sayfa(sayfa));
+        QVERIFY(l.yukleniyor());
+        QVERIFY(!l.grid().isEnabled());
+        // Shown again while loading: still one load.
+        form->sayfalar()->etkinlestir(ArtWork::Sayfa::StokListesi);
+        form->sayfalar()->etkinlestir(ArtWork::Sayfa(sayfa));
+        QVERIFY(bitti.wait(15000));
+        QTest::qWait(200);
+        QCOMPARE(bitti.size(), 1);
+        QVERIFY(bitti.first().first().toBool());
+        QVERIFY(l.tablo().rowCount() > 0);
+        QVERIFY(l.grid().isEnabled());
+        QCOMPARE(form->sayfalar()->tabText(sayfa), QString::number(l.tablo().rowCount()) + ek);
+        const qint32 stokno = l.tablo().value(0, u"STOK_STOKNO"_s).toInt();
+        QString baslik;
+        pencereyle([&](Tstokayarinti &p) {
+            baslik = p.Label2()->text();
+            p.siparisEkle()->click();
+        });
+        l.grid().setCurrentTableRow(0);
+        emit l.grid().rowActivated(0);
+        QCOMPARE(sepet->islemler.last(), u"SepetSatirEkle %1 1"_s.arg(stokno));
+        if (sayfa == int(ArtWork::Sayfa::KampanyaliStoklar))
+            QCOMPARE(baslik, u"Kampanyalı Fiyat:"_s);
+    }
+};
+
+QTEST_MAIN(TestKatalog)
+#include "tst_katalog.moc"
