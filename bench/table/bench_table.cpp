@@ -163,10 +163,18 @@ void paintOnce(DataGrid &grid)
     benchmark::DoNotOptimize(image.constBits());
 }
 
-std::map<std::string, double> &timePerRun()
+// Real and CPU time per run of each benchmark: on a busy shared machine the CPU times give the
+// steadier ratios, as every step measured here runs on one thread.
+struct Times
 {
-    static std::map<std::string, double> seconds;
-    return seconds;
+    double real = 0;
+    double cpu = 0;
+};
+
+std::map<std::string, Times> &timePerRun()
+{
+    static std::map<std::string, Times> times;
+    return times;
 }
 
 // Floor: the packet parsed into cells and nothing kept.
@@ -252,7 +260,7 @@ public:
     {
         for (const Run &run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                timePerRun()[run.benchmark_name()] = run.GetAdjustedRealTime();
+                timePerRun()[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -283,8 +291,9 @@ void ratio(const char *what, const std::string &slow, const std::string &fast)
     const auto &times = timePerRun();
     const auto a = times.find(slow);
     const auto b = times.find(fast);
-    if (a != times.end() && b != times.end() && b->second > 0)
-        std::printf("%s: %.2fx\n", what, a->second / b->second);
+    if (a != times.end() && b != times.end() && b->second.real > 0 && b->second.cpu > 0)
+        std::printf("%s: %.2fx real time, %.2fx CPU time\n", what, a->second.real / b->second.real,
+                    a->second.cpu / b->second.cpu);
 }
 
 } // namespace
