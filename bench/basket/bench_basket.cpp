@@ -1,0 +1,229 @@
+// "Hepsini Seç" on a 200-line basket: one SepetSecimGuncelle per line, each on a fresh clone of the
+// main connection (clone, connect, greet, prepare, execute, close). Measured in the same run against
+// what it is made of:
+//   - the connect (clone, open with greeting, close) alone, 200 times;
+//   - the connect plus the prepare of the command, 200 times;
+//   - the 200 executes alone, on one open connection with one prepared command (the floor).
+// The ratios say which share of "tick all" goes to connecting and preparing.
+#include "basket/BasketPage.h"
+#include "basket/Sepet.h"
+#include "demo/DemoData.h"
+#include "methods/StandinMethods.h"
+#include "platform/rpc/ServerConnection.h"
+#include "platform/rpc/ServerMethodCommand.h"
+#include "platform/table/MemoryTable.h"
+#include "server/BaglantiKur.h"
+#include "server/BuiltinMethods.h"
+#include "server/InProcessRpcServer.h"
+#include "server/MethodRegistry.h"
+#include "server/ServerCall.h"
+#include "storage/DatabaseUrl.h"
+#include "storage/Storage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int basketLines = 200;
+const QString tickCommand = u"TServerMethods1.SepetSecimGuncelle"_s;
+
+// Built by main while the application object lives.
+struct Setup
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Storage> storage;
+    MethodRegistry registry;
+    std::unique_ptr<InProcessRpcServer> server;
+    ServerConnection bagc;
+    TSonucBilgisi sbilgi;
+    std::unique_ptr<BasketPage> page;
+    std::unique_ptr<Sepet> basket;
+    QList<int> lineIds;
+};
+
+Setup *setup = nullptr;
+
+void tickAll(benchmark::State &state)
+{
+    int value = 1;
+    for (auto _ : state) {
+        if (value == 1)
+            setup->basket->HepsiniSec();
+        else
+            setup->basket->SecimleriKaldir();
+        if ((setup->basket->toplam().genel > 0) != (value == 1)) {
+            state.SkipWithError("the ticks did not reach the totals");
+            break;
+        }
+        value = 1 - value;
+    }
+    state.counters["calls"] = basketLines;
+}
+
+void connectOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < basketLines; ++i) {
+            std::unique_ptr<ServerConnection> clone = setup->bagc.clone();
+            if (!BaglantiKur(*clone, false)) {
+                state.SkipWithError("no connection");
+                return;
+            }
+            clone->close();
+        }
+    }
+}
+
+void connectAndPrepare(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < basketLines; ++i) {
+            std::unique_ptr<ServerConnection> clone = setup->bagc.clone();
+            if (!BaglantiKur(*clone, false)) {
+                state.SkipWithError("no connection");
+                return;
+            }
+            ServerMethodCommand command(*clone, tickCommand);
+            command.prepare();
+            clone->close();
+        }
+    }
+}
+
+// The floor: the same 200 calls with nothing around them.
+void executesOnOneConnection(benchmark::State &state)
+{
+    std::unique_ptr<ServerConnection> clone = setup->bagc.clone();
+    if (!BaglantiKur(*clone, false)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    ServerMethodCommand command(*clone, tickCommand);
+    command.prepare();
+    int value = 1;
+    for (auto _ : state) {
+        for (int id : std::as_const(setup->lineIds))
+            command.execute({RpcValue::int32(id), RpcValue::int32(value)});
+        value = 1 - value;
+    }
+    clone->close();
+}
+
+void repeated(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+std::map<std::string, double> &timePerRun()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+// Keeps the fastest of the five runs of each benchmark, the one least disturbed by other work.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                timePerRun()[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printRatio(const char *what, const char *measured, const char *base)
+{
+    const auto &times = timePerRun();
+    const auto m = times.find(measured);
+    const auto b = times.find(base);
+    if (m != times.end() && b != times.end() && b->second > 0)
+        std::printf("%-58s %7.2f x %s\n", what, m->second / b->second, base);
+}
+
+bool prepare(Setup &s)
+{
+    QString error;
+    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(s.dir.filePath(u"bench.sqlite"_s), &error);
+    if (!url)
+        return false;
+    s.storage = Storage::open(*url);
+    DemoData::create(s.storage->database(), basketLines + 50);
+    registerBuiltinMethods(s.registry);
+    registerAllMethods(s.registry, *s.storage);
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = 0;
+    s.server = std::make_unique<InProcessRpcServer>(s.registry, options);
+    if (!s.server->isListening())
+        return false;
+    s.bagc.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    s.bagc.setParam(ServerConnection::portKey(), QString::number(s.server->port()));
+
+    // The demo customer, with one basket line per product.
+    bool ok = ServerCall::onConnection(s.bagc, [&s](TServerMethods1Client &p) {
+        if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
+            s.sbilgi.Kopyala(*record);
+        p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
+        for (int product = 1; product <= basketLines; ++product)
+            p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
+                         s.sbilgi.Sirano(), 0, 0, 0, 0);
+    }, false);
+    if (!ok)
+        return false;
+
+    s.page = std::make_unique<BasketPage>();
+    SepetBaglami baglam;
+    baglam.bagc = &s.bagc;
+    baglam.sbilgi = &s.sbilgi;
+    s.basket = std::make_unique<Sepet>(s.page.get(), nullptr, std::move(baglam));
+    s.basket->SepetYenile();
+    const MemoryTable &sepet = s.basket->sepet();
+    for (int row = 0; row < sepet.rowCount(); ++row)
+        s.lineIds.append(sepet.value(row, u"SIRANO"_s).toInt());
+    return s.lineIds.size() == basketLines;
+}
+
+} // namespace
+
+BENCHMARK(tickAll)->Apply(repeated);
+BENCHMARK(connectOnly)->Apply(repeated);
+BENCHMARK(connectAndPrepare)->Apply(repeated);
+BENCHMARK(executesOnOneConnection)->Apply(repeated);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup s;
+    if (!prepare(s)) {
+        std::fprintf(stderr, "bench_basket: could not build the 200-line basket\n");
+        return 1;
+    }
+    setup = &s;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    printRatio("tick all (200 calls) against the bare executes", "tickAll", "executesOnOneConnection");
+    printRatio("connect share of tick all", "connectOnly", "tickAll");
+    printRatio("connect and prepare share of tick all", "connectAndPrepare", "tickAll");
+    setup = nullptr;
+    s.basket.reset();
+    s.page.reset();
+    benchmark::Shutdown();
+    return 0;
+}
