@@ -4,15 +4,13 @@
 #include "catalogue/KatalogResimleri.h"
 #include "catalogue/ParaKutusu.h"
 #include "platform/image/JpegDecoder.h"
+#include "platform/net/HttpFetch.h"
 #include "platform/tasks/ThreadPool.h"
 #include "platform/tasks/UiThread.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
 
 #include <QEvent>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,21 +38,6 @@ QLabel *deger(const QString &ad, QWidget *parent)
     etiket->setObjectName(ad);
     etiket->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return etiket;
-}
-
-// One plain GET on the calling worker's own event loop; empty on any failure or after the time-out.
-QByteArray webResmiAl(const QUrl &adres)
-{
-    QNetworkAccessManager erisim;
-    QNetworkRequest istek(adres);
-    istek.setTransferTimeout(10000);
-    std::unique_ptr<QNetworkReply> cevap(erisim.get(istek));
-    QEventLoop dongu;
-    QObject::connect(cevap.get(), &QNetworkReply::finished, &dongu, &QEventLoop::quit);
-    dongu.exec();
-    if (cevap->error() != QNetworkReply::NoError)
-        return {};
-    return cevap->readAll();
 }
 
 // The decoded pixels as an image that owns a copy of them.
@@ -230,9 +213,14 @@ void Tstokayarinti::ResimGoster()
     const QPointer<Tstokayarinti> pencere(this);
     const QUrl adres(ResimSayfasiAdresi(webHost, _stokno));
     runInBackground([pencere, adres] {
-        const QByteArray govde = webResmiAl(adres);
-        if (govde.size() < EnKisaWebResmi)
+        HttpRequest istek;
+        istek.url = adres;
+        istek.connectTimeout = std::chrono::seconds(10);
+        istek.readTimeout = std::chrono::seconds(10);
+        const HttpResponse cevap = httpGet(istek);
+        if (!cevap.ok || cevap.body.size() < EnKisaWebResmi)
             return;
+        const QByteArray &govde = cevap.body;
         // Decoded here, so the UI thread only swaps the picture; a closed window is not touched.
         const JpegResult cozum = decodeJpeg(govde);
         if (!cozum.ok())

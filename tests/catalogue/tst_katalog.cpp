@@ -1,4 +1,5 @@
 #include "KatalogSunucusu.h"
+#include "OrnekJpeg.h"
 
 #include "app/BusyIndicator.h"
 #include "app/GridNames.h"
@@ -27,6 +28,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <memory>
@@ -94,6 +97,31 @@ void pencereyle(std::function<void(Tstokayarinti &)> adim)
     });
     zaman->start();
 }
+
+// A web host that answers every request with the same body.
+class SabitWebSunucusu : public QTcpServer
+{
+public:
+    explicit SabitWebSunucusu(QByteArray govde) : govde(std::move(govde))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n"))
+                        return;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\nContent-Length: " +
+                             QByteArray::number(this->govde.size()) + "\r\n\r\n" + this->govde);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+
+private:
+    QByteArray govde;
+};
 
 } // namespace
 
@@ -628,6 +656,34 @@ private slots:
             p.reset();
             QTest::qWait(500);
         }
+    }
+
+    void webResmiBoyu_data()
+    {
+        QTest::addColumn<int>("boy");
+        QTest::addColumn<bool>("gosterilir");
+        QTest::newRow("1199 bytes ignored") << 1199 << false;
+        QTest::newRow("1200 bytes shown") << 1200 << true;
+    }
+
+    void webResmiBoyu()
+    {
+        QFETCH(int, boy);
+        QFETCH(bool, gosterilir);
+        // A whole picture, padded after its end marker to the length under test.
+        QByteArray govde = ornekJpeg(16, 16, false);
+        QVERIFY(govde.size() < boy);
+        govde.append(QByteArray(boy - govde.size(), '\0'));
+        SabitWebSunucusu web(govde);
+        Deployment d;
+        d.setCompanyDomain(u"127.0.0.1"_s);
+        d.setWebPort(web.serverPort());
+        Tstokayarinti p;
+        p.setWebHost(d);
+        p._stokno = 5;
+        QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
+        p.ResimGoster();
+        QCOMPARE(geldi.wait(gosterilir ? 10000 : 1500), gosterilir);
     }
 
     void resimKoyBozukVeriyiReddeder()
