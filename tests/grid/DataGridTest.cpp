@@ -112,6 +112,32 @@ QAction *actionNamed(QMenu *menu, const QString &text)
 
 } // namespace
 
+namespace {
+
+// The workbook as xlrd, an independent reader, sees it: sheets of rows of [cell type, value(, date)].
+QJsonArray readWithXlrd(const QString &file)
+{
+    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(u"python3"_s);
+    QProcess reader;
+    reader.start(python, {QFINDTESTDATA("../xls/read_xls.py"), file});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        qWarning().noquote() << reader.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+}
+
+enum XlrdType { XlEmpty = 0, XlText = 1, XlNumber = 2, XlDate = 3 };
+
+QJsonArray sheetRows(const QJsonArray &sheets)
+{
+    return sheets.isEmpty() ? QJsonArray() : sheets[0]["rows"_L1].toArray();
+}
+
+} // namespace
+
 class DataGridTest : public QObject
 {
     Q_OBJECT
@@ -381,6 +407,15 @@ void DataGridTest::exportsVisibleColumnsInDisplayOrder()
     QVERIFY(!bytes.contains("Marka"));
     for (const char *code : {"FRN-100", "YAG-200", "FRN-300", "AMR-400"})
         QVERIFY2(bytes.contains(code), code);
+    // The same file as an independent reader sees it.
+    const QJsonArray rows = sheetRows(readWithXlrd(path));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0][0].toArray(), QJsonArray({XlText, u"Net Tutar"_s}));
+    QCOMPARE(rows[0][1].toArray(), QJsonArray({XlText, u"Seç"_s}));
+    QCOMPARE(rows[0].toArray().size(), 6);
+    QCOMPARE(rows[2][0].toArray(), QJsonArray({XlNumber, 200.5}));
+    QCOMPARE(rows[2][1].toArray(), QJsonArray({XlNumber, 0})); // the tick as its value
+    QCOMPARE(rows[2][3].toArray(), QJsonArray({XlText, u"YAG-200"_s}));
 }
 
 void DataGridTest::excelKaydetForcesExtensionAndRaisesFailure()
@@ -394,10 +429,14 @@ void DataGridTest::excelKaydetForcesExtensionAndRaisesFailure()
     });
     QCOMPARE(filter, u"Excel (*.xls*)"_s);
     QVERIFY(QFile::exists(dir.filePath(u"liste.xls"_s)));
+    const QJsonArray rows = sheetRows(readWithXlrd(dir.filePath(u"liste.xls"_s)));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[4][3].toArray(), QJsonArray({XlText, u"Amortisör"_s}));
     QVERIFY(!QFile::exists(dir.filePath(u"liste.xlsx"_s)));
 
     ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return dir.filePath(u"rapor"_s); });
     QVERIFY(QFile::exists(dir.filePath(u"rapor.xls"_s)));
+    QCOMPARE(sheetRows(readWithXlrd(dir.filePath(u"rapor.xls"_s))).size(), 5);
 
     bool asked = false;
     ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) {
@@ -412,31 +451,6 @@ void DataGridTest::excelKaydetForcesExtensionAndRaisesFailure()
                              ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return unwritable; }));
 }
 
-namespace {
-
-// The workbook as xlrd, an independent reader, sees it: sheets of rows of [cell type, value(, date)].
-QJsonArray readWithXlrd(const QString &file)
-{
-    QString python = QStandardPaths::findExecutable(u"python3"_s, {u"/usr/bin"_s});
-    if (python.isEmpty())
-        python = QStandardPaths::findExecutable(u"python3"_s);
-    QProcess reader;
-    reader.start(python, {QFINDTESTDATA("../xls/read_xls.py"), file});
-    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        qWarning().noquote() << reader.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-}
-
-enum XlrdType { XlEmpty = 0, XlText = 1, XlNumber = 2, XlDate = 3 };
-
-QJsonArray sheetRows(const QJsonArray &sheets)
-{
-    return sheets.isEmpty() ? QJsonArray() : sheets[0]["rows"_L1].toArray();
-}
-
-} // namespace
 
 void DataGridTest::exportReadsBackWithIndependentReader()
 {
