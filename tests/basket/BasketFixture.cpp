@@ -29,7 +29,7 @@ void BasketFixture::replace(const QString &method, MethodImpl impl)
     m_registry.add(method, std::move(impl));
 }
 
-void BasketFixture::start()
+void BasketFixture::start(const QString &machine)
 {
     // Every method of the stand-in, counted, unless the test replaced it.
     for (const QString &method :
@@ -58,7 +58,7 @@ void BasketFixture::start()
     bag.sonlandir = [](int) {};
     bag.adresAc = [](const QString &) { return true; };
     bag.baglantiBeklemesi = 1ms;
-    const TSonucBilgisi oturum = m_standin.login(StandinFixture::customerMachine);
+    const TSonucBilgisi oturum = m_standin.login(machine);
     bag.giris = [oturum](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
         f.sbilgi().setDisip(u"127.0.0.1"_s);

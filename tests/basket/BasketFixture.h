@@ -23,8 +23,8 @@ public:
     ~BasketFixture();
 
     void replace(const QString &method, MethodImpl impl);
-    // Starts the server and creates the window (not shown).
-    void start();
+    // Starts the server and creates the window (not shown), logged in from the given machine.
+    void start(const QString &machine = StandinFixture::customerMachine);
     // Makes the server unreachable for the window: its connection points at a closed port.
     void cutConnection();
 

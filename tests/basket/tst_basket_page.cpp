@@ -178,6 +178,30 @@ private slots:
         QVERIFY(f->messages().isEmpty());
     }
 
+    void columnsByCustomerType_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<bool>("status");
+        QTest::addColumn<bool>("remaining");
+        QTest::newRow("type 3: no status column") << StandinFixture::customerMachine << false << false;
+        QTest::newRow("type 1: remaining quantity") << StandinFixture::staffMachine << true << true;
+        QTest::newRow("type 4: as the grid starts") << StandinFixture::typeFourMachine << true << false;
+    }
+
+    void columnsByCustomerType()
+    {
+        QFETCH(QString, machine);
+        QFETCH(bool, status);
+        QFETCH(bool, remaining);
+        f->start(machine);
+        const DataGrid &grid = *f->page().sepetgrid();
+        QCOMPARE(grid.isColumnVisible(u"DURUM"_s), status);
+        QCOMPARE(grid.isColumnInChooser(u"DURUM"_s), status);
+        QCOMPARE(grid.isColumnVisible(u"KALAN"_s), remaining);
+        QCOMPARE(grid.isColumnInChooser(u"KALAN"_s), remaining);
+        QVERIFY(grid.isColumnVisible(u"SEC"_s) && !grid.isColumnInChooser(u"SEC"_s));
+    }
+
     void tickToggleOnTheSecCell()
     {
         startWithLines({{900001, 1}});
