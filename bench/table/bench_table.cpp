@@ -33,9 +33,15 @@ const QList<FieldDef> &stockFields()
 {
     static const QList<FieldDef> fields = [] {
         QList<FieldDef> list;
-        const auto text = [&](const char16_t *name, int size) { list.append({QString::fromUtf16(name), FieldType::Text, size}); };
-        const auto number = [&](const char16_t *name) { list.append({QString::fromUtf16(name), FieldType::Double, 0}); };
-        const auto integer = [&](const char16_t *name) { list.append({QString::fromUtf16(name), FieldType::Int32, 0}); };
+        const auto text = [&](const char16_t *name, int size) {
+            list.append({QString::fromUtf16(name), FieldType::Text, size});
+        };
+        const auto number = [&](const char16_t *name) {
+            list.append({QString::fromUtf16(name), FieldType::Double, 0});
+        };
+        const auto integer = [&](const char16_t *name) {
+            list.append({QString::fromUtf16(name), FieldType::Int32, 0});
+        };
         integer(u"DURUM");
         text(u"OEM1", 30);
         text(u"OEM2", 30);

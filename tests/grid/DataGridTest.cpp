@@ -10,16 +10,16 @@
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -451,7 +451,6 @@ void DataGridTest::excelKaydetForcesExtensionAndRaisesFailure()
                              ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return unwritable; }));
 }
 
-
 void DataGridTest::exportReadsBackWithIndependentReader()
 {
     QTemporaryDir dir;
@@ -466,7 +465,7 @@ void DataGridTest::exportReadsBackWithIndependentReader()
     grid->setColumnVisible(u"SEC"_s, false);
     grid->setColumnVisible(u"MARKA"_s, true);
     grid->setColumnFilter(u"MARKA"_s, {u"Mann"_s});
-    const QStringList captions = {u"Net Tutar"_s, u"Durum"_s,          u"Açıklama"_s, u"Marka"_s,
+    const QStringList captions = {u"Net Tutar"_s,     u"Durum"_s,          u"Açıklama"_s, u"Marka"_s,
                                   u"Fiyat Bilgisi"_s, u"Sipariş Tarihi"_s, u"Barkod"_s};
     const auto captionsOf = [](const QJsonArray &row) {
         QStringList texts;
@@ -505,7 +504,8 @@ void DataGridTest::exportReadsBackWithIndependentReader()
     const QStringList firstCells = [&] {
         QStringList texts;
         for (int r = 1; r < rows.size(); ++r)
-            texts.append(rows[r][0][1].isString() ? rows[r][0][1].toString() : QString::number(rows[r][0][1].toDouble()));
+            texts.append(rows[r][0][1].isString() ? rows[r][0][1].toString()
+                                                  : QString::number(rows[r][0][1].toDouble()));
         return texts;
     }();
     QCOMPARE(firstCells, (QStringList{u"Marka: Bosch"_s, u"1000.25"_s, u"33.75"_s, u"Marka: Mann"_s, u"200.5"_s,

@@ -44,12 +44,46 @@ struct GridColumn
     //   GridColumn(u"DURUM"_s, u"Durum"_s).image(0, yok).image(1, var),
     //   GridColumn(u"STOKNO"_s, {}).hidden().notInChooser(),
     //   GridColumn(u"NETTUTAR"_s, u"Net Tutar"_s, 2).as(GridColumn::Kind::Money)
-    GridColumn &hidden() { visible = false; return *this; }
-    GridColumn &notInChooser() { chooser = false; return *this; }
-    GridColumn &notFilterable() { filterable = false; return *this; }
-    GridColumn &as(Kind value) { kind = value; return *this; }
-    GridColumn &unbound() { bound = false; return *this; }
-    GridColumn &aligned(Qt::Alignment value) { alignment = value; return *this; }
-    GridColumn &image(qint64 value, const QIcon &icon) { kind = Kind::Image; images.insert(value, icon); return *this; }
-    GridColumn &otherwise(const QIcon &icon) { kind = Kind::Image; otherImage = icon; return *this; }
+    GridColumn &hidden()
+    {
+        visible = false;
+        return *this;
+    }
+    GridColumn &notInChooser()
+    {
+        chooser = false;
+        return *this;
+    }
+    GridColumn &notFilterable()
+    {
+        filterable = false;
+        return *this;
+    }
+    GridColumn &as(Kind value)
+    {
+        kind = value;
+        return *this;
+    }
+    GridColumn &unbound()
+    {
+        bound = false;
+        return *this;
+    }
+    GridColumn &aligned(Qt::Alignment value)
+    {
+        alignment = value;
+        return *this;
+    }
+    GridColumn &image(qint64 value, const QIcon &icon)
+    {
+        kind = Kind::Image;
+        images.insert(value, icon);
+        return *this;
+    }
+    GridColumn &otherwise(const QIcon &icon)
+    {
+        kind = Kind::Image;
+        otherImage = icon;
+        return *this;
+    }
 };

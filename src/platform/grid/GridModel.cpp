@@ -144,7 +144,7 @@ void GridModel::rebuildRows()
     const auto lessBy = [&](int sourceColumn) {
         return [&, sourceColumn](int a, int b) {
             return lessValue(model->index(a, sourceColumn).data(TableModel::RawValueRole),
-                           model->index(b, sourceColumn).data(TableModel::RawValueRole), collator);
+                             model->index(b, sourceColumn).data(TableModel::RawValueRole), collator);
         };
     };
     const int sourceColumn = sourceColumns.value(sortColumn, -1);

@@ -16,9 +16,8 @@ void GridView::paintEvent(QPaintEvent *event)
         return;
     const QString field = gridModel->groupField();
     const int column = gridModel->columnOf(field);
-    const QString caption = gridModel->columns().value(column).caption.isEmpty()
-                                ? field
-                                : gridModel->columns().value(column).caption;
+    const QString caption =
+        gridModel->columns().value(column).caption.isEmpty() ? field : gridModel->columns().value(column).caption;
     // Only the rows in view are looked at, so a long grouped list paints as fast as a short one.
     const int top = rowAt(event->rect().top());
     int bottom = rowAt(event->rect().bottom());
