@@ -329,5 +329,7 @@ DemoSummary DemoData::create(Database &database, int productCount, std::uint64_t
     builder.history(accountCount, productCount);
     builder.content();
     transaction.commit();
+    // Statistics of the freshly filled tables, so the planner knows how large the index tables are.
+    Sql::run(database.connection(), u"ANALYZE"_s);
     return builder.summary;
 }

@@ -5,6 +5,7 @@
 #include "storage/SearchText.h"
 #include "storage/Sql.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -121,26 +122,86 @@ QList<Product> CatalogueStore::search(const QString &text) const
                      [](const QString &a, const QString &b) { return a.size() > b.size(); });
     words = words.mid(0, maxQueryWords);
 
-    // The statement's shape depends only on the number of words; the text itself is always bound.
-    QString hits = u"SELECT product_id, CASE WHEN code = ? THEN 0 ELSE 1 END AS r FROM search_codes "
-                   "WHERE code >= ? AND code < ?"_s;
-    QVariantList values{compact, compact, SearchText::prefixEnd(compact)};
-    if (!words.isEmpty()) {
-        QStringList perWord;
-        for (const QString &word : std::as_const(words)) {
-            perWord.append(u"SELECT product_id FROM search_words WHERE token >= ? AND token < ?"_s);
-            values << word << SearchText::prefixEnd(word);
+    // Three tiers, each read in index order and only as far as the limit needs, so a text that
+    // begins fifty thousand part numbers costs no more than one that begins five hundred.
+    const QSqlDatabase db = m_database.connection();
+    QSet<int> seen;
+    QList<int> exact, prefixed, worded;
+    const auto take = [&seen](Sql &query, QList<int> &into) {
+        while (seen.size() < searchLimit && query.next()) {
+            const int id = query.value(0).toInt();
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                into.append(id);
+            }
         }
-        hits += u" UNION ALL SELECT product_id, 2 FROM ("_s + perWord.join(u" INTERSECT "_s) + u") w"_s;
+    };
+    {
+        Sql query(db, u"SELECT product_id FROM search_codes WHERE code = ? ORDER BY product_id LIMIT ?"_s);
+        query.bind(compact).bind(searchLimit).exec();
+        take(query, exact);
     }
-    values << searchLimit;
-    // The best rows are chosen on key, rank and name alone; only they are read in full, so a broad
-    // word that hits tens of thousands of products sorts small records.
-    return select(u"JOIN (SELECT h.product_id, h.r, n.name FROM (SELECT product_id, MIN(r) AS r FROM ("_s + hits +
-                      u") hits GROUP BY product_id) h JOIN products n ON n.id = h.product_id "
-                      "ORDER BY h.r, n.name, h.product_id LIMIT ?) best ON best.product_id = p.id "
-                      "ORDER BY best.r, best.name, p.id"_s,
-                  values);
+    if (seen.size() < searchLimit) {
+        // A product may hold several numbers with the same beginning; read some more to fill up.
+        Sql query(db, u"SELECT product_id FROM search_codes WHERE code > ? AND code < ? ORDER BY code, product_id "
+                      "LIMIT ?"_s);
+        query.bind(compact).bind(SearchText::prefixEnd(compact)).bind(2 * searchLimit).exec();
+        take(query, prefixed);
+    }
+    if (seen.size() < searchLimit && !words.isEmpty()) {
+        // The word with the fewest products drives; every other word must begin a word of the same
+        // product. The statement's shape depends only on the number of words.
+        if (words.size() > 1) {
+            QList<qint64> counts;
+            for (const QString &word : std::as_const(words)) {
+                Sql count(db, u"SELECT COUNT(*) FROM (SELECT 1 FROM search_words WHERE token >= ? AND token < ? "
+                              "LIMIT ?) c"_s);
+                count.bind(word).bind(SearchText::prefixEnd(word)).bind(20 * searchLimit);
+                counts.append(Sql::scalar(count).toLongLong());
+            }
+            const qsizetype rarest = std::min_element(counts.cbegin(), counts.cend()) - counts.cbegin();
+            words.move(rarest, 0);
+        }
+        QString sql = u"SELECT w.product_id FROM search_words w WHERE w.token >= ? AND w.token < ?"_s;
+        for (qsizetype i = 1; i < words.size(); ++i)
+            sql += u" AND EXISTS (SELECT 1 FROM search_words o WHERE o.product_id = w.product_id "
+                   "AND o.token >= ? AND o.token < ?)"_s;
+        sql += u" LIMIT ?"_s;
+        Sql query(db, sql);
+        for (const QString &word : std::as_const(words))
+            query.bind(word).bind(SearchText::prefixEnd(word));
+        query.bind(2 * searchLimit).exec();
+        take(query, worded);
+    }
+    if (seen.isEmpty())
+        return {};
+
+    QVariantList ids;
+    for (const QList<int> *tier : {&exact, &prefixed, &worded}) {
+        for (int id : *tier)
+            ids.append(id);
+    }
+    QHash<int, Product> byId;
+    for (Product &p : select(u"WHERE p.id IN (?"_s + u", ?"_s.repeated(ids.size() - 1) + u")"_s, ids))
+        byId.insert(p.id, std::move(p));
+
+    // Exact numbers first, then numbers in their order, then word matches; names order each group
+    // but the numbers.
+    const auto byName = [&byId](int a, int b) {
+        const QString &x = byId[a].name, &y = byId[b].name;
+        return x != y ? x < y : a < b;
+    };
+    std::sort(exact.begin(), exact.end(), byName);
+    std::sort(worded.begin(), worded.end(), byName);
+    QList<Product> result;
+    result.reserve(byId.size());
+    for (const QList<int> *tier : {&exact, &prefixed, &worded}) {
+        for (int id : *tier) {
+            if (byId.contains(id))
+                result.append(byId.value(id));
+        }
+    }
+    return result;
 }
 
 QList<Product> CatalogueStore::newProducts() const

@@ -24,8 +24,8 @@ public:
 
     explicit CatalogueStore(Database &database) : m_database(database) {}
 
-    // Ranked: exact code/OEM/barcode match, then code prefixes, then products holding every word
-    // (each as a word prefix); ties by name.
+    // Ranked: exact code/OEM/barcode match (by name), then codes beginning with the text (in code
+    // order), then products holding every word, each as a word beginning (by name).
     QList<Product> search(const QString &text) const;
     QList<Product> newProducts() const;
     QList<Product> campaignProducts() const;
