@@ -20,6 +20,10 @@ QLabel *bilgiEtiketi(const QString &ad, QWidget *parent)
     auto *etiket = new QLabel(parent);
     etiket->setObjectName(ad);
     etiket->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long name or contact line is cut at the window's edge; it must not make the window wider
+    // than the screen or keep it out of the narrow list layouts.
+    etiket->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    etiket->setMinimumWidth(80);
     return etiket;
 }
 } // namespace

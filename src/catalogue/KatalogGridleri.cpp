@@ -291,11 +291,26 @@ void StokGridDuzenle(DataGrid &grid, int pencereGenisligi, const GridColumnRight
     }
     grid.setColumnVisible(fiyatBilgisi, dar);
     grid.setRowHeight(dar ? DarSatir : GenisSatir);
-    OrantiliGenislik(grid, grid.width());
-    if (dar) {
-        for (const QString &alan : {u"OEM1"_s, u"OEM2"_s, u"OEM3"_s})
-            grid.setColumnWidth(alan, 80);
-        grid.setColumnWidth(fiyatBilgisi, 150);
+    if (!dar) {
+        OrantiliGenislik(grid, grid.width());
+    } else {
+        // The fixed widths of the narrow layout are taken from the grid's width first and the rest is
+        // shared by weight; sharing all of it first would push the price cell out of sight.
+        QList<std::pair<QString, int>> sabit = {{fiyatBilgisi, 150}};
+        for (const QString &alan : {u"OEM1"_s, u"OEM2"_s, u"OEM3"_s}) {
+            if (grid.isColumnVisible(alan))
+                sabit.append({alan, 80});
+        }
+        int sabitToplam = 0;
+        for (const auto &[alan, genislik] : sabit) {
+            sabitToplam += genislik;
+            grid.setColumnVisible(alan, false);
+        }
+        OrantiliGenislik(grid, grid.width() - sabitToplam);
+        for (const auto &[alan, genislik] : sabit) {
+            grid.setColumnVisible(alan, true);
+            grid.setColumnWidth(alan, genislik);
+        }
     }
     grid.endUpdate();
 }

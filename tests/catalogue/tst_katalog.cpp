@@ -98,6 +98,14 @@ void pencereyle(std::function<void(Tstokayarinti &)> adim)
     zaman->start();
 }
 
+// Saves a picture of a widget when the screenshots are asked for.
+void ekranGoruntusu(QWidget *w, const QString &ad)
+{
+    const QString dizin = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!dizin.isEmpty())
+        QVERIFY(w->grab().save(dizin + u'/' + ad));
+}
+
 // A web host that answers every request with the same body.
 class SabitWebSunucusu : public QTcpServer
 {
@@ -448,6 +456,12 @@ private slots:
         if (dar) {
             QCOMPARE(g.columnWidth(fiyatBilgisi), 150);
             QCOMPARE(g.columnWidth(u"OEM1"_s), 80);
+            // The fixed columns come out of the width first: the price cell stays in view.
+            int toplam = 0;
+            for (int k : g.visibleColumns())
+                toplam += g.view()->columnWidth(k);
+            QVERIFY2(toplam <= g.width() - 30, qPrintable(u"%1 > %2"_s.arg(toplam).arg(g.width() - 30)));
+            QVERIFY(toplam > g.width() - 30 - 40);
         } else {
             // Proportional: the unit is (grid width - 30) / sum of visible weights.
             int toplam = 0;
@@ -684,6 +698,36 @@ private slots:
         QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
         p.ResimGoster();
         QCOMPARE(geldi.wait(gosterilir ? 10000 : 1500), gosterilir);
+    }
+
+    // The pictures of the documentation: both layouts of a two-word search and the detail window
+    // of a product with a picture.
+    void duzenlerVeDetayPenceresi()
+    {
+        form->resize(1500, 860);
+        QVERIFY(ara(u"FREN BALATA"_s));
+        QTRY_VERIFY(liste().grid().isColumnVisible(u"KDVDAHIL"_s));
+        liste().grid().setCurrentTableRow(1);
+        ekranGoruntusu(form.get(), u"screenshot-stock-wide.png"_s);
+        form->resize(1100, 860);
+        QTRY_COMPARE(form->width(), 1100);
+        QTRY_VERIFY(liste().grid().isColumnVisible(QString::fromUtf16(KatalogGridleri::FiyatBilgisi)));
+        QTest::qWait(100);
+        ekranGoruntusu(form.get(), u"screenshot-stock-narrow.png"_s);
+
+        const int resimli = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 1; });
+        QVERIFY(resimli >= 0);
+        const qint32 stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
+        bool resimVar = false;
+        pencereyle([&](Tstokayarinti &p) {
+            ResimYukle(katalog->baglam(), stokno, p);
+            resimVar = !p.Image1()->pixmap().isNull();
+            p.adet()->setValue(3);
+            ekranGoruntusu(&p, u"screenshot-detail.png"_s);
+            p.vazgec()->click();
+        });
+        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(resimVar);
     }
 
     void resimKoyBozukVeriyiReddeder()

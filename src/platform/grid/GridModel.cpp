@@ -537,6 +537,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return gridColumns.at(section).field;
         return QVariant();
     }
+    // The vertical header is the row indicator: a narrow bar, never row numbers.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QVariant();
     return QAbstractProxyModel::headerData(section, orientation, role);
 }
 
