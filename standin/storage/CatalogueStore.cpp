@@ -152,11 +152,14 @@ QList<Product> CatalogueStore::search(const QString &text) const
         // The word with the fewest products drives; every other word must begin a word of the same
         // product. The statement's shape depends only on the number of words.
         if (words.size() > 1) {
+            // Counted up to a cap: beyond it a word is common anyway and the count would cost more
+            // than it saves.
+            constexpr int maxDriverCount = 100000;
             QList<qint64> counts;
             for (const QString &word : std::as_const(words)) {
                 Sql count(db, u"SELECT COUNT(*) FROM (SELECT 1 FROM search_words WHERE token >= ? AND token < ? "
                               "LIMIT ?) c"_s);
-                count.bind(word).bind(SearchText::prefixEnd(word)).bind(20 * searchLimit);
+                count.bind(word).bind(SearchText::prefixEnd(word)).bind(maxDriverCount);
                 counts.append(Sql::scalar(count).toLongLong());
             }
             const qsizetype rarest = std::min_element(counts.cbegin(), counts.cend()) - counts.cbegin();

@@ -247,7 +247,14 @@ const QStringList version1 = {
         peer TEXT NOT NULL DEFAULT ''))"_s,
 };
 
-const QList<QStringList> migrations = {version1};
+// The word index by product also holds the word, so checking that a product has a further word of
+// a search is one index look-up on PostgreSQL too (SQLite's index held it already).
+const QStringList version2 = {
+    u"CREATE INDEX search_words_product_token ON search_words(product_id, token)"_s,
+    u"DROP INDEX search_words_product"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {
