@@ -120,8 +120,11 @@ void executesOnOneConnection(benchmark::State &state)
 
 void repeated(benchmark::internal::Benchmark *b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
-        "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 std::map<std::string, double> &timePerRun()
@@ -173,14 +176,17 @@ bool prepare(Setup &s)
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.server->port()));
 
     // The demo customer, with one basket line per product.
-    bool ok = ServerCall::onConnection(s.bagc, [&s](TServerMethods1Client &p) {
-        if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
-            s.sbilgi.Kopyala(*record);
-        p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
-        for (int product = 1; product <= basketLines; ++product)
-            p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
-                         s.sbilgi.Sirano(), 0, 0, 0, 0);
-    }, false);
+    bool ok = ServerCall::onConnection(
+        s.bagc,
+        [&s](TServerMethods1Client &p) {
+            if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
+                s.sbilgi.Kopyala(*record);
+            p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
+            for (int product = 1; product <= basketLines; ++product)
+                p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
+                             s.sbilgi.Sirano(), 0, 0, 0, 0);
+        },
+        false);
     if (!ok)
         return false;
 

@@ -133,9 +133,9 @@ void Sepet::SepetSatirEkle(MemoryTable &c, double q)
                 sonuc = p.SepetEkle2(std::move(kopya), oturum.CARINO(), c.fieldValue(u"STOK_STOKNO"_s).toInt(),
                                      c.fieldValue(u"BARKOD"_s).toString(), c.fieldValue(u"ADI"_s).toString(), q,
                                      tamSayi(c.fieldValue(u"KDV"_s)), c.fieldValue(u"FIYAT"_s).toDouble(),
-                                     c.fieldValue(u"IND1"_s).toDouble(), oturum.Sirano(),
-                                     tamSayi(c.fieldValue(u"K"_s)), c.fieldValue(u"IND2"_s).toDouble(),
-                                     c.fieldValue(u"IND3"_s).toDouble(), c.fieldValue(u"IND4"_s).toDouble());
+                                     c.fieldValue(u"IND1"_s).toDouble(), oturum.Sirano(), tamSayi(c.fieldValue(u"K"_s)),
+                                     c.fieldValue(u"IND2"_s).toDouble(), c.fieldValue(u"IND3"_s).toDouble(),
+                                     c.fieldValue(u"IND4"_s).toDouble());
             },
             true, bag.bekleme))
         return;
@@ -251,8 +251,8 @@ void Sepet::HepsiniSil()
 {
     if (!yuklu || tablo->rowCount() == 0)
         return;
-    if (MesajGoster(u"Tüm Sepeti Silmek İstiyor musunuz "_s, MesajTuru::Soru,
-                    {MesajDugmesi::Evet, MesajDugmesi::Hayir}, MesajDugmesi::Hayir) != MesajSonucu::Evet)
+    if (MesajGoster(u"Tüm Sepeti Silmek İstiyor musunuz "_s, MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir},
+                    MesajDugmesi::Hayir) != MesajSonucu::Evet)
         return;
     auto kopya = ServerCall::kopya(*bag.sbilgi);
     if (!ServerCall::onConnection(
@@ -282,22 +282,20 @@ void Sepet::CariBakiyeUyariBak()
     const qint32 carino = bag.sbilgi->CARINO();
     const std::chrono::milliseconds bekleme = bag.bekleme;
     QPointer<QLabel> etiket = page->lbluyarbakiye();
-    Arkaplan(page,
-             [klon, metin, carino, bekleme] {
-                 ServerConnection &baglanti = **klon;
-                 if (BaglantiKur(baglanti, false, bekleme)) {
-                     try {
-                         TServerMethods1Client proxy(&baglanti);
-                         *metin = proxy.CariVadeGunGecmismiBul(carino);
-                     } catch (const std::exception &) {
-                         *metin = QString();
-                     }
-                     baglanti.close();
-                 }
-                 klon->reset();
-             })
-        ->Await([etiket, metin] {
-            if (etiket && metin->has_value())
-                etiket->setText(**metin);
-        });
+    Arkaplan(page, [klon, metin, carino, bekleme] {
+        ServerConnection &baglanti = **klon;
+        if (BaglantiKur(baglanti, false, bekleme)) {
+            try {
+                TServerMethods1Client proxy(&baglanti);
+                *metin = proxy.CariVadeGunGecmismiBul(carino);
+            } catch (const std::exception &) {
+                *metin = QString();
+            }
+            baglanti.close();
+        }
+        klon->reset();
+    })->Await([etiket, metin] {
+        if (etiket && metin->has_value())
+            etiket->setText(**metin);
+    });
 }

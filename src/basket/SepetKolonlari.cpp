@@ -63,16 +63,16 @@ QList<GridColumn> SepetKolonlari()
     };
 
     // Offered in the chooser.
-    kolonlar << gizli(u"SIPARISNO"_s, u"Sipariş No"_s, 0, true, Kind::Number)
-             << gizli(u"TARIH"_s, u"Tarih"_s, 1, true) << gizli(u"KDV"_s, u"KDV"_s, 1, true, Kind::Number)
-             << gizli(u"VERGITUTARI"_s, u"Vergi Tutarı"_s, 1, true, Kind::Money)
-             << gizli(u"KUR"_s, u"Kur"_s, 1, true) << gizli(u"SAAT"_s, u"Saat"_s, 1, true)
-             << gizli(u"ACIKLAMA"_s, u"Açıklama"_s, 1, true) << gizli(u"OEM1"_s, u"Oem1"_s, 1, true)
-             << gizli(u"OEM2"_s, u"Oem2"_s, 1, true) << gizli(u"OEM3"_s, u"Oem3"_s, 1, true)
-             << gizli(u"OEM4"_s, u"Oem4"_s, 1, true) << gizli(u"DIGERADI"_s, u"Diğer Adı"_s, 1, true)
-             << gizli(u"DPKOD"_s, u"DPKod"_s, 1, true) << gizli(u"MARKA"_s, u"Marka"_s, 1, true)
-             << gizli(u"MODEL"_s, u"Model"_s, 1, true) << gizli(u"ANAGRUP"_s, u"Ana Grup"_s, 1, true)
-             << gizli(u"OZELKOD"_s, u"Özel Kod"_s, 1, true) << gizli(u"PKOD"_s, u"PKod"_s, 1, true)
+    kolonlar << gizli(u"SIPARISNO"_s, u"Sipariş No"_s, 0, true, Kind::Number) << gizli(u"TARIH"_s, u"Tarih"_s, 1, true)
+             << gizli(u"KDV"_s, u"KDV"_s, 1, true, Kind::Number)
+             << gizli(u"VERGITUTARI"_s, u"Vergi Tutarı"_s, 1, true, Kind::Money) << gizli(u"KUR"_s, u"Kur"_s, 1, true)
+             << gizli(u"SAAT"_s, u"Saat"_s, 1, true) << gizli(u"ACIKLAMA"_s, u"Açıklama"_s, 1, true)
+             << gizli(u"OEM1"_s, u"Oem1"_s, 1, true) << gizli(u"OEM2"_s, u"Oem2"_s, 1, true)
+             << gizli(u"OEM3"_s, u"Oem3"_s, 1, true) << gizli(u"OEM4"_s, u"Oem4"_s, 1, true)
+             << gizli(u"DIGERADI"_s, u"Diğer Adı"_s, 1, true) << gizli(u"DPKOD"_s, u"DPKod"_s, 1, true)
+             << gizli(u"MARKA"_s, u"Marka"_s, 1, true) << gizli(u"MODEL"_s, u"Model"_s, 1, true)
+             << gizli(u"ANAGRUP"_s, u"Ana Grup"_s, 1, true) << gizli(u"OZELKOD"_s, u"Özel Kod"_s, 1, true)
+             << gizli(u"PKOD"_s, u"PKod"_s, 1, true)
              << gizli(u"INDIRIMORANI4"_s, u"İndirim Oranı 4"_s, 0, true, Kind::Number);
 
     // Kept from the user; KALAN is shown and offered to the distributor's staff after the login.

@@ -175,8 +175,8 @@ bool SiparisGonderimi::SiparisGonder(int firma, int kargoTuru, int teslim)
     if (!ServerCall::onConnection(
             *bag.bagc,
             [&](TServerMethods1Client &p) {
-                sonuc = p.SiparisKaydet(std::move(kopya), oturum.CARINO(), teslim, kargoTuru, aciklama,
-                                        oturum.Sirano(), firma);
+                sonuc = p.SiparisKaydet(std::move(kopya), oturum.CARINO(), teslim, kargoTuru, aciklama, oturum.Sirano(),
+                                        firma);
             },
             true, bag.bekleme))
         return false;

@@ -17,8 +17,9 @@ constexpr QSize PencereBoyu(527, 334);
 // summary only line up when every letter is equally wide.
 QFont sabitAralikliYazi()
 {
-    QFont yazi = QFontDatabase::families().contains(u"Courier New"_s) ? QFont(u"Courier New"_s)
-                                                                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont yazi = QFontDatabase::families().contains(u"Courier New"_s)
+                     ? QFont(u"Courier New"_s)
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     yazi.setStyleHint(QFont::Monospace);
     yazi.setFixedPitch(true);
     yazi.setPixelSize(16);

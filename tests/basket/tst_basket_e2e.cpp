@@ -48,7 +48,8 @@ QString runServerCommand(const QStringList &args)
     QProcess p;
     p.start(qEnvironmentVariable("ORVANE_SERVER"), args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return u"orvane-server %1 failed: %2%3"_s.arg(args.join(u' '), QString::fromLocal8Bit(p.readAllStandardOutput()),
+        return u"orvane-server %1 failed: %2%3"_s.arg(args.join(u' '),
+                                                      QString::fromLocal8Bit(p.readAllStandardOutput()),
                                                       QString::fromLocal8Bit(p.readAllStandardError()));
     return {};
 }
@@ -279,9 +280,9 @@ private slots:
         const qint64 siparisler = sayac.value(0).toLongLong();
         bool yeniden = true;
         QVERIFY(ServerCall::onConnection(form.bagc(), [&](TServerMethods1Client &p) {
-            yeniden = p.SiparisKaydet(ServerCall::kopya(form.sbilgi()), form.sbilgi().CARINO(),
-                                      sayfa.teslimbox()->id(0), sayfa.boxkargo()->id(1), u"tekrar"_s,
-                                      form.sbilgi().Sirano(), siparis.value(4).toInt());
+            yeniden =
+                p.SiparisKaydet(ServerCall::kopya(form.sbilgi()), form.sbilgi().CARINO(), sayfa.teslimbox()->id(0),
+                                sayfa.boxkargo()->id(1), u"tekrar"_s, form.sbilgi().Sirano(), siparis.value(4).toInt());
         }));
         QVERIFY(!yeniden);
         QVERIFY(sayac.exec(u"SELECT COUNT(*) FROM orders"_s) && sayac.next());

@@ -242,7 +242,6 @@ private slots:
             gross += line.value(u"TUTAR"_s).toDouble();
         QCOMPARE(f->basket().toplam().toplam, gross);
         QTRY_VERIFY(f->window().aramaCubugu()->araedit()->hasFocus());
-
     }
 
     void tickAllWithTheServerGoneShowsOneMessage()
@@ -263,10 +262,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("linesAfter");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("No: nothing sent") << int(MesajSonucu::Hayir) << 2
-                                          << QStringList{u"Satırı silmek istiyor musunuz "_s};
-        QTest::newRow("dialog closed: nothing sent") << int(MesajSonucu::Vazgec) << 2
-                                                     << QStringList{u"Satırı silmek istiyor musunuz "_s};
+        QTest::newRow("No: nothing sent")
+            << int(MesajSonucu::Hayir) << 2 << QStringList{u"Satırı silmek istiyor musunuz "_s};
+        QTest::newRow("dialog closed: nothing sent")
+            << int(MesajSonucu::Vazgec) << 2 << QStringList{u"Satırı silmek istiyor musunuz "_s};
         QTest::newRow("Yes: deleted") << int(MesajSonucu::Evet) << 1
                                       << QStringList{u"Satırı silmek istiyor musunuz "_s, u"Satır silindi !"_s};
     }
@@ -310,11 +309,11 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("caption");
         QTest::newRow("empty basket asks nothing") << 0 << int(MesajSonucu::Evet) << QStringList{} << u"0=Sepet"_s;
-        QTest::newRow("No keeps the basket") << 2 << int(MesajSonucu::Hayir)
-                                             << QStringList{u"Tüm Sepeti Silmek İstiyor musunuz "_s} << u"2=Sepet"_s;
-        QTest::newRow("Yes empties it")
-            << 2 << int(MesajSonucu::Evet)
-            << QStringList{u"Tüm Sepeti Silmek İstiyor musunuz "_s, u"Sepet Silindi !"_s} << u"0=Sepet"_s;
+        QTest::newRow("No keeps the basket")
+            << 2 << int(MesajSonucu::Hayir) << QStringList{u"Tüm Sepeti Silmek İstiyor musunuz "_s} << u"2=Sepet"_s;
+        QTest::newRow("Yes empties it") << 2 << int(MesajSonucu::Evet)
+                                        << QStringList{u"Tüm Sepeti Silmek İstiyor musunuz "_s, u"Sepet Silindi !"_s}
+                                        << u"0=Sepet"_s;
     }
 
     void deleteAll()
@@ -585,9 +584,8 @@ private slots:
         startWithLines({{900001, 2}});
         QTemporaryDir dir;
         const QString chosen = dir.filePath(u"sepet"_s);
-        f->basket().setKayitYeri([chosen](QWidget *, const QString &filter) {
-            return filter.contains(u"*.xls"_s) ? chosen : QString();
-        });
+        f->basket().setKayitYeri(
+            [chosen](QWidget *, const QString &filter) { return filter.contains(u"*.xls"_s) ? chosen : QString(); });
         QTest::mouseClick(f->page().excelButonu(), Qt::LeftButton);
         const QString written = chosen + u".xls"_s;
         QVERIFY(QFileInfo(written).size() > 0);

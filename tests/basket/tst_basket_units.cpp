@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -56,10 +56,10 @@ private slots:
                 continue;
             (k.chooser ? offered : kept).insert(k.field);
         }
-        QCOMPARE(offered, (QSet<QString>{u"SIPARISNO"_s, u"TARIH"_s, u"KDV"_s, u"VERGITUTARI"_s, u"KUR"_s, u"SAAT"_s,
-                                         u"ACIKLAMA"_s, u"OEM1"_s, u"OEM2"_s, u"OEM3"_s, u"OEM4"_s, u"DIGERADI"_s,
-                                         u"DPKOD"_s, u"MARKA"_s, u"MODEL"_s, u"ANAGRUP"_s, u"OZELKOD"_s, u"PKOD"_s,
-                                         u"INDIRIMORANI4"_s}));
+        QCOMPARE(offered,
+                 (QSet<QString>{u"SIPARISNO"_s, u"TARIH"_s, u"KDV"_s, u"VERGITUTARI"_s, u"KUR"_s, u"SAAT"_s,
+                                u"ACIKLAMA"_s, u"OEM1"_s, u"OEM2"_s, u"OEM3"_s, u"OEM4"_s, u"DIGERADI"_s, u"DPKOD"_s,
+                                u"MARKA"_s, u"MODEL"_s, u"ANAGRUP"_s, u"OZELKOD"_s, u"PKOD"_s, u"INDIRIMORANI4"_s}));
         QCOMPARE(kept.size(), 19);
         QVERIFY(kept.contains(u"KALAN"_s) && kept.contains(u"SIRANO"_s) && kept.contains(u"CARIADI"_s));
         // The tick column can never be hidden by the user; the status column can.
@@ -106,7 +106,7 @@ private slots:
 
     void summaryText()
     {
-        SiparisOzeti ozet{u"AHMET"_s, u"DEMİR OTO"_s, u"Kargo ile Gönderim"_s, u"Alıcı Ödemeli"_s,
+        SiparisOzeti ozet{u"AHMET"_s,    u"DEMİR OTO"_s,  u"Kargo ile Gönderim"_s,  u"Alıcı Ödemeli"_s,
                           u"1.234,50"_s, u"Aras Kargo"_s, u"satır bir\nsatır iki"_s};
         const QString metin = ozet.metin();
         QCOMPARE(metin, u"Kullanıcı: AHMET\r\nCari     : DEMİR OTO\r\nTeslim   : Kargo ile Gönderim\r\n"
