@@ -7,11 +7,13 @@
 #include "platform/tasks/UnhandledError.h"
 #include "platform/widgets/DesktopOpen.h"
 #include "platform/widgets/DialogPresenter.h"
+#include "util/MakineKimligi.h"
 
 #include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -26,10 +28,25 @@ namespace {
     std::_Exit(kod);
 }
 
+// Administrators register a computer on the server under the identity the client will send.
+bool kimlikIstendi(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--print-machine-id") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (kimlikIstendi(argc, argv)) {
+        QCoreApplication konsol(argc, argv);
+        std::printf("%s\n", qPrintable(BilgisayarIdAl(Deployment::load())));
+        return 0;
+    }
     // The browser engine will not start its sandbox for root (containers, demo machines).
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
