@@ -1,0 +1,203 @@
+// A stock search that returns 10,000 rows, end to end through the stock list: the background step
+// (clone, connect, call, transfer, packet load into `stok`, money formats) and the completion step
+// (grid attached again, one repaint, layout). Measured in the same run against the server's own work
+// for that answer alone: the account's discount rules read from the database and the 10,000-row
+// packet built. The stand-in caps a real search at a few hundred rows, so its search method is
+// replaced here by one that answers with the whole catalogue.
+#include "app/SearchBar.h"
+#include "app/TForm1.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/StokListesi.h"
+#include "demo/DemoData.h"
+#include "methods/CallerCheck.h"
+#include "methods/Guarded.h"
+#include "methods/MethodArgs.h"
+#include "methods/ProductTable.h"
+#include "methods/StandinMethods.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/table/MemoryTable.h"
+#include "server/BuiltinMethods.h"
+#include "server/InProcessRpcServer.h"
+#include "server/MethodRegistry.h"
+#include "server/ServerCall.h"
+#include "storage/DatabaseUrl.h"
+#include "storage/Storage.h"
+#include "util/MesajGoster.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int productCount = 10000;
+
+struct Setup
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Storage> storage;
+    QList<Product> products;
+    MethodRegistry registry;
+    std::unique_ptr<InProcessRpcServer> server;
+    std::unique_ptr<TForm1> form;
+};
+
+Setup *setup = nullptr;
+
+// What the replaced search method does for one caller.
+QByteArray answer(const TSonucBilgisi &session)
+{
+    const Caller caller = CallerCheck::resolve(*setup->storage, session, session.CARINO());
+    return ProductTable::build(ProductTable::List::Stock, setup->products,
+                               setup->storage->catalogue().discounts(caller.accountId), caller.user.customerType);
+}
+
+void searchEndToEnd(benchmark::State &state)
+{
+    StokListesi &list = setup->form->katalog()->stokListesi();
+    QLineEdit *box = setup->form->aramaCubugu()->araedit();
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool ok = false;
+        QObject::connect(&list, &StokListesi::aramaBitti, &loop, [&](bool done) {
+            ok = done;
+            loop.quit();
+        });
+        box->setText(u"TUM KATALOG"_s);
+        list.AramaBaslat();
+        loop.exec();
+        if (!ok || list.stok().rowCount() != productCount || list.grid().shownRowCount() != productCount) {
+            state.SkipWithError("the search did not fill the list");
+            break;
+        }
+    }
+    state.counters["rows"] = productCount;
+}
+
+void serverQueryOnly(benchmark::State &state)
+{
+    const TSonucBilgisi &session = setup->form->sbilgi();
+    for (auto _ : state) {
+        const QByteArray packet = answer(session);
+        benchmark::DoNotOptimize(packet.size());
+    }
+    state.counters["rows"] = productCount;
+}
+
+void repeated(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+std::map<std::string, double> &timePerRun()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
+// Keeps the fastest of the five runs of each benchmark, the one least disturbed by other work.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                timePerRun()[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+bool prepare(Setup &s)
+{
+    QString error;
+    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(s.dir.filePath(u"bench.sqlite"_s), &error);
+    if (!url)
+        return false;
+    s.storage = Storage::open(*url);
+    DemoData::create(s.storage->database(), productCount);
+    for (int id = 1; id <= productCount; ++id) {
+        if (std::optional<Product> p = s.storage->catalogue().product(id))
+            s.products.append(*p);
+    }
+    if (s.products.size() != productCount)
+        return false;
+    registerBuiltinMethods(s.registry);
+    registerAllMethods(s.registry, *s.storage);
+    s.registry.add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
+                       return MethodArgs::reply(2, RpcValue::table(answer(args.session(1))));
+                   }));
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = 0;
+    s.server = std::make_unique<InProcessRpcServer>(s.registry, options);
+    if (!s.server->isListening())
+        return false;
+
+    MainWindowDependencies deps;
+    deps.dagitim.setCompanyDomain(u"127.0.0.1"_s);
+    deps.dagitim.setServerPort(s.server->port());
+    deps.sonlandir = [](int) {};
+    deps.adresAc = [](const QString &) { return true; };
+    deps.giris = [](TForm1 &f) {
+        ServerCall::onConnection(
+            f.bagc(), [&f](TServerMethods1Client &p) { f.sbilgi().Kopyala(*p.BuyukGetir(u"DEMO-DEMO"_s)); }, false);
+        f.sbilgi().setDisip(u"127.0.0.1"_s);
+        return f.sbilgi().CARINO() != 0;
+    };
+    s.form = std::make_unique<TForm1>(std::move(deps));
+    s.form->resize(1400, 900);
+    s.form->show();
+    return s.form->sbilgi().CARINO() != 0;
+}
+
+void printRatio(const char *what, const char *measured, const char *base)
+{
+    const auto &times = timePerRun();
+    const auto m = times.find(measured);
+    const auto b = times.find(base);
+    if (m != times.end() && b != times.end() && b->second > 0)
+        std::printf("%-58s %7.2f x %s (%.1f ms vs %.1f ms)\n", what, m->second / b->second, base, m->second,
+                    b->second);
+}
+
+} // namespace
+
+BENCHMARK(searchEndToEnd)->Apply(repeated);
+BENCHMARK(serverQueryOnly)->Apply(repeated);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup s;
+    setup = &s;
+    if (!prepare(s)) {
+        std::fprintf(stderr, "bench_catalogue: could not build the 10,000-product catalogue\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    printRatio("search of 10,000 rows end to end against the server's work", "searchEndToEnd", "serverQueryOnly");
+    s.form.reset();
+    setup = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}
