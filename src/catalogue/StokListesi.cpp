@@ -110,6 +110,15 @@ void StokListesi::AramaBaslat()
     })->Await([this, sonuc] { AramaBitir(sonuc->basarili, sonuc->adet); });
 }
 
+void StokListesi::KelimeyleAra(const QString &kelime)
+{
+    QLineEdit *araedit = form.aramaCubugu()->araedit();
+    if (!araedit->isEnabled())
+        return;
+    araedit->setText(kelime);
+    AramaBaslat();
+}
+
 void StokListesi::AramaBitir(bool basarili, qsizetype adet)
 {
     QLineEdit *araedit = form.aramaCubugu()->araedit();

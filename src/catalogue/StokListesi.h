@@ -32,6 +32,8 @@ public:
 
     // Enter in the search box and the search button.
     void AramaBaslat();
+    // An announcement that carries a search word: the word goes into the box, then the search button.
+    void KelimeyleAra(const QString &kelime);
     // The clear button.
     void Temizle();
     // The layout for the main window's current width; nothing while a search runs.

@@ -247,6 +247,15 @@ private slots:
         QCOMPARE(katalog->stokListesi().aramaKutusu().gecmis().value(0), metin);
     }
 
+    void duyurudanGelenKelime()
+    {
+        QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
+        liste().KelimeyleAra(u"FREN BALATA"_s);
+        QCOMPARE(kutu()->text(), u"FREN BALATA"_s);
+        QVERIFY(bitti.wait(15000));
+        QVERIFY(liste().stok().rowCount() > 0);
+    }
+
     void eslesmeyenArama()
     {
         QVERIFY(ara(u"QQQZZZXXX"_s));
