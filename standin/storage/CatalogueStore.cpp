@@ -173,7 +173,9 @@ QList<Product> CatalogueStore::search(const QString &text) const
         Sql query(db, sql);
         for (const QString &word : std::as_const(words))
             query.bind(word).bind(SearchText::prefixEnd(word));
-        query.bind(2 * searchLimit).exec();
+        // A product is read twice only when two of its words begin with the driving word: a quarter
+        // more is room enough, and every row read here costs a check per further word.
+        query.bind(searchLimit + searchLimit / 4).exec();
         take(query, worded);
     }
     if (seen.isEmpty())
