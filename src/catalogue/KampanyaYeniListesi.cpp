@@ -43,8 +43,10 @@ KampanyaYeniListesi::KampanyaYeniListesi(Tur tur, TForm1 &form, DataGrid &grid,
         KatalogGridleri::kampanyaGridKur(listeGrid);
     listeGrid.attach(liste);
     connect(&listeGrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    listeGrid.view()->installEventFilter(this);
-    listeGrid.installEventFilter(this);
+    gridNesnesi = &listeGrid;
+    gorunum = listeGrid.view();
+    gorunum->installEventFilter(this);
+    gridNesnesi->installEventFilter(this);
 }
 
 void KampanyaYeniListesi::SayfaGosterildi()
@@ -125,9 +127,9 @@ void KampanyaYeniListesi::UrunAc()
 
 bool KampanyaYeniListesi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &listeGrid && event->type() == QEvent::Resize)
+    if (watched == gridNesnesi && event->type() == QEvent::Resize)
         Duzenle();
-    if (watched == listeGrid.view() && event->type() == QEvent::KeyPress) {
+    if (watched == gorunum && event->type() == QEvent::KeyPress) {
         const int tus = static_cast<QKeyEvent *>(event)->key();
         if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
             UrunAc();

@@ -47,4 +47,7 @@ private:
     std::function<StokAyrintiBaglami()> baglam;
     MemoryTable *liste;
     bool suruyor = false;
+    // Compared in the event filter, which also sees events while the grid is being torn down.
+    QObject *gridNesnesi = nullptr;
+    QObject *gorunum = nullptr;
 };

@@ -18,7 +18,7 @@ namespace {
 
 using Kind = GridColumn::Kind;
 
-enum class Resim { Yok, Durum, Bayrak, BayrakSadeceEvet, ResimVar };
+enum class Resim { Yok, Durum, Bayrak, YeniBayragi, BayrakSadeceEvet, ResimVar };
 
 struct Tanim
 {
@@ -60,6 +60,12 @@ QList<GridColumn> kolonlar(std::initializer_list<Tanim> tanimlar)
             k.kind = Kind::Image;
             k.images.insert(0, KatalogResimleri::bayrak(0));
             k.images.insert(1, KatalogResimleri::bayrak(1));
+            break;
+        case Resim::YeniBayragi:
+            // Anything but 1 reads as "not new".
+            k.kind = Kind::Image;
+            k.images.insert(1, KatalogResimleri::bayrak(1));
+            k.otherImage = KatalogResimleri::bayrak(0);
             break;
         case Resim::BayrakSadeceEvet:
             k.kind = Kind::Image;
@@ -142,7 +148,7 @@ QList<GridColumn> stokKolonlari()
         {u"LISTEFIYAT1", u"Liste Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
         {u"KAMPFIYAT", u"Kampanyalı Fiyat", 2, false, true, Resim::Yok, Kind::Money},
         {u"FIYAT", u"Liste Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
-        {u"Y", u"Yeni", 1, true, true, Resim::Bayrak},
+        {u"Y", u"Yeni", 1, true, true, Resim::YeniBayragi},
         {u"K", u"Kampanyalı", 1, true, true, Resim::Bayrak},
         {u"INDIRIMYAZI", u"İndirim Oran", 2, true, true, Resim::Yok, Kind::Text, true},
         {u"NETFIYAT", u"Net Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
@@ -222,7 +228,7 @@ QList<GridColumn> kampanyaKolonlari()
         {u"VERILENSIPARIS", u"", 1, false, false, Resim::Yok, Kind::Number},
         {u"ESKIFIYAT", u"Liste Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
         {u"FIYAT", u"Kampanyalı Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
-        {u"Y", u"Yeni", 1, true, true, Resim::Bayrak},
+        {u"Y", u"Yeni", 1, true, true, Resim::YeniBayragi},
         {u"K", u"Kampanyalı", 1, true, true, Resim::Bayrak},
         {u"INDIRIM", u"İndirim Oran", 1, false, false, Resim::Yok, Kind::Number},
         {u"INDIRIMYAZI", u"İndirim Oran", 2, true, true, Resim::Yok, Kind::Text, true},

@@ -57,8 +57,10 @@ StokListesi::StokListesi(TForm1 &form, DataGrid &grid, std::function<StokAyrinti
         }
     }
     connect(&stokgrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    stokgrid.view()->installEventFilter(this);
-    stokgrid.installEventFilter(this);
+    gridNesnesi = &stokgrid;
+    gorunum = stokgrid.view();
+    gorunum->installEventFilter(this);
+    gridNesnesi->installEventFilter(this);
 }
 
 StokListesi::~StokListesi() = default;
@@ -177,9 +179,9 @@ void StokListesi::UrunAc()
 
 bool StokListesi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &stokgrid && event->type() == QEvent::Resize)
+    if (watched == gridNesnesi && event->type() == QEvent::Resize)
         StokGridDuzenle();
-    if (watched == stokgrid.view() && event->type() == QEvent::KeyPress) {
+    if (watched == gorunum && event->type() == QEvent::KeyPress) {
         const int tus = static_cast<QKeyEvent *>(event)->key();
         if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
             UrunAc();

@@ -58,4 +58,7 @@ private:
     AramaKutusu *kutu;
     QMenu *menu = nullptr;
     bool suruyor = false;
+    // Compared in the event filter, which also sees events while the grid is being torn down.
+    QObject *gridNesnesi = nullptr;
+    QObject *gorunum = nullptr;
 };
