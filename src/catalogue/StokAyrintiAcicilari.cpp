@@ -90,8 +90,10 @@ bool urunPenceresi(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTabl
     const std::optional<double> miktar = onaylananMiktar(pencere);
     if (!miktar)
         return false;
-    // The basket reads the product from the list's current row.
-    liste.locate(u"STOK_STOKNO"_s, stokno);
+    // The basket reads the product from the list's current row. A load that ended while the window
+    // was open may have replaced the list; a product no longer in it is not added in its place.
+    if (liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
+        return false;
     b.sepet->SepetSatirEkle(liste, *miktar);
     return true;
 }

@@ -573,6 +573,19 @@ private slots:
         QVERIFY(sepet->islemler.isEmpty());
     }
 
+    void listeDegisincePencereEklemez()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        const qint32 stokno = liste().stok().value(0, u"STOK_STOKNO"_s).toInt();
+        pencereyle([this](Tstokayarinti &p) {
+            // A load that ends while the window is open replaces the list without the product.
+            liste().stok().empty();
+            p.siparisEkle()->click();
+        });
+        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(sepet->islemler.isEmpty());
+    }
+
     void enterMiktardanEkler()
     {
         QVERIFY(ara(u"FREN"_s));
