@@ -171,8 +171,7 @@ void printRatio(const char *what, const char *measured, const char *base)
     const auto m = times.find(measured);
     const auto b = times.find(base);
     if (m != times.end() && b != times.end() && b->second > 0)
-        std::printf("%-58s %7.2f x %s (%.1f ms vs %.1f ms)\n", what, m->second / b->second, base, m->second,
-                    b->second);
+        std::printf("%-58s %7.2f x %s (%.1f ms vs %.1f ms)\n", what, m->second / b->second, base, m->second, b->second);
 }
 
 } // namespace

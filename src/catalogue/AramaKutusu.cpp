@@ -29,19 +29,32 @@ AramaKutusu::AramaKutusu(QLineEdit *kutu)
 QChar AramaKutusu::katla(QChar c)
 {
     switch (c.unicode()) {
-    case 0x011F: return u'g';
-    case 0x00FC: return u'u';
-    case 0x015F: return u's';
-    case 0x00F6: return u'o';
-    case 0x00E7: return u'c';
-    case 0x011E: return u'G';
-    case 0x00DC: return u'U';
-    case 0x015E: return u'S';
-    case 0x0130: return u'I';
-    case 0x00D6: return u'O';
-    case 0x00C7: return u'C';
-    case 0x0131: return u'I';
-    default: return c;
+    case 0x011F:
+        return u'g';
+    case 0x00FC:
+        return u'u';
+    case 0x015F:
+        return u's';
+    case 0x00F6:
+        return u'o';
+    case 0x00E7:
+        return u'c';
+    case 0x011E:
+        return u'G';
+    case 0x00DC:
+        return u'U';
+    case 0x015E:
+        return u'S';
+    case 0x0130:
+        return u'I';
+    case 0x00D6:
+        return u'O';
+    case 0x00C7:
+        return u'C';
+    case 0x0131:
+        return u'I';
+    default:
+        return c;
     }
 }
 

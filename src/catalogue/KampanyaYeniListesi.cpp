@@ -71,8 +71,8 @@ void KampanyaYeniListesi::SayfaGosterildi()
             sonuc->basarili = ServerCall::onConnection(
                 *klon,
                 [&](TServerMethods1Client &proxy) {
-                    const QByteArray paket = hangisi == Tur::Yeni ? proxy.YenilerVer2(carino)
-                                                                  : proxy.KampanyaliVer2(carino, musteriTipi);
+                    const QByteArray paket =
+                        hangisi == Tur::Yeni ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, musteriTipi);
                     // A packet that does not load leaves the previous rows in place.
                     QString hata;
                     if (!hedef->loadPacket(paket, &hata))

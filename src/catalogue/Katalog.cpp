@@ -16,8 +16,8 @@ Katalog::Katalog(TForm1 &form, Deployment dagitim, SepetIslemleri *sepet)
     PageArea *sayfalar = form.sayfalar();
     auto baglamVer = [this] { return baglam(); };
     stok = new StokListesi(form, *sayfalar->veriGrid(GridNames::stok), baglamVer);
-    yeni = new KampanyaYeniListesi(KampanyaYeniListesi::Tur::Yeni, form, *sayfalar->veriGrid(GridNames::yeni),
-                                   baglamVer);
+    yeni =
+        new KampanyaYeniListesi(KampanyaYeniListesi::Tur::Yeni, form, *sayfalar->veriGrid(GridNames::yeni), baglamVer);
     kampanya = new KampanyaYeniListesi(KampanyaYeniListesi::Tur::Kampanya, form,
                                        *sayfalar->veriGrid(GridNames::kampanya), baglamVer);
 

@@ -9,8 +9,8 @@
 #include "platform/table/MemoryTable.h"
 
 #include <QPainter>
-#include <QTableView>
 #include <QStyle>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -245,30 +245,26 @@ void stokGridKur(DataGrid &grid)
     ortakGorunum(grid, yaziTipi(u"Arial"_s, 13), GriSatir, Qt::white);
     // The four prices of a product in one cell, for windows too narrow for four price columns.
     DataGrid *g = &grid;
-    grid.setCellPainter(QString::fromUtf16(FiyatBilgisi),
-                        [g](QPainter *p, const QStyleOptionViewItem &secenek, int satir) {
-                            const MemoryTable *tablo = g->table();
-                            if (!tablo || satir < 0 || satir >= tablo->rowCount())
-                                return;
-                            QColor zemin;
-                            if (secenek.state & QStyle::State_Selected)
-                                zemin = SeciliSatir;
-                            else
-                                zemin = tablo->recordNumber(satir) % 2 == 0 ? GriSatir : QColor(Qt::white);
-                            p->fillRect(secenek.rect, zemin);
-                            // A withdrawn campaign price column means this customer sees no campaign prices.
-                            const double kampanya = g->isColumnInChooser(u"KAMPFIYAT"_s)
-                                                        ? sayi(*tablo, satir, u"KAMPFIYAT"_s)
-                                                        : 0;
-                            const QString yazi =
-                                FiyatBilgisiYazisi(sayi(*tablo, satir, u"LISTEFIYAT1"_s), kampanya,
-                                                   sayi(*tablo, satir, u"NETFIYAT"_s), sayi(*tablo, satir, u"KDVDAHIL"_s));
-                            p->setPen(Qt::black);
-                            p->setFont(secenek.font);
-                            p->drawText(secenek.rect.adjusted(10, 0, -10, 0),
-                                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
-                                        QString(yazi).replace(u"\r\n"_s, u"\n"_s).trimmed());
-                        });
+    grid.setCellPainter(QString::fromUtf16(FiyatBilgisi), [g](QPainter *p, const QStyleOptionViewItem &secenek,
+                                                              int satir) {
+        const MemoryTable *tablo = g->table();
+        if (!tablo || satir < 0 || satir >= tablo->rowCount())
+            return;
+        QColor zemin;
+        if (secenek.state & QStyle::State_Selected)
+            zemin = SeciliSatir;
+        else
+            zemin = tablo->recordNumber(satir) % 2 == 0 ? GriSatir : QColor(Qt::white);
+        p->fillRect(secenek.rect, zemin);
+        // A withdrawn campaign price column means this customer sees no campaign prices.
+        const double kampanya = g->isColumnInChooser(u"KAMPFIYAT"_s) ? sayi(*tablo, satir, u"KAMPFIYAT"_s) : 0;
+        const QString yazi = FiyatBilgisiYazisi(sayi(*tablo, satir, u"LISTEFIYAT1"_s), kampanya,
+                                                sayi(*tablo, satir, u"NETFIYAT"_s), sayi(*tablo, satir, u"KDVDAHIL"_s));
+        p->setPen(Qt::black);
+        p->setFont(secenek.font);
+        p->drawText(secenek.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+                    QString(yazi).replace(u"\r\n"_s, u"\n"_s).trimmed());
+    });
 }
 
 void yeniGridKur(DataGrid &grid)

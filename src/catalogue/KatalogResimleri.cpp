@@ -76,8 +76,7 @@ QPixmap yerTutucu(const QSize &boyut)
     yazi.setPixelSize(16);
     p.setFont(yazi);
     p.setPen(QColor(150, 150, 150));
-    p.drawText(QRectF(0, kutu.bottom() + 10, boyut.width(), 30), Qt::AlignHCenter | Qt::AlignTop,
-               u"Resim yok"_s);
+    p.drawText(QRectF(0, kutu.bottom() + 10, boyut.width(), 30), Qt::AlignHCenter | Qt::AlignTop, u"Resim yok"_s);
     return resim;
 }
 

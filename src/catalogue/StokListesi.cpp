@@ -1,11 +1,11 @@
 #include "catalogue/StokListesi.h"
 
+#include "app/Arkaplan.h"
 #include "app/BusyIndicator.h"
 #include "app/PageArea.h"
 #include "app/SayfaBasligi.h"
 #include "app/SearchBar.h"
 #include "app/TForm1.h"
-#include "app/Arkaplan.h"
 #include "catalogue/AramaKutusu.h"
 #include "catalogue/KatalogGridleri.h"
 #include "platform/grid/DataGrid.h"

@@ -191,8 +191,8 @@ void Tstokayarinti::FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QSt
 
 void Tstokayarinti::SatirHesapla()
 {
-    const SatirSonucu sonuc = ::SatirHesapla(birimFiyatKutusu->value(), adetKutusu->value(), kdvoran, ind1, ind2, ind3,
-                                             ind4);
+    const SatirSonucu sonuc =
+        ::SatirHesapla(birimFiyatKutusu->value(), adetKutusu->value(), kdvoran, ind1, ind2, ind3, ind4);
     indTutarKutusu->setValue(double(sonuc.indirim));
     kdvDahilKutusu->setValue(sonuc.kdvDahil);
     genelTutarKutusu->setValue(sonuc.tutar);

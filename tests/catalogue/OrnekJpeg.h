@@ -10,8 +10,8 @@
 // A small test picture written with libjpeg itself: a colour gradient, or grey.
 inline QByteArray ornekJpeg(int genislik, int yukseklik, bool gri)
 {
-    jpeg_compress_struct info {};
-    jpeg_error_mgr hata {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr hata{};
     info.err = jpeg_std_error(&hata);
     jpeg_create_compress(&info);
     unsigned char *bellek = nullptr;
@@ -37,4 +37,3 @@ inline QByteArray ornekJpeg(int genislik, int yukseklik, bool gri)
     free(bellek);
     return sonuc;
 }
-

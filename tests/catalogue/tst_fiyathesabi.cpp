@@ -23,14 +23,13 @@ private slots:
         QTest::addColumn<double>("tutar");
 
         // 10 % then 5 % off 300 leaves 256.50; three pieces at 18 % VAT.
-        QTest::newRow("worked example") << 100.0 << 3.0 << 18.0 << QList<double>{10, 5, 0, 0} << 43.5 << 85.5
-                                        << 100.89 << 302.67;
-        QTest::newRow("quantity 0") << 100.0 << 0.0 << 18.0 << QList<double>{10, 5, 0, 0} << 0.0 << 0.0 << 0.0
-                                    << 0.0;
+        QTest::newRow("worked example") << 100.0 << 3.0 << 18.0 << QList<double>{10, 5, 0, 0} << 43.5 << 85.5 << 100.89
+                                        << 302.67;
+        QTest::newRow("quantity 0") << 100.0 << 0.0 << 18.0 << QList<double>{10, 5, 0, 0} << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("d1 0, d2 10") << 200.0 << 1.0 << 0.0 << QList<double>{0, 10, 0, 0} << 20.0 << 180.0 << 180.0
                                      << 180.0;
-        QTest::newRow("negative skipped") << 200.0 << 1.0 << 0.0 << QList<double>{-10, 10, 0, 0} << 20.0 << 180.0
-                                          << 180.0 << 180.0;
+        QTest::newRow("negative skipped")
+            << 200.0 << 1.0 << 0.0 << QList<double>{-10, 10, 0, 0} << 20.0 << 180.0 << 180.0 << 180.0;
         QTest::newRow("four discounts") << 1000.0 << 2.0 << 20.0 << QList<double>{10, 10, 10, 10} << 687.8 << 656.1
                                         << 787.32 << 1574.64;
         QTest::newRow("no discount") << 12.345 << 1.0 << 8.0 << QList<double>{0, 0, 0, 0} << 0.0 << 12.35 << 13.34
@@ -47,8 +46,7 @@ private slots:
         QFETCH(double, birimNet);
         QFETCH(double, kdvDahil);
         QFETCH(double, tutar);
-        const SatirSonucu s =
-            SatirHesapla(fiyat, miktar, kdv, oranlar[0], oranlar[1], oranlar[2], oranlar[3], turkce);
+        const SatirSonucu s = SatirHesapla(fiyat, miktar, kdv, oranlar[0], oranlar[1], oranlar[2], oranlar[3], turkce);
         QCOMPARE(qRound64(double(s.indirim) * 1e6), qRound64(indirim * 1e6));
         QCOMPARE(s.birimNet, birimNet);
         QCOMPARE(s.kdvDahil, kdvDahil);

@@ -5,8 +5,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-
-
 class TestJpeg : public QObject
 {
     Q_OBJECT

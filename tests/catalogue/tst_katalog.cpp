@@ -27,9 +27,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -151,9 +151,8 @@ class TestKatalog : public QObject
         bag.sonlandir = [](int) {};
         bag.adresAc = [](const QString &) { return true; };
         bag.giris = [makine, tipDegistir](TForm1 &f) {
-            ServerCall::onConnection(f.bagc(), [&](TServerMethods1Client &proxy) {
-                f.sbilgi().Kopyala(*proxy.BuyukGetir(makine));
-            });
+            ServerCall::onConnection(
+                f.bagc(), [&](TServerMethods1Client &proxy) { f.sbilgi().Kopyala(*proxy.BuyukGetir(makine)); });
             if (tipDegistir)
                 f.sbilgi().setMusteriTipi(tipDegistir);
             if (f.sbilgi().Disip().isEmpty())
@@ -196,10 +195,7 @@ class TestKatalog : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(sunucu.baslat(), qPrintable(sunucu.hata()));
-    }
+    void initTestCase() { QVERIFY2(sunucu.baslat(), qPrintable(sunucu.hata())); }
 
     void init() { pencereKur(u"DEMO-DEMO"_s); }
 
@@ -779,8 +775,8 @@ private slots:
     {
         QFETCH(int, sayfa);
         QFETCH(QString, ek);
-        KampanyaYeniListesi &l = sayfa == int(ArtWork::Sayfa::YeniStoklar) ? katalog->yeniler()
-                                                                          : katalog->kampanyalilar();
+        KampanyaYeniListesi &l =
+            sayfa == int(ArtWork::Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
         QSignalSpy bitti(&l, &KampanyaYeniListesi::yuklemeBitti);
         form->sayfalar()->etkinlestir(ArtWork::Sayfa(sayfa));
         QVERIFY(l.yukleniyor());

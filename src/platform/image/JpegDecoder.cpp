@@ -43,7 +43,7 @@ enum class Step { Done, Failed, TooLarge, Cmyk, NoMemory };
 // the caller's frame, which the jump never crosses.
 Step decodeInto(const QByteArray &data, JpegResult &out, ErrorManager &errors)
 {
-    jpeg_decompress_struct info {};
+    jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = onError;
     errors.pub.emit_message = onMessage;
@@ -56,8 +56,8 @@ Step decodeInto(const QByteArray &data, JpegResult &out, ErrorManager &errors)
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     Step refused = Step::Done;
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > MaxSide ||
-        info.image_height > MaxSide || qint64(info.image_width) * info.image_height > MaxPixels)
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > MaxSide || info.image_height > MaxSide ||
+        qint64(info.image_width) * info.image_height > MaxPixels)
         refused = Step::TooLarge;
     else if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         refused = Step::Cmyk;
@@ -97,7 +97,7 @@ JpegResult decodeJpeg(const QByteArray &data)
         return result;
     }
     JpegResult decoded;
-    ErrorManager errors {};
+    ErrorManager errors{};
     const Step step = decodeInto(data, decoded, errors);
     if (step == Step::Done)
         return decoded;
