@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -627,6 +628,33 @@ private slots:
         liste().grid().setCurrentTableRow(0);
         emit liste().grid().rowActivated(0);
         QCOMPARE(sepet->islemler.value(0), u"SepetYenile"_s);
+    }
+
+    void baglamMenusu()
+    {
+        QVERIFY(ara(u"FREN"_s));
+        QMenu *menu = form->sayfalar()->baglamMenusu(u"popstok"_s);
+        QVERIFY(menu);
+        QMap<QString, QAction *> girisler;
+        for (QAction *a : menu->actions())
+            girisler.insert(a->text(), a);
+        QVERIFY(girisler.value(u"Sepete Ekle"_s)->isEnabled());
+        // Its window comes with the order movements; until then the entry says so by being disabled.
+        QVERIFY(!girisler.value(u"Siparişleri Göster"_s)->isEnabled());
+        // Without a focused row "Sepete Ekle" does nothing.
+        liste().grid().setCurrentTableRow(-1);
+        girisler.value(u"Sepete Ekle"_s)->trigger();
+        QVERIFY(sepet->islemler.isEmpty());
+        const qint32 stokno = liste().stok().value(2, u"STOK_STOKNO"_s).toInt();
+        liste().grid().setCurrentTableRow(2);
+        QString barkod;
+        pencereyle([&](Tstokayarinti &p) {
+            barkod = p.barkod()->text();
+            p.siparisEkle()->click();
+        });
+        girisler.value(u"Sepete Ekle"_s)->trigger();
+        QCOMPARE(barkod, liste().stok().value(2, u"BARKOD"_s).toString());
+        QCOMPARE(sepet->islemler, (QStringList{u"SepetYenile"_s, u"SepetSatirEkle %1 1"_s.arg(stokno)}));
     }
 
     void onizleme()
