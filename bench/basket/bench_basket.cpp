@@ -19,15 +19,14 @@
 #include "server/ServerCall.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/Storage.h"
+#include "support/RatioReporting.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -118,44 +117,6 @@ void executesOnOneConnection(benchmark::State &state)
     clone->close();
 }
 
-void repeated(benchmark::internal::Benchmark *b)
-{
-    b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-}
-
-std::map<std::string, double> &timePerRun()
-{
-    static std::map<std::string, double> times;
-    return times;
-}
-
-// Keeps the fastest of the five runs of each benchmark, the one least disturbed by other work.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                timePerRun()[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(const char *what, const char *measured, const char *base)
-{
-    const auto &times = timePerRun();
-    const auto m = times.find(measured);
-    const auto b = times.find(base);
-    if (m != times.end() && b != times.end() && b->second > 0)
-        std::printf("%-58s %7.2f x %s\n", what, m->second / b->second, base);
-}
-
 bool prepare(Setup &s)
 {
     QString error;
@@ -204,10 +165,10 @@ bool prepare(Setup &s)
 
 } // namespace
 
-BENCHMARK(tickAll)->Apply(repeated);
-BENCHMARK(connectOnly)->Apply(repeated);
-BENCHMARK(connectAndPrepare)->Apply(repeated);
-BENCHMARK(executesOnOneConnection)->Apply(repeated);
+BENCHMARK(tickAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
+BENCHMARK(connectOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
+BENCHMARK(connectAndPrepare)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
+BENCHMARK(executesOnOneConnection)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
 
 int main(int argc, char **argv)
 {

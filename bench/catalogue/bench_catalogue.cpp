@@ -22,6 +22,7 @@
 #include "server/ServerCall.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/Storage.h"
+#include "support/RatioReporting.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
@@ -31,9 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -93,35 +92,6 @@ void serverQueryOnly(benchmark::State &state)
     state.counters["rows"] = productCount;
 }
 
-void repeated(benchmark::internal::Benchmark *b)
-{
-    b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-}
-
-std::map<std::string, double> &timePerRun()
-{
-    static std::map<std::string, double> times;
-    return times;
-}
-
-// Keeps the fastest of the five runs of each benchmark, the one least disturbed by other work.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                timePerRun()[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 bool prepare(Setup &s)
 {
     QString error;
@@ -165,19 +135,10 @@ bool prepare(Setup &s)
     return s.form->sbilgi().CARINO() != 0;
 }
 
-void printRatio(const char *what, const char *measured, const char *base)
-{
-    const auto &times = timePerRun();
-    const auto m = times.find(measured);
-    const auto b = times.find(base);
-    if (m != times.end() && b != times.end() && b->second > 0)
-        std::printf("%-58s %7.2f x %s (%.1f ms vs %.1f ms)\n", what, m->second / b->second, base, m->second, b->second);
-}
-
 } // namespace
 
-BENCHMARK(searchEndToEnd)->Apply(repeated);
-BENCHMARK(serverQueryOnly)->Apply(repeated);
+BENCHMARK(searchEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
+BENCHMARK(serverQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(repeated);
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,7 @@
 #include "server/InProcessRpcServer.h"
 #include "server/MethodRegistry.h"
 #include "server/TServerMethods1Client.h"
+#include "support/RatioReporting.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -28,7 +29,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -335,49 +335,6 @@ void copyPacketBytes(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * packet.size());
     state.counters["packet_KiB"] = double(packet.size()) / 1024;
-}
-
-// --- ratios ----------------------------------------------------------------------------------------
-
-// Every benchmark runs five times and the ratios take the fastest run of each, which is the one least
-// disturbed by other work on a shared machine.
-void repeated(benchmark::internal::Benchmark *b)
-{
-    b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
-        "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-}
-
-// Per benchmark function: real time for the round trips (they wait on another thread and the
-// network stack), CPU time for the single-threaded decoding (so that other load on the machine does
-// not enter the ratio).
-std::map<std::string, double> &timePerRun()
-{
-    static std::map<std::string, double> times;
-    return times;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                timePerRun()[run.run_name.function_name] = run.run_name.str().find("real_time") != std::string::npos
-                                                               ? run.GetAdjustedRealTime()
-                                                               : run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(const char *what, const char *measured, const char *floor)
-{
-    const auto &times = timePerRun();
-    const auto m = times.find(measured);
-    const auto f = times.find(floor);
-    if (m != times.end() && f != times.end() && f->second > 0)
-        std::printf("%-52s %7.2f x %s\n", what, m->second / f->second, floor);
 }
 
 } // namespace
