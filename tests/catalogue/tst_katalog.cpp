@@ -1,4 +1,3 @@
-#include "KatalogSunucusu.h"
 #include "OrnekJpeg.h"
 
 #include "app/BusyIndicator.h"
@@ -16,6 +15,7 @@
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StandinProcess.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -138,7 +138,7 @@ class TestKatalog : public QObject
 {
     Q_OBJECT
 
-    KatalogSunucusu sunucu;
+    StandinProcess sunucu;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<KayitliSepet> sepet;
     Katalog *katalog = nullptr;
@@ -148,7 +148,7 @@ class TestKatalog : public QObject
         katalog = nullptr;
         form.reset();
         MainWindowDependencies bag;
-        bag.dagitim = sunucu.dagitim();
+        bag.dagitim = sunucu.deployment();
         bag.sonlandir = [](int) {};
         bag.adresAc = [](const QString &) { return true; };
         bag.giris = [makine, tipDegistir](TForm1 &f) {
@@ -196,7 +196,11 @@ class TestKatalog : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(sunucu.baslat(), qPrintable(sunucu.hata())); }
+    void initTestCase()
+    {
+        QVERIFY2(sunucu.init(300), qPrintable(sunucu.error()));
+        QVERIFY2(sunucu.start({}), qPrintable(sunucu.error()));
+    }
 
     void init() { pencereKur(u"DEMO-DEMO"_s); }
 
@@ -698,7 +702,7 @@ private slots:
         const int resimsiz = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 0; });
         {
             Tstokayarinti p;
-            p.setWebHost(sunucu.dagitim());
+            p.setWebHost(sunucu.deployment());
             p._stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
             QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
             p.ResimGoster();
@@ -707,7 +711,7 @@ private slots:
         {
             // The host answers a short text for a product without a picture: nothing changes.
             Tstokayarinti p;
-            p.setWebHost(sunucu.dagitim());
+            p.setWebHost(sunucu.deployment());
             p._stokno = liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt();
             QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
             p.ResimGoster();
@@ -716,7 +720,7 @@ private slots:
         {
             // Closed before the download ends: nothing is touched.
             auto p = std::make_unique<Tstokayarinti>();
-            p->setWebHost(sunucu.dagitim());
+            p->setWebHost(sunucu.deployment());
             p->_stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
             p->ResimGoster();
             p.reset();

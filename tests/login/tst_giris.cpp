@@ -1,6 +1,6 @@
 #include "BoxCatcher.h"
 #include "Klavye.h"
-#include "StandinProcess.h"
+#include "support/StandinProcess.h"
 #include "app/AyarDosyasi.h"
 #include "app/BusyIndicator.h"
 #include "app/Tgirisform.h"

@@ -1,5 +1,5 @@
 #include "BoxCatcher.h"
-#include "StandinProcess.h"
+#include "support/StandinProcess.h"
 #include "app/Tdosyaindir.h"
 #include "platform/net/PackageSignature.h"
 

@@ -1,4 +1,4 @@
-#include "StandinProcess.h"
+#include "support/StandinProcess.h"
 
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -37,13 +37,13 @@ bool StandinProcess::run(const QStringList &arguments)
     return true;
 }
 
-bool StandinProcess::init()
+bool StandinProcess::init(int products)
 {
     if (program().isEmpty()) {
         m_error = u"ORVANE_SERVER is not set"_s;
         return false;
     }
-    return run({u"init-demo"_s, u"--db"_s, m_dir.filePath(u"demo.sqlite"_s), u"--products"_s, u"60"_s,
+    return run({u"init-demo"_s, u"--db"_s, m_dir.filePath(u"demo.sqlite"_s), u"--products"_s, QString::number(products),
                 u"--signing-dir"_s, m_dir.filePath(u"demo-signing"_s)});
 }
 

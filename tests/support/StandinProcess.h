@@ -22,8 +22,8 @@ public:
     StandinProcess(const StandinProcess &) = delete;
     StandinProcess &operator=(const StandinProcess &) = delete;
 
-    // Creates the demo database; false (with the reason in error()) on failure.
-    bool init();
+    // Creates the demo database with that many products; false (with the reason in error()) on failure.
+    bool init(int products = 60);
     // Starts serving; waits until both ports answer.
     bool start(const Options &options);
     void stop();
