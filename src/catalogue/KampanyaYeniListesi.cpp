@@ -7,6 +7,7 @@
 #include "app/SearchBar.h"
 #include "app/TForm1.h"
 #include "catalogue/KatalogGridleri.h"
+#include "catalogue/ListeGridOlaylari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
@@ -14,9 +15,7 @@
 #include "util/ParaBicimi.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
-#include <QTableView>
 
 #include <atomic>
 
@@ -43,10 +42,7 @@ KampanyaYeniListesi::KampanyaYeniListesi(Tur tur, TForm1 &form, DataGrid &grid,
         KatalogGridleri::kampanyaGridKur(listeGrid);
     listeGrid.attach(liste);
     connect(&listeGrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    gridNesnesi = &listeGrid;
-    gorunum = listeGrid.view();
-    gorunum->installEventFilter(this);
-    gridNesnesi->installEventFilter(this);
+    new ListeGridOlaylari(listeGrid, [this] { Duzenle(); }, [this] { UrunAc(); }, this);
 }
 
 void KampanyaYeniListesi::SayfaGosterildi()
@@ -125,16 +121,3 @@ void KampanyaYeniListesi::UrunAc()
              stokno);
 }
 
-bool KampanyaYeniListesi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == gridNesnesi && event->type() == QEvent::Resize)
-        Duzenle();
-    if (watched == gorunum && event->type() == QEvent::KeyPress) {
-        const int tus = static_cast<QKeyEvent *>(event)->key();
-        if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
-            UrunAc();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}

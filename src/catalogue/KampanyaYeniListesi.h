@@ -34,9 +34,6 @@ public:
 signals:
     void yuklemeBitti(bool basarili);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void YuklemeBitir(bool basarili, qsizetype adet);
     void Duzenle();
@@ -47,7 +44,4 @@ private:
     std::function<StokAyrintiBaglami()> baglam;
     MemoryTable *liste;
     bool suruyor = false;
-    // Compared in the event filter, which also sees events while the grid is being torn down.
-    QObject *gridNesnesi = nullptr;
-    QObject *gorunum = nullptr;
 };

@@ -8,16 +8,15 @@
 #include "app/TForm1.h"
 #include "catalogue/AramaKutusu.h"
 #include "catalogue/KatalogGridleri.h"
+#include "catalogue/ListeGridOlaylari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
 #include "util/MesajGoster.h"
 #include "util/ParaBicimi.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableView>
 #include <QToolButton>
 
 #include <atomic>
@@ -57,10 +56,7 @@ StokListesi::StokListesi(TForm1 &form, DataGrid &grid, std::function<StokAyrinti
         }
     }
     connect(&stokgrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    gridNesnesi = &stokgrid;
-    gorunum = stokgrid.view();
-    gorunum->installEventFilter(this);
-    gridNesnesi->installEventFilter(this);
+    new ListeGridOlaylari(stokgrid, [this] { StokGridDuzenle(); }, [this] { UrunAc(); }, this);
 }
 
 StokListesi::~StokListesi() = default;
@@ -177,16 +173,3 @@ void StokListesi::UrunAc()
     ::UrunAc(baglam(), AcilisKaynagi::StokListesi, *tablo, stokno);
 }
 
-bool StokListesi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == gridNesnesi && event->type() == QEvent::Resize)
-        StokGridDuzenle();
-    if (watched == gorunum && event->type() == QEvent::KeyPress) {
-        const int tus = static_cast<QKeyEvent *>(event)->key();
-        if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
-            UrunAc();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}

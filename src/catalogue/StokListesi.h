@@ -45,9 +45,6 @@ signals:
     // A search has ended, successfully or not.
     void aramaBitti(bool basarili);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void AramaBitir(bool basarili, qsizetype adet);
 
@@ -58,7 +55,4 @@ private:
     AramaKutusu *kutu;
     QMenu *menu = nullptr;
     bool suruyor = false;
-    // Compared in the event filter, which also sees events while the grid is being torn down.
-    QObject *gridNesnesi = nullptr;
-    QObject *gorunum = nullptr;
 };
