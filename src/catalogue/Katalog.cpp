@@ -22,15 +22,8 @@ Katalog::Katalog(TForm1 &form, Deployment dagitim, SepetIslemleri *sepet)
                                        *sayfalar->veriGrid(GridNames::kampanya), baglamVer);
 
     // The session's column rights were set at login, before the catalogue exists.
-    for (const QString &ad : {GridNames::stok, GridNames::yeni, GridNames::kampanya}) {
-        DataGrid *grid = sayfalar->veriGrid(ad);
-        const GridColumnRights haklar = sayfalar->kolonHaklari(ad);
-        for (const QString &alan : haklar.fields()) {
-            const GridColumnRights::Right hak = *haklar.right(alan);
-            grid->setColumnInChooser(alan, hak.offered);
-            grid->setColumnVisible(alan, hak.shown);
-        }
-    }
+    for (const QString &ad : {GridNames::stok, GridNames::yeni, GridNames::kampanya})
+        sayfalar->kolonHaklari(ad).applyTo(*sayfalar->veriGrid(ad));
 
     connect(&form, &TForm1::aramaIstendi, stok, [this] { stok->AramaBaslat(); });
     connect(form.aramaCubugu()->temizleButonu(), &QToolButton::clicked, stok, &StokListesi::Temizle);
