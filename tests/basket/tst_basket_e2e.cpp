@@ -18,6 +18,7 @@
 #include "server/ServerCall.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StandinProcess.h"
 #include "util/MakineKimligi.h"
 #include "util/ParaBicimi.h"
 
@@ -25,41 +26,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs an orvane-server command to its end; its output on failure.
-QString runServerCommand(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("ORVANE_SERVER"), args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return u"orvane-server %1 failed: %2%3"_s.arg(args.join(u' '),
-                                                      QString::fromLocal8Bit(p.readAllStandardOutput()),
-                                                      QString::fromLocal8Bit(p.readAllStandardError()));
-    return {};
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Types text key by key, Turkish letters included (QTest::keyClicks takes Latin-1 only).
 void yaz(QWidget *w, const QString &metin)
@@ -82,47 +60,19 @@ class TestBasketEndToEnd : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString db;
+    StandinProcess sunucuIslemi;
     Deployment dagitim;
-    QProcess server;
 
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY2(!qEnvironmentVariableIsEmpty("ORVANE_SERVER"), "ORVANE_SERVER names the server program");
-        db = dir.filePath(u"e2e.sqlite"_s);
-        QString failure = runServerCommand({u"init-demo"_s, u"--db"_s, db, u"--products"_s, u"300"_s});
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-        const quint16 port = freePort();
-        dagitim.setCompanyDomain(u"127.0.0.1"_s);
-        dagitim.setServerPort(port);
-        failure = runServerCommand({u"register"_s, u"--db"_s, db, u"--machine-id"_s, BilgisayarIdAl(dagitim),
-                                    u"--user"_s, u"YOLCU"_s, u"--type"_s, u"3"_s});
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(qEnvironmentVariable("ORVANE_SERVER"),
-                     {u"serve"_s, u"--db"_s, db, u"--port"_s, QString::number(port), u"--listen"_s, u"127.0.0.1"_s,
-                      u"--http-port"_s, u"0"_s});
-        QVERIFY(server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [port] {
-                QTcpSocket s;
-                s.connectToHost(QHostAddress::LocalHost, port);
-                return s.waitForConnected(200);
-            }(),
-            20000);
-    }
-
-    void cleanupTestCase()
-    {
-        server.terminate();
-        if (!server.waitForFinished(5000))
-            server.kill();
-        server.waitForFinished();
+        QVERIFY2(sunucuIslemi.init(300), qPrintable(sunucuIslemi.error()));
+        QVERIFY2(sunucuIslemi.start({}), qPrintable(sunucuIslemi.error()));
+        dagitim = sunucuIslemi.deployment();
+        QVERIFY2(sunucuIslemi.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(dagitim), u"--user"_s, u"YOLCU"_s,
+                               u"--type"_s, u"3"_s}),
+                 qPrintable(sunucuIslemi.error()));
     }
 
     void oneOrderEndToEnd()
@@ -160,7 +110,7 @@ private slots:
         int urunNo = 0;
         {
             auto veritabani = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"e2e-check"_s);
-            veritabani.setDatabaseName(db);
+            veritabani.setDatabaseName(sunucuIslemi.database());
             QVERIFY(veritabani.open());
             QSqlQuery q(veritabani);
             QVERIFY(q.exec(u"SELECT id, code FROM products ORDER BY id LIMIT 1"_s) && q.next());

@@ -43,14 +43,14 @@ bool StandinProcess::init(int products)
         m_error = u"ORVANE_SERVER is not set"_s;
         return false;
     }
-    return run({u"init-demo"_s, u"--db"_s, m_dir.filePath(u"demo.sqlite"_s), u"--products"_s, QString::number(products),
+    return run({u"init-demo"_s, u"--db"_s, database(), u"--products"_s, QString::number(products),
                 u"--signing-dir"_s, m_dir.filePath(u"demo-signing"_s)});
 }
 
 bool StandinProcess::admin(const QStringList &arguments)
 {
     QStringList all = arguments;
-    all << u"--db"_s << m_dir.filePath(u"demo.sqlite"_s);
+    all << u"--db"_s << database();
     return run(all);
 }
 
@@ -72,7 +72,7 @@ bool StandinProcess::start(const Options &options)
     m_httpPort = freePort();
     QStringList arguments = {u"serve"_s,
                              u"--db"_s,
-                             m_dir.filePath(u"demo.sqlite"_s),
+                             database(),
                              u"--listen"_s,
                              u"127.0.0.1"_s,
                              u"--port"_s,

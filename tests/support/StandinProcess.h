@@ -39,6 +39,7 @@ public:
     quint16 port() const { return m_port; }
     quint16 httpPort() const { return m_httpPort; }
     QString folder() const { return m_dir.path(); }
+    QString database() const { return m_dir.filePath(QStringLiteral("demo.sqlite")); }
     const QString &error() const { return m_error; }
 
     static QString program();
