@@ -7,22 +7,15 @@
 // The ratios say which share of "tick all" goes to connecting and preparing.
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
-#include "demo/DemoData.h"
-#include "methods/StandinMethods.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/rpc/ServerMethodCommand.h"
 #include "platform/table/MemoryTable.h"
 #include "server/BaglantiKur.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "server/ServerCall.h"
-#include "storage/DatabaseUrl.h"
-#include "storage/Storage.h"
+#include "support/DemoBackend.h"
 #include "support/RatioReporting.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,10 +31,7 @@ const QString tickCommand = u"TServerMethods1.SepetSecimGuncelle"_s;
 // Built by main while the application object lives.
 struct Setup
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Storage> storage;
-    MethodRegistry registry;
-    std::unique_ptr<InProcessRpcServer> server;
+    DemoBackend backend;
     ServerConnection bagc;
     TSonucBilgisi sbilgi;
     std::unique_ptr<BasketPage> page;
@@ -119,22 +109,10 @@ void executesOnOneConnection(benchmark::State &state)
 
 bool prepare(Setup &s)
 {
-    QString error;
-    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(s.dir.filePath(u"bench.sqlite"_s), &error);
-    if (!url)
-        return false;
-    s.storage = Storage::open(*url);
-    DemoData::create(s.storage->database(), basketLines + 50);
-    registerBuiltinMethods(s.registry);
-    registerAllMethods(s.registry, *s.storage);
-    RpcServerOptions options;
-    options.listenAddress = QHostAddress::LocalHost;
-    options.port = 0;
-    s.server = std::make_unique<InProcessRpcServer>(s.registry, options);
-    if (!s.server->isListening())
+    if (!s.backend.create(basketLines + 50) || !s.backend.serve())
         return false;
     s.bagc.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
-    s.bagc.setParam(ServerConnection::portKey(), QString::number(s.server->port()));
+    s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
 
     // The demo customer, with one basket line per product.
     bool ok = ServerCall::onConnection(

@@ -8,27 +8,21 @@
 #include "app/TForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
-#include "demo/DemoData.h"
 #include "methods/CallerCheck.h"
 #include "methods/Guarded.h"
 #include "methods/MethodArgs.h"
 #include "methods/ProductTable.h"
-#include "methods/StandinMethods.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "server/ServerCall.h"
-#include "storage/DatabaseUrl.h"
 #include "storage/Storage.h"
+#include "support/DemoBackend.h"
 #include "support/RatioReporting.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,11 +36,8 @@ constexpr int productCount = 10000;
 
 struct Setup
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Storage> storage;
+    DemoBackend backend;
     QList<Product> products;
-    MethodRegistry registry;
-    std::unique_ptr<InProcessRpcServer> server;
     std::unique_ptr<TForm1> form;
 };
 
@@ -55,9 +46,9 @@ Setup *setup = nullptr;
 // What the replaced search method does for one caller.
 QByteArray answer(const TSonucBilgisi &session)
 {
-    const Caller caller = CallerCheck::resolve(*setup->storage, session, session.CARINO());
+    const Caller caller = CallerCheck::resolve(setup->backend.storage(), session, session.CARINO());
     return ProductTable::build(ProductTable::List::Stock, setup->products,
-                               setup->storage->catalogue().discounts(caller.accountId), caller.user.customerType);
+                               setup->backend.storage().catalogue().discounts(caller.accountId), caller.user.customerType);
 }
 
 void searchEndToEnd(benchmark::State &state)
@@ -94,33 +85,23 @@ void serverQueryOnly(benchmark::State &state)
 
 bool prepare(Setup &s)
 {
-    QString error;
-    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(s.dir.filePath(u"bench.sqlite"_s), &error);
-    if (!url)
+    if (!s.backend.create(productCount))
         return false;
-    s.storage = Storage::open(*url);
-    DemoData::create(s.storage->database(), productCount);
     for (int id = 1; id <= productCount; ++id) {
-        if (std::optional<Product> p = s.storage->catalogue().product(id))
+        if (std::optional<Product> p = s.backend.storage().catalogue().product(id))
             s.products.append(*p);
     }
     if (s.products.size() != productCount)
         return false;
-    registerBuiltinMethods(s.registry);
-    registerAllMethods(s.registry, *s.storage);
-    s.registry.add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
+    s.backend.registry().add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
                        return MethodArgs::reply(2, RpcValue::table(answer(args.session(1))));
                    }));
-    RpcServerOptions options;
-    options.listenAddress = QHostAddress::LocalHost;
-    options.port = 0;
-    s.server = std::make_unique<InProcessRpcServer>(s.registry, options);
-    if (!s.server->isListening())
+    if (!s.backend.serve())
         return false;
 
     MainWindowDependencies deps;
     deps.dagitim.setCompanyDomain(u"127.0.0.1"_s);
-    deps.dagitim.setServerPort(s.server->port());
+    deps.dagitim.setServerPort(s.backend.port());
     deps.sonlandir = [](int) {};
     deps.adresAc = [](const QString &) { return true; };
     deps.giris = [](TForm1 &f) {
