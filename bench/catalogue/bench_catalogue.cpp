@@ -48,7 +48,8 @@ QByteArray answer(const TSonucBilgisi &session)
 {
     const Caller caller = CallerCheck::resolve(setup->backend.storage(), session, session.CARINO());
     return ProductTable::build(ProductTable::List::Stock, setup->products,
-                               setup->backend.storage().catalogue().discounts(caller.accountId), caller.user.customerType);
+                               setup->backend.storage().catalogue().discounts(caller.accountId),
+                               caller.user.customerType);
 }
 
 void searchEndToEnd(benchmark::State &state)
@@ -93,9 +94,10 @@ bool prepare(Setup &s)
     }
     if (s.products.size() != productCount)
         return false;
-    s.backend.registry().add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
-                       return MethodArgs::reply(2, RpcValue::table(answer(args.session(1))));
-                   }));
+    s.backend.registry().add(u"StokAraGetir"_s,
+                             guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
+                                 return MethodArgs::reply(2, RpcValue::table(answer(args.session(1))));
+                             }));
     if (!s.backend.serve())
         return false;
 

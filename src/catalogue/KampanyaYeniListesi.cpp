@@ -42,7 +42,8 @@ KampanyaYeniListesi::KampanyaYeniListesi(Tur tur, TForm1 &form, DataGrid &grid,
         KatalogGridleri::kampanyaGridKur(listeGrid);
     listeGrid.attach(liste);
     connect(&listeGrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    new ListeGridOlaylari(listeGrid, [this] { Duzenle(); }, [this] { UrunAc(); }, this);
+    new ListeGridOlaylari(
+        listeGrid, [this] { Duzenle(); }, [this] { UrunAc(); }, this);
 }
 
 void KampanyaYeniListesi::SayfaGosterildi()
@@ -120,4 +121,3 @@ void KampanyaYeniListesi::UrunAc()
     ::UrunAc(baglam(), tur == Tur::Yeni ? AcilisKaynagi::YeniStoklar : AcilisKaynagi::KampanyaliStoklar, *liste,
              stokno);
 }
-

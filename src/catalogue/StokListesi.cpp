@@ -56,7 +56,8 @@ StokListesi::StokListesi(TForm1 &form, DataGrid &grid, std::function<StokAyrinti
         }
     }
     connect(&stokgrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
-    new ListeGridOlaylari(stokgrid, [this] { StokGridDuzenle(); }, [this] { UrunAc(); }, this);
+    new ListeGridOlaylari(
+        stokgrid, [this] { StokGridDuzenle(); }, [this] { UrunAc(); }, this);
 }
 
 StokListesi::~StokListesi() = default;
@@ -172,4 +173,3 @@ void StokListesi::UrunAc()
     const qint32 stokno = tablo->value(satir, u"STOK_STOKNO"_s).toInt();
     ::UrunAc(baglam(), AcilisKaynagi::StokListesi, *tablo, stokno);
 }
-

@@ -71,7 +71,7 @@ private slots:
         QVERIFY2(sunucuIslemi.start({}), qPrintable(sunucuIslemi.error()));
         dagitim = sunucuIslemi.deployment();
         QVERIFY2(sunucuIslemi.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(dagitim), u"--user"_s, u"YOLCU"_s,
-                               u"--type"_s, u"3"_s}),
+                                     u"--type"_s, u"3"_s}),
                  qPrintable(sunucuIslemi.error()));
     }
 

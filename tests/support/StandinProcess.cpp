@@ -43,8 +43,8 @@ bool StandinProcess::init(int products)
         m_error = u"ORVANE_SERVER is not set"_s;
         return false;
     }
-    return run({u"init-demo"_s, u"--db"_s, database(), u"--products"_s, QString::number(products),
-                u"--signing-dir"_s, m_dir.filePath(u"demo-signing"_s)});
+    return run({u"init-demo"_s, u"--db"_s, database(), u"--products"_s, QString::number(products), u"--signing-dir"_s,
+                m_dir.filePath(u"demo-signing"_s)});
 }
 
 bool StandinProcess::admin(const QStringList &arguments)
