@@ -5,6 +5,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 using namespace Qt::StringLiterals;
 
 StandinProcess::StandinProcess() = default;
@@ -84,6 +88,8 @@ bool StandinProcess::start(const Options &options)
     // An empty key keeps the server from falling back on the build's demo key.
     arguments << u"--signing-key="_s + options.signingKey;
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies must not leave its server holding the runner's output pipe open.
+    m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_server.start(program(), arguments);
     if (!m_server.waitForStarted(10000)) {
         m_error = m_server.errorString();
