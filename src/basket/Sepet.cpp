@@ -7,6 +7,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
+#include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
 #include "util/ParaBicimi.h"
 
@@ -19,7 +20,7 @@
 
 #include <cmath>
 #include <optional>
-#include <stdexcept>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -96,10 +97,7 @@ void Sepet::SepetYenile()
         return;
     {
         GuncellemeKilidi kilit(*page->sepetgrid());
-        QString hata;
-        if (!tablo->loadPacket(paket, &hata))
-            throw std::runtime_error(hata.toStdString());
-        ParaFormatla(*tablo);
+        ListeYukle(*tablo, paket);
         yuklu = true;
     }
     if (bag.baslikYaz)

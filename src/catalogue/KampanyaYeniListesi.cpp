@@ -11,8 +11,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
+#include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
-#include "util/ParaBicimi.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -70,11 +70,7 @@ void KampanyaYeniListesi::SayfaGosterildi()
                 [&](TServerMethods1Client &proxy) {
                     const QByteArray paket =
                         hangisi == Tur::Yeni ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, musteriTipi);
-                    // A packet that does not load leaves the previous rows in place.
-                    QString hata;
-                    if (!hedef->loadPacket(paket, &hata))
-                        throw std::runtime_error(hata.toStdString());
-                    ParaFormatla(*hedef);
+                    ListeYukle(*hedef, paket);
                     sonuc->adet = hedef->rowCount();
                 },
                 false);

@@ -12,8 +12,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
+#include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
-#include "util/ParaBicimi.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -96,10 +96,7 @@ void StokListesi::AramaBaslat()
                     auto bilgi = std::make_unique<TSonucBilgisi>();
                     bilgi->Kopyala(*kopya);
                     const QByteArray paket = proxy.StokAraGetir(metin, std::move(bilgi));
-                    QString hata;
-                    if (!hedef->loadPacket(paket, &hata))
-                        throw std::runtime_error(hata.toStdString());
-                    ParaFormatla(*hedef);
+                    ListeYukle(*hedef, paket);
                     sonuc->adet = hedef->rowCount();
                 },
                 false);
