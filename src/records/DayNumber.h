@@ -8,7 +8,7 @@
 // The same numbering is the serial date of spreadsheets after February 1900.
 namespace DayNumber {
 
-// 0 for an invalid (empty) date-time. Wall-clock date and time, whatever the time spec.
+// 0 for an invalid (empty) date-time. Wall-clock date and time, whatever the time zone setting.
 double fromDateTime(const QDateTime &dateTime);
 double fromDate(const QDate &date);
 
