@@ -1,5 +1,5 @@
 // Exporting a large grid to .xls against the cost of writing the same number of bytes with QFile.
-#include "util/XlsWriter.h"
+#include "platform/export/XlsWriter.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "records/RecordJson.h"
 
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 #include "records/TAcilisEkranlar.h"
 #include "records/TAcilisEkranlariki.h"
 #include "records/TMobilCariBilgisi.h"

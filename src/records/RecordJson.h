@@ -9,7 +9,8 @@
 //   {"type":"<unit>.<Class>","id":1,"fields":{"F…":value, …}}
 // "fields" holds every field in declaration order under its own name. Objects get ids counting up from 1 in the
 // order they are written, nested ones included. int32 and double fields are numbers, text fields strings, bool
-// fields true/false, dates day numbers (records/DayNumber.h), arrays of records arrays of objects in this form.
+// fields true/false, dates day numbers (platform/table/DayNumber.h), arrays of records arrays of objects in this
+// form.
 // The lists (TMobilStoklar, TMobilSepetler, TAcilisEkranlar) carry their items in one array field "FItems".
 // A double that is not finite is written as null and read back as NaN.
 //

@@ -1,30 +1,6 @@
-#include "MesajGoster.h"
+#include "util/MesajGoster.h"
 
 #include "platform/tasks/UiThread.h"
-
-#include <atomic>
-
-namespace {
-
-std::atomic<MessagePresenter *> installedPresenter{nullptr};
-
-int present(const MessageRequest &request)
-{
-    MessagePresenter *presenter = installedPresenter.load();
-    return presenter ? presenter->present(request) : MesajSonucu::Yok;
-}
-
-} // namespace
-
-void setMessagePresenter(MessagePresenter *presenter)
-{
-    installedPresenter.store(presenter);
-}
-
-MessagePresenter *messagePresenter()
-{
-    return installedPresenter.load();
-}
 
 int MesajGoster(const QString &metin, int tur, const QList<int> &dugmeler, int odak)
 {
@@ -32,6 +8,6 @@ int MesajGoster(const QString &metin, int tur, const QList<int> &dugmeler, int o
     int sonuc = MesajSonucu::Yok;
     // From a background step the dialog is shown on the UI thread and the step waits for the
     // answer; while the application shuts down nobody can answer, which reads as no button.
-    runOnUiThread([&] { sonuc = present(request); });
+    runOnUiThread([&] { sonuc = presentMessage(request); });
     return sonuc;
 }

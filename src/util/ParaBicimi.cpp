@@ -2,8 +2,6 @@
 
 #include "platform/table/MemoryTable.h"
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 void ParaFormatla(MemoryTable &table)
@@ -22,13 +20,5 @@ QString ParaYaz(double tutar, const QLocale &yerel)
 
 double Yuvarla2(double x, const QLocale &yerel)
 {
-    // Infinity and NaN have no digits to round; they pass through rather than turning into
-    // an unreadable text.
-    if (!std::isfinite(x))
-        return x;
-    QString text = NumberFormat(u"#,###,##.00"_s).format(x, yerel);
-    text.remove(yerel.groupSeparator());
-    bool ok = false;
-    const double rounded = yerel.toDouble(text, &ok);
-    return ok ? rounded : x;
+    return NumberFormat::roundToCents(x, yerel);
 }

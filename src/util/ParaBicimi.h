@@ -17,6 +17,5 @@ void ParaFormatla(MemoryTable &table);
 // The amount as text in money format ("1.234,50" with Turkish separators).
 QString ParaYaz(double tutar, const QLocale &yerel = NumberFormat::displayLocale());
 
-// x rounded to two decimals, halves away from zero, by writing it with "#,###,##.00", removing
-// the thousands separators and reading it back with the same separators.
+// x rounded to two decimals, halves away from zero (NumberFormat::roundToCents).
 double Yuvarla2(double x, const QLocale &yerel = NumberFormat::displayLocale());

@@ -1,7 +1,7 @@
 #include "methods/BasketTable.h"
 
 #include "platform/table/TablePacket.h"
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 
 using namespace Qt::StringLiterals;
 

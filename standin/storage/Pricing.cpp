@@ -1,6 +1,6 @@
 #include "storage/Pricing.h"
 
-#include "util/ParaBicimi.h"
+#include "platform/table/NumberFormat.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -23,7 +23,7 @@ double Pricing::round2(double value)
             return rounded == 0 ? 0.0 : std::copysign(rounded, value);
         }
     }
-    return Yuvarla2(value, QLocale::c());
+    return NumberFormat::roundToCents(value, QLocale::c());
 }
 
 namespace {

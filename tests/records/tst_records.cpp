@@ -1,6 +1,6 @@
 #include "RecordFiller.h"
 
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 #include "records/TAcilisEkranlariki.h"
 #include "records/TMobilCariBilgisi.h"
 #include "records/TMobilSepet.h"

@@ -1,4 +1,4 @@
-#include "util/XlsWriter.h"
+#include "platform/export/XlsWriter.h"
 
 #include <QDir>
 #include <QFile>

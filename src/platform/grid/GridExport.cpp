@@ -4,8 +4,8 @@
 #include "platform/grid/GridModel.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
-#include "records/DayNumber.h"
-#include "util/XlsWriter.h"
+#include "platform/table/DayNumber.h"
+#include "platform/export/XlsWriter.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

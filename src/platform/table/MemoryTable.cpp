@@ -3,7 +3,7 @@
 #include "platform/table/NumberFormat.h"
 #include "platform/table/TableColumn.h"
 #include "platform/table/TablePacket.h"
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 
 #include <QDateTime>
 

@@ -96,3 +96,16 @@ QLocale NumberFormat::displayLocale(const QLocale &system)
         return QLocale(QLocale::Turkish, QLocale::Turkey);
     return system;
 }
+
+double NumberFormat::roundToCents(double x, const QLocale &locale)
+{
+    // Infinity and NaN have no digits to round; they pass through rather than turning into
+    // an unreadable text.
+    if (!std::isfinite(x))
+        return x;
+    QString text = NumberFormat(u"#,###,##.00"_s).format(x, locale);
+    text.remove(locale.groupSeparator());
+    bool ok = false;
+    const double rounded = locale.toDouble(text, &ok);
+    return ok ? rounded : x;
+}

@@ -20,6 +20,10 @@ public:
     // regional settings (the C/POSIX locale).
     static QLocale displayLocale(const QLocale &system = QLocale::system());
 
+    // x rounded to two decimals, halves away from zero, by writing it with "#,###,##.00", removing
+    // the thousands separators and reading it back with the same separators. Not finite: unchanged.
+    static double roundToCents(double x, const QLocale &locale);
+
 private:
     bool valid = false;
     bool grouping = false;

@@ -1,6 +1,6 @@
 #include "platform/table/TableColumn.h"
 
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 
 #include <QDateTime>
 

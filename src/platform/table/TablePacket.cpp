@@ -1,6 +1,6 @@
 #include "platform/table/TablePacket.h"
 
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>

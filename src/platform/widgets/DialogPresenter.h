@@ -1,8 +1,8 @@
 #pragma once
 
-#include "util/MesajGoster.h"
+#include "platform/widgets/MessagePresenter.h"
 
-// Draws MesajGoster's dialog as a QMessageBox: Turkish title by kind with the kind's sound, the
+// Draws the message dialog as a QMessageBox: Turkish title by kind with the kind's sound, the
 // Turkish captions of the button table, the focused button pressed by Enter, 15-point text,
 // centred over the active window. Escape and the window frame's close button answer
 // MesajSonucu::Vazgec, which is neither Yes, No nor OK, so every caller reads it as the answer it

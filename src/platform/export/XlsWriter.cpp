@@ -1,8 +1,8 @@
-#include "util/XlsWriter.h"
+#include "platform/export/XlsWriter.h"
 
-#include "records/DayNumber.h"
-#include "util/CompoundFile.h"
-#include "util/LittleEndian.h"
+#include "platform/table/DayNumber.h"
+#include "platform/export/CompoundFile.h"
+#include "platform/export/LittleEndian.h"
 
 #include <QDir>
 #include <QSaveFile>

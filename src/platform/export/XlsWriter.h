@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/XlsStringTable.h"
+#include "platform/export/XlsStringTable.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "util/XlsStringTable.h"
+#include "platform/export/XlsStringTable.h"
 
-#include "util/LittleEndian.h"
+#include "platform/export/LittleEndian.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "records/DayNumber.h"
+#include "platform/table/DayNumber.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "util/CompoundFile.h"
+#include "platform/export/CompoundFile.h"
 
-#include "util/LittleEndian.h"
+#include "platform/export/LittleEndian.h"
 
 #include <QIODevice>
 
