@@ -10,6 +10,7 @@
 #include "records/TSonucBilgisi.h"
 #include "records/TTusSonuclari.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -105,6 +106,27 @@ QByteArray sonuc(const char *fields)
     return QByteArray(R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{)") + fields + "}}";
 }
 
+// A field's kind as one letter: s text, i int32, d double, b bool, t date, a array of records.
+struct FieldKind
+{
+    char operator()(const QString &) const { return 's'; }
+    char operator()(qint32) const { return 'i'; }
+    char operator()(double) const { return 'd'; }
+    char operator()(bool) const { return 'b'; }
+    char operator()(const QDateTime &) const { return 't'; }
+    template <class R> char operator()(const std::vector<std::unique_ptr<R>> &) const { return 'a'; }
+};
+
+// A fresh record's text beside the literal it must equal, and the kinds of its fields beside theirs.
+template <class R> void addWireFormRow(const char *kinds, const char *json)
+{
+    const R fresh{};
+    QByteArray written;
+    R::visitFields(fresh, [&](const char *, const auto &value) { written += FieldKind()(value); });
+    QTest::newRow(qPrintable(R::typeName()))
+        << RecordJson::marshal(fresh) << QByteArray(json) << written << QByteArray(kinds);
+}
+
 } // namespace
 
 class RecordJsonTest : public QObject
@@ -137,6 +159,75 @@ private slots:
         checkRoundTrip(TMobilStoklar());
         QCOMPARE(RecordJson::marshal(TAcilisEkranlariki()),
                  R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[]}})");
+    }
+
+    // Every class's field names, order, kinds and defaults as they stand on the wire, written out rather than taken
+    // from the classes' own field lists.
+    void wireForm_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("expectedJson");
+        QTest::addColumn<QByteArray>("kinds");
+        QTest::addColumn<QByteArray>("expectedKinds");
+
+        addWireFormRow<TSonucBilgisi>(
+            "ssissiiissssbsssssii",
+            R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FBILGISAYARID":"","FSaticiMail":"","FSirano":0,)"
+            R"("FCariAdi":"","FSIFRE":"","FSaticiNo":0,"FCARINO":0,"FAKTIF":0,"FKullanicimail":"","FADI":"",)"
+            R"("FSaticiTelefon":"","Fcarikod":"","FVarmi":false,"FSaticiAdi":"","FBilgiSayarAdi":"","FDisip":"",)"
+            R"("FIcip":"","FBilgisayarKullanici":"","FMusteriTipi":1,"FVersion":1}})");
+        addWireFormRow<TSiparisDipAyrinti>(
+            "ssssssss",
+            R"({"type":"baglantiu.TSiparisDipAyrinti","id":1,"fields":{"FSizinMesaj":"","FDurumu":"","FVeren":"",)"
+            R"("FKargo":"","FBizimMesaj":"","FTeslimCinsi":"","FKargoCinsi":"","FSaticiNotu":""}})");
+        addWireFormRow<TTusSonuclari>(
+            "iiiiii",
+            R"({"type":"baglantiu.TTusSonuclari","id":1,"fields":{"FAlindi":0,"FOnaylandi":0,"FParcaliHazirlandi":0,)"
+            R"("FSevkEdildi":0,"FHazirlandi":0,"FGoruldu":0}})");
+        addWireFormRow<TMobilStok>(
+            "iisisdsissdddssddsddddsisddsdsisssd",
+            R"({"type":"mobilstokunit.TMobilStok","id":1,"fields":{"FStokNo":0,"FResimVar":0,"FResim":"","FYeni":0,)"
+            R"("FDepartman":"","FVerilenSiparis":0,"FAltGrup":"","FDurum":0,"FRenk":"","FBirim":"ADET","FKDV":20,)"
+            R"("FAlinanSiparis":0,"FIsk2":0,"FAnaGrup":"","FKod":"","FIsk3":0,"FListeFiyati":0,"FBeden":"",)"
+            R"("FNetFiyat":0,"FIsk1":0,"FKDVliFiyat":0,"FIsk4":0,"FOzelKod":"","FKampnayali":0,"FBarkod":"",)"
+            R"("FIndirimOran":0,"FKalan":0,"FUreticiKod":"","FKampanyaliFiyat":0,"FOemNo":"","FBarkodNo":0,"FPKod":"",)"
+            R"("FDpKod":"","FAdi":"","FFiyat":0}})");
+        addWireFormRow<TMobilStoklar>("a", R"({"type":"mobilstokunit.TMobilStoklar","id":1,"fields":{"FItems":[]}})");
+        addWireFormRow<TMobilSepet>(
+            "iitistididddisdssdidisssssssiiidssdidssddssdsdssdsiis",
+            R"({"type":"mobilstokunit.TMobilSepet","id":1,"fields":{"FKARGOID":0,"FStokNo":0,"FTARIH":0,"FSIRANO":0,)"
+            R"("FCARIADI":"","FVERILISTARIHI":0,"FDurum":0,"FMIKTAR":0,"FVERENIDNO":0,"FNETTUTAR":0,"FKDVLITUTAR":0,)"
+            R"("FKDV":0,"FAKTAR":0,"FSAAT":"","FVERGITUTARI":0,"FPKod":"","FMODEL":"","FINDIRIMTUTAR":0,)"
+            R"("FSTOK_STOKNO":0,"FBIRIMFIYAT":0,"FSEC":0,"FOEM2":"","FOEM3":"","FAnaGrup":"","FMARKA":"","FVEREN":"",)"
+            R"("FSTOKADI":"","FOEM1":"","FCARINO":0,"FVERENSIRANO":0,"FACIKLAMA":0,"FINDIRIMORANI2":0,"FOEM4":"",)"
+            R"("FKUR":"","FINDIRIMORANI3":0,"FSIPARISNO":0,"FIDNO":0,"FOzelKod":"","FDpKod":"","FKURTL":0,)"
+            R"("FINDIRIMORANI1":0,"FDIGERADI":"","FBarkod":"","FTUTAR":0,"FURETICIKODU":"","FKalan":0,"FFINISHKOD":"",)"
+            R"("FCARIKOD":"","FNETBIRIMFIYAT":0,"FOemNo":"","FTESLIMID":0,"FResimVar":0,"FResim":""}})");
+        addWireFormRow<TMobilSepetler>("a", R"({"type":"mobilstokunit.TMobilSepetler","id":1,"fields":{"FItems":[]}})");
+        addWireFormRow<TMobilCariBilgisi>(
+            "sssssssssssssssddsssidssssssss",
+            R"({"type":"mobilstokunit.TMobilCariBilgisi","id":1,"fields":{"FBILGISAYARID":"","FSEHIR":"","FFAX1":"",)"
+            R"("FSATICIMAIL":"","FSATICIADI":"","FCARIADI":"","FEMAIL":"","FVERGIDAIRESI":"","FYETKILI":"",)"
+            R"("FAltGrup":"","FTEL2":"","FSIFRE":"","FGSM":"","FTEL1":"","FADRES2":"","FTLBORC":0,"FTLALACAK":0,)"
+            R"("FADRES1":"","FULKE":"","FAnaGrup":"","FCARINO":0,"FTLBAKIYE":0,"FVERGINO":"","FMAIL":"","FOzelKod":"",)"
+            R"("FKULLANICIADI":"","FSATICITELEFON":"","FCARIKOD":"","FFAX2":"","FILCE":""}})");
+        addWireFormRow<TAcilisEkran>(
+            "isss", R"({"type":"mobilstokunit.TAcilisEkran","id":1,"fields":{"FSiraNo":0,"FResim":"","FBaslik":"",)"
+                    R"("FArama":""}})");
+        addWireFormRow<TAcilisEkranlar>("a",
+                                        R"({"type":"mobilstokunit.TAcilisEkranlar","id":1,"fields":{"FItems":[]}})");
+        addWireFormRow<TAcilisEkranlariki>(
+            "a", R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[]}})");
+    }
+
+    void wireForm()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, expectedJson);
+        QFETCH(QByteArray, kinds);
+        QFETCH(QByteArray, expectedKinds);
+        QCOMPARE(json, expectedJson);
+        QCOMPARE(kinds, expectedKinds);
     }
 
     void sessionRecordText()
