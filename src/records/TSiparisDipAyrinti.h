@@ -1,6 +1,18 @@
 #pragma once
 
+#include "records/RecordFields.h"
+
 #include <QString>
+
+#define TSIPARISDIPAYRINTI_FIELDS(X)                                                                                   \
+    X(QString, SizinMesaj)                                                                                             \
+    X(QString, Durumu)                                                                                                 \
+    X(QString, Veren)                                                                                                  \
+    X(QString, Kargo)                                                                                                  \
+    X(QString, BizimMesaj)                                                                                             \
+    X(QString, TeslimCinsi)                                                                                            \
+    X(QString, KargoCinsi)                                                                                             \
+    X(QString, SaticiNotu)
 
 // The footer of one order: its state, delivery and cargo kinds and the messages on it.
 class TSiparisDipAyrinti
@@ -15,43 +27,8 @@ public:
 
     bool operator==(const TSiparisDipAyrinti &) const = default;
 
-    const QString &SizinMesaj() const { return FSizinMesaj; }
-    void setSizinMesaj(const QString &v) { FSizinMesaj = v; }
-    const QString &Durumu() const { return FDurumu; }
-    void setDurumu(const QString &v) { FDurumu = v; }
-    const QString &Veren() const { return FVeren; }
-    void setVeren(const QString &v) { FVeren = v; }
-    const QString &Kargo() const { return FKargo; }
-    void setKargo(const QString &v) { FKargo = v; }
-    const QString &BizimMesaj() const { return FBizimMesaj; }
-    void setBizimMesaj(const QString &v) { FBizimMesaj = v; }
-    const QString &TeslimCinsi() const { return FTeslimCinsi; }
-    void setTeslimCinsi(const QString &v) { FTeslimCinsi = v; }
-    const QString &KargoCinsi() const { return FKargoCinsi; }
-    void setKargoCinsi(const QString &v) { FKargoCinsi = v; }
-    const QString &SaticiNotu() const { return FSaticiNotu; }
-    void setSaticiNotu(const QString &v) { FSaticiNotu = v; }
-
-    // Every field under its wire name, in declaration order.
-    template <class Self, class Visitor> static void visitFields(Self &self, Visitor &&visit)
-    {
-        visit("FSizinMesaj", self.FSizinMesaj);
-        visit("FDurumu", self.FDurumu);
-        visit("FVeren", self.FVeren);
-        visit("FKargo", self.FKargo);
-        visit("FBizimMesaj", self.FBizimMesaj);
-        visit("FTeslimCinsi", self.FTeslimCinsi);
-        visit("FKargoCinsi", self.FKargoCinsi);
-        visit("FSaticiNotu", self.FSaticiNotu);
-    }
+    ORVANE_RECORD_ACCESSORS(TSIPARISDIPAYRINTI_FIELDS)
 
 private:
-    QString FSizinMesaj;
-    QString FDurumu;
-    QString FVeren;
-    QString FKargo;
-    QString FBizimMesaj;
-    QString FTeslimCinsi;
-    QString FKargoCinsi;
-    QString FSaticiNotu;
+    ORVANE_RECORD_MEMBERS(TSIPARISDIPAYRINTI_FIELDS)
 };
