@@ -5,13 +5,14 @@
 //   - the connect plus the prepare of the command, 200 times;
 //   - the 200 executes alone, on one open connection with one prepared command (the floor).
 // The ratios say which share of "tick all" goes to connecting and preparing.
-#include "basket/BasketPage.h"
 #include "basket/Sepet.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/rpc/ServerMethodCommand.h"
 #include "platform/table/MemoryTable.h"
 #include "server/BaglantiKur.h"
 #include "server/ServerCall.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "support/DemoBackend.h"
 #include "support/RatioReporting.h"
 
@@ -34,7 +35,8 @@ struct Setup
     DemoBackend backend;
     ServerConnection bagc;
     TSonucBilgisi sbilgi;
-    std::unique_ptr<BasketPage> page;
+    // What the main window gives the basket: its pages and search bar.
+    std::unique_ptr<QWidget> window;
     std::unique_ptr<Sepet> basket;
     QList<int> lineIds;
 };
@@ -115,7 +117,7 @@ bool prepare(Setup &s)
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
 
     // The demo customer, with one basket line per product.
-    bool ok = ServerCall::onConnection(
+    const bool ok = ServerCall::call(
         s.bagc,
         [&s](TServerMethods1Client &p) {
             if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
@@ -125,15 +127,18 @@ bool prepare(Setup &s)
                 p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
                              s.sbilgi.Sirano(), 0, 0, 0, 0);
         },
-        false);
+        {.rapor = false}).ok();
     if (!ok)
         return false;
 
-    s.page = std::make_unique<BasketPage>();
-    SepetBaglami baglam;
-    baglam.bagc = &s.bagc;
-    baglam.sbilgi = &s.sbilgi;
-    s.basket = std::make_unique<Sepet>(s.page.get(), nullptr, std::move(baglam));
+    s.window = std::make_unique<QWidget>();
+    ScreenContext ekran;
+    ekran.anaPencere = s.window.get();
+    ekran.bagc = &s.bagc;
+    ekran.sbilgi = &s.sbilgi;
+    ekran.sayfalar = new PageArea(s.window.get());
+    ekran.aramaCubugu = new SearchBar(s.window.get());
+    s.basket = std::make_unique<Sepet>(ekran, ekran.sayfalar->sayfa(Sayfa::Sepet));
     s.basket->SepetYenile();
     const MemoryTable &sepet = s.basket->sepet();
     for (int row = 0; row < sepet.rowCount(); ++row)
@@ -168,7 +173,7 @@ int main(int argc, char **argv)
     printRatio("connect and prepare share of tick all", "connectAndPrepare", "tickAll");
     setup = nullptr;
     s.basket.reset();
-    s.page.reset();
+    s.window.reset();
     benchmark::Shutdown();
     return 0;
 }

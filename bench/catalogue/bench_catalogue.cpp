@@ -4,7 +4,6 @@
 // for that answer alone: the account's discount rules read from the database and the 10,000-row
 // packet built. The stand-in caps a real search at a few hundred rows, so its search method is
 // replaced here by one that answers with the whole catalogue.
-#include "app/SearchBar.h"
 #include "app/TForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
@@ -15,6 +14,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "server/ServerCall.h"
+#include "shell/SearchBar.h"
 #include "storage/Storage.h"
 #include "support/DemoBackend.h"
 #include "support/RatioReporting.h"
@@ -107,8 +107,9 @@ bool prepare(Setup &s)
     deps.sonlandir = [](int) {};
     deps.adresAc = [](const QString &) { return true; };
     deps.giris = [](TForm1 &f) {
-        ServerCall::onConnection(
-            f.bagc(), [&f](TServerMethods1Client &p) { f.sbilgi().Kopyala(*p.BuyukGetir(u"DEMO-DEMO"_s)); }, false);
+        ServerCall::call(
+            f.bagc(), [&f](TServerMethods1Client &p) { f.sbilgi().Kopyala(*p.BuyukGetir(u"DEMO-DEMO"_s)); },
+            {.rapor = false});
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return f.sbilgi().CARINO() != 0;
     };

@@ -1,4 +1,4 @@
-#include "AyarDosyasi.h"
+#include "app/AyarDosyasi.h"
 
 #include "platform/net/IniFile.h"
 #include "util/Klasorler.h"

@@ -1,9 +1,8 @@
-#include "GirisAdimlari.h"
+#include "app/GirisAdimlari.h"
 
 #include "platform/net/Deployment.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/rpc/ServerConnection.h"
-#include "server/BaglantiKur.h"
 #include "server/ServerCall.h"
 #include "server/WebAdresleri.h"
 #include "util/MakineKimligi.h"
@@ -11,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <exception>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -38,24 +36,30 @@ OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi
                               std::chrono::milliseconds baglantiBeklemesi, std::chrono::milliseconds ipDenemeSuresi)
 {
     OturumBilgisi sonuc;
-    try {
-        const std::unique_ptr<ServerConnection> klon = bagim.clone();
-        if (!BaglantiKur(*klon, false, baglantiBeklemesi))
-            return sonuc;
-        ServerCall::ClosingGuard kapat(*klon);
-        TServerMethods1Client proxy(klon.get());
-        // The proxy owns the record it returns: it is copied out before the proxy goes.
-        const TSonucBilgisi *kayit = proxy.BuyukGetir(idsi);
-        if (!kayit) {
-            sonuc.cagriHatasi = QStringLiteral("Sunucu oturum bilgisi göndermedi.");
-            return sonuc;
-        }
-        sonuc.kayit.emplace();
-        sonuc.kayit->Kopyala(*kayit);
-    } catch (const std::exception &hata) {
-        sonuc.cagriHatasi = QString::fromUtf8(hata.what());
+    const std::unique_ptr<ServerConnection> klon = bagim.clone();
+    CallResult<std::optional<TSonucBilgisi>> cevap = ServerCall::call(
+        *klon,
+        [&idsi](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
+            // The proxy owns the record it returns: it is copied out before the proxy goes.
+            const TSonucBilgisi *kayit = proxy.BuyukGetir(idsi);
+            if (!kayit)
+                return std::nullopt;
+            TSonucBilgisi kopya;
+            kopya.Kopyala(*kayit);
+            return kopya;
+        },
+        {.rapor = false, .bekleme = baglantiBeklemesi});
+    if (!cevap.ok()) {
+        // Only a call that reached the server has a failure of its own to show.
+        if (!cevap.unreachable())
+            sonuc.cagriHatasi = cevap.message();
         return sonuc;
     }
+    if (!cevap.value()) {
+        sonuc.cagriHatasi = QStringLiteral("Sunucu oturum bilgisi göndermedi.");
+        return sonuc;
+    }
+    sonuc.kayit = cevap.take();
     TSonucBilgisi &kayit = *sonuc.kayit;
     kayit.setBilgiSayarAdi(BilgisayarAdiAl());
     kayit.setBilgisayarKullanici(BilgisayarKullaniciAl());

@@ -1,9 +1,9 @@
-#include "GirisKur.h"
+#include "app/GirisKur.h"
 
-#include "AyarDosyasi.h"
-#include "TForm1.h"
-#include "Tdosyaindir.h"
-#include "Tgirisform.h"
+#include "app/AyarDosyasi.h"
+#include "app/TForm1.h"
+#include "app/Tdosyaindir.h"
+#include "app/Tgirisform.h"
 #include "util/Klasorler.h"
 
 #include <QProcess>
@@ -30,6 +30,8 @@ GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
         const std::unique_ptr<Tdosyaindir> pencere = Tdosyaindir::Yeni(sahibi, sunucuSurumu, std::move(guncelleme));
         pencere->exec();
     };
+    // Representatives act for their own account until they choose another in the main window.
+    bag.cariSec = [](Tgirisform &) { return true; };
     return [bag](TForm1 &anaPencere) {
         Tgirisform giris(bag, anaPencere.bagc(), anaPencere.sbilgi());
         return giris.exec() == QDialog::Accepted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/grid/GridExport.h"
 #include "platform/net/Deployment.h"
 
 #include <QString>
@@ -10,18 +11,20 @@
 class TForm1;
 
 // What the main window is given from outside: where the servers are, how the login runs and how
-// the process ends. Tests pass their own login, terminator and browser.
+// the process ends. The program passes the real windows; tests pass their own.
 struct MainWindowDependencies
 {
     // The company's hosts and the server port; also the identity alias of this computer.
     Deployment dagitim;
     // Runs the login modally on the window's connection and session record; true when the user
-    // is logged in. Without a login the session stays as the window created it.
+    // is logged in.
     std::function<bool(TForm1 &)> giris;
     // Ends the process at once with the given exit code.
     std::function<void(int)> sonlandir;
     // Opens a web address in the user's default browser.
     std::function<bool(const QString &)> adresAc;
+    // Asks where an export writes.
+    SavePathAsker kayitYeri = askSavePath;
     // Pause between the attempts to reach the server.
     std::chrono::milliseconds baglantiBeklemesi{500};
 };

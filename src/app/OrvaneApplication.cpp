@@ -1,4 +1,4 @@
-#include "OrvaneApplication.h"
+#include "app/OrvaneApplication.h"
 
 #include "platform/tasks/UnhandledError.h"
 

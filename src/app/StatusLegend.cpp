@@ -1,6 +1,6 @@
-#include "StatusLegend.h"
+#include "app/StatusLegend.h"
 
-#include "ArtWork.h"
+#include "shell/ArtWork.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StyleLoader.h"
+#include "app/StyleLoader.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,20 +1,19 @@
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "GeneralMenu.h"
-#include "GridNames.h"
-#include "HeaderPanel.h"
-#include "MusteriTipiEtkisi.h"
-#include "PageArea.h"
-#include "SayfaBasligi.h"
-#include "SearchBar.h"
-#include "basket/BasketPage.h"
 #include "basket/Sepet.h"
+#include "server/WebAdresleri.h"
 #include "catalogue/Katalog.h"
+#include "shell/GeneralMenu.h"
+#include "shell/HeaderPanel.h"
+#include "shell/MusteriTipiEtkisi.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "util/MesajGoster.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -45,30 +44,25 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     baglanti.setParam(ServerConnection::portKey(), QString::number(bag.dagitim.serverPort()));
 
     genelMenu->webSitesi()->setText(bag.dagitim.companyWebsite());
-    sepetKur();
 
-    GirisAc();
-    // After the login: the catalogue grids take the column rights of the session's customer type.
-    katalogIslem = new Katalog(*this, bag.dagitim, sepetIslem);
+    if (!GirisAc())
+        return;
+    MusteriTipiUygula();
+    // The screens are built for the session the login brought.
+    ekranlariKur();
     BaslangicYukle();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::GirisAc()
+bool TForm1::GirisAc()
 {
-    if (bag.giris) {
-        if (!bag.giris(*this)) {
-            bag.sonlandir(0);
-            return;
-        }
-        // The login found no public address: the server could not tell who is calling.
-        if (oturum.Disip().trimmed().isEmpty()) {
-            bag.sonlandir(0);
-            return;
-        }
+    // The login found no public address: the server could not tell who is calling.
+    if (!bag.giris(*this) || oturum.Disip().trimmed().isEmpty()) {
+        bag.sonlandir(0);
+        return false;
     }
-    MusteriTipiUygula();
+    return true;
 }
 
 void TForm1::MusteriTipiUygula()
@@ -76,15 +70,23 @@ void TForm1::MusteriTipiUygula()
     const MusteriTipiEtkisi etki = MusteriTipiEtkisi::hesapla(oturum.MusteriTipi());
     arama->musteritus()->setVisible(etki.musteriSecimi);
     genelMenu->R1()->setVisible(etki.raporlar);
-    sayfaAlani->sayfaGoster(ArtWork::Sayfa::KampanyaliStoklar, etki.kampanyaSayfasi);
-    for (const MusteriTipiEtkisi::Kolon &kolon : etki.kolonlar) {
-        GridColumnRights &haklar = sayfaAlani->kolonHaklari(kolon.grid);
-        if (kolon.goster)
-            haklar.show(kolon.alan);
-        else
-            haklar.hide(kolon.alan);
-    }
-    sayfaAlani->kolonHaklari(GridNames::sepet).applyTo(*sayfaAlani->veriGrid(GridNames::sepet));
+    sayfaAlani->sayfaGoster(Sayfa::KampanyaliStoklar, etki.kampanyaSayfasi);
+}
+
+void TForm1::ekranlariKur()
+{
+    ekran.anaPencere = this;
+    ekran.bagc = &baglanti;
+    ekran.sbilgi = &oturum;
+    ekran.dagitim = bag.dagitim;
+    ekran.sayfalar = sayfaAlani;
+    ekran.aramaCubugu = arama;
+    ekran.bekleme = bag.baglantiBeklemesi;
+    ekran.kayitYeri = bag.kayitYeri;
+    ekran.adresAc = bag.adresAc;
+
+    sepetIslem = new Sepet(ekran, sayfaAlani->sayfa(Sayfa::Sepet), this);
+    katalogIslem = new Katalog(ekran, *sepetIslem, this);
 }
 
 void TForm1::AnaBilgiAl()
@@ -93,11 +95,6 @@ void TForm1::AnaBilgiAl()
     ust->cariadilbl()->setText(oturum.CariAdi());
     ust->saticilbl()->setText(oturum.SaticiAdi() + u" Telefonu: "_s + oturum.SaticiTelefon() + u" email: "_s +
                               oturum.SaticiMail());
-}
-
-void TForm1::SayfaBasligiYaz(ArtWork::Sayfa sayfa, qsizetype adet)
-{
-    sayfaAlani->baslikYaz(sayfa, SayfaBasligi(adet, PageArea::sayfaAdi(sayfa)));
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -110,28 +107,10 @@ void TForm1::closeEvent(QCloseEvent *event)
         bag.sonlandir(0);
 }
 
-void TForm1::sepetKur()
+void TForm1::WebSitesiAc()
 {
-    SepetBaglami sepetBag;
-    sepetBag.bagc = &baglanti;
-    sepetBag.sbilgi = &oturum;
-    sepetBag.baslikYaz = [this](qsizetype adet) { SayfaBasligiYaz(ArtWork::Sayfa::Sepet, adet); };
-    sepetBag.araedit = arama->araedit();
-    sepetBag.bekleme = bag.baglantiBeklemesi;
-    // "Satır Değiştir" opens the stock detail window on the line; it changes the line through the basket.
-    sepetBag.satirAc = [this](int sirano) {
-        StokAyrintiBaglami b;
-        b.anaPencere = this;
-        b.bagc = &baglanti;
-        b.sbilgi = &oturum;
-        b.dagitim = bag.dagitim;
-        b.sepet = sepetIslem;
-        SepetSatirAc(b, sirano);
-    };
-    auto *sayfa = qobject_cast<BasketPage *>(sayfaAlani->sayfa(ArtWork::Sayfa::Sepet));
-    sepetIslem = new Sepet(sayfa, sayfaAlani->baglamMenusu(u"popsepet"_s), std::move(sepetBag), this);
-    connect(sayfaAlani, &QTabWidget::currentChanged, sepetIslem, [this, sayfa] {
-        if (sayfaAlani->currentWidget() == sayfa)
-            sepetIslem->SayfaGosterildi();
-    });
+    bag.adresAc(AnaSayfaAdresi(bag.dagitim));
+    QLineEdit *kutu = arama->araedit();
+    kutu->selectAll();
+    kutu->setFocus();
 }

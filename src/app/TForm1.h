@@ -1,23 +1,24 @@
 #pragma once
 
-#include "ArtWork.h"
-#include "MainWindowDependencies.h"
+#include "app/MainWindowDependencies.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/TSonucBilgisi.h"
+#include "shell/ScreenContext.h"
 
 #include <QMainWindow>
 
 class GeneralMenu;
 class HeaderPanel;
+class Katalog;
 class PageArea;
+class QFrame;
 class QLabel;
 class SearchBar;
-class QFrame;
-class Katalog;
 class Sepet;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
-// record and the server connection that every secondary window borrows.
+// record and the server connection that every screen borrows, and builds the screens after the
+// login, each with the same ScreenContext.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     const TSonucBilgisi &sbilgi() const { return oturum; }
     ServerConnection &bagc() { return baglanti; }
     const ServerConnection &bagc() const { return baglanti; }
+    // What every screen gets of this window.
+    const ScreenContext &ekranBaglami() const { return ekran; }
 
     int acilisAdet() const { return _acilisadet; }
     bool acilisGoruldu() const { return _acilisgoruldu; }
@@ -48,17 +51,8 @@ public:
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
-    // Sets a page's caption to the count of its loaded list followed by "=" and its name.
-    void SayfaBasligiYaz(ArtWork::Sayfa sayfa, qsizetype adet);
-
-    // "Temizle" of the search bar.
-    void TemizleTikla();
-    // "Ara" of the search bar and Enter in the search box.
-    void AraTikla();
 
 signals:
-    // The user asked for a product search with the search box's text.
-    void aramaIstendi(const QString &metin);
     // The start-up loads and their completion step have run.
     void baslangicBitti();
 
@@ -68,16 +62,17 @@ protected:
 private:
     void pencereKur();
     void MakineBilgisiAl();
-    void GirisAc();
+    bool GirisAc();
     void MusteriTipiUygula();
+    void ekranlariKur();
     void BaslangicYukle();
     void BaslangicBitir();
     void WebSitesiAc();
-    void sepetKur();
 
     MainWindowDependencies bag;
     TSonucBilgisi oturum;
     ServerConnection baglanti;
+    ScreenContext ekran;
     int _acilisadet = 0;
     bool _acilisgoruldu = false;
 

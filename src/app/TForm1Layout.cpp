@@ -1,11 +1,11 @@
 // Building the main window's controls, top to bottom.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "GeneralMenu.h"
-#include "HeaderPanel.h"
-#include "PageArea.h"
-#include "SearchBar.h"
-#include "StatusLegend.h"
+#include "app/StatusLegend.h"
+#include "shell/GeneralMenu.h"
+#include "shell/HeaderPanel.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -89,13 +88,9 @@ void TForm1::pencereKur()
     yerlesim->addWidget(altPanel);
     setCentralWidget(merkez);
 
-    QLineEdit *kutu = arama->araedit();
-    connect(arama->temizleButonu(), &QToolButton::clicked, this, &TForm1::TemizleTikla);
-    connect(arama->araButonu(), &QToolButton::clicked, this, &TForm1::AraTikla);
-    connect(kutu, &QLineEdit::returnPressed, this, &TForm1::AraTikla);
     connect(genelMenu->G1(), &QAction::triggered, this, &TForm1::close);
     connect(genelMenu->webSitesi(), &QAction::triggered, this, &TForm1::WebSitesiAc);
     // The customer selection is connected by its own screen; until then the button is inert.
     arama->musteritus()->setEnabled(false);
-    kutu->setFocus();
+    arama->araedit()->setFocus();
 }

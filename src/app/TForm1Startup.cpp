@@ -1,7 +1,7 @@
 // The machine data of the session and the background loads that follow the login.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "Arkaplan.h"
+#include "platform/tasks/Arkaplan.h"
 #include "platform/tasks/UiThread.h"
 #include "util/MakineKimligi.h"
 

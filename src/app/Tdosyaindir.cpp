@@ -1,6 +1,6 @@
-#include "Tdosyaindir.h"
+#include "app/Tdosyaindir.h"
 
-#include "IstemciSurumu.h"
+#include "app/IstemciSurumu.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/net/PackageSignature.h"
 #include "platform/widgets/StandardBox.h"

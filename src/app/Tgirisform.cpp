@@ -1,11 +1,11 @@
-#include "Tgirisform.h"
+#include "app/Tgirisform.h"
 
-#include "Arkaplan.h"
-#include "ArtWork.h"
-#include "AyarDosyasi.h"
-#include "BusyIndicator.h"
-#include "GirisAdimlari.h"
-#include "IstemciSurumu.h"
+#include "platform/tasks/Arkaplan.h"
+#include "shell/ArtWork.h"
+#include "app/AyarDosyasi.h"
+#include "shell/BusyIndicator.h"
+#include "app/GirisAdimlari.h"
+#include "app/IstemciSurumu.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/widgets/StandardBox.h"
 #include "records/TSonucBilgisi.h"
@@ -221,13 +221,12 @@ void Tgirisform::Button1Click()
     girisDugmesi->setText(u"Bağlanıyor..."_s);
     girisDugmesi->setEnabled(false);
     mesgulResmi->show();
-    auto adres = std::make_shared<QString>();
-    Arkaplan(this, [adres, dagitim = bag.dagitim, sure = bag.ipDenemeSuresi] {
-        *adres = DisIpAl(dagitim, sure);
-    })->Await([this, adres] {
+    Arkaplan(this, [dagitim = bag.dagitim, sure = bag.ipDenemeSuresi] {
+        return DisIpAl(dagitim, sure);
+    })->Await([this](const QString &adres) {
         girisDugmesi->setText(u"Giriş!"_s);
         mesgulResmi->hide();
-        Devamet(*adres);
+        Devamet(adres);
     });
 }
 
@@ -245,11 +244,10 @@ void Tgirisform::Devamet(const QString &adres)
 
     // The clone is made here, on the UI thread that owns the connection's settings.
     auto klon = std::shared_ptr<ServerConnection>(baglanti.clone());
-    auto sonuc = std::make_shared<OturumBilgisi>();
-    Arkaplan(this, [klon, sonuc, idsi = kimlik, dagitim = bag.dagitim, bekleme = bag.baglantiBeklemesi,
+    Arkaplan(this, [klon, idsi = kimlik, dagitim = bag.dagitim, bekleme = bag.baglantiBeklemesi,
                     sure = bag.ipDenemeSuresi] {
-        *sonuc = OturumBilgisiAl(*klon, idsi, dagitim, bekleme, sure);
-    })->Await([this, sonuc] { Karar(*sonuc); });
+        return OturumBilgisiAl(*klon, idsi, dagitim, bekleme, sure);
+    })->Await([this](const OturumBilgisi &sonuc) { Karar(sonuc); });
 }
 
 void Tgirisform::Karar(const OturumBilgisi &sonuc)
@@ -266,7 +264,7 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
     }
     oturum.Kopyala(*sonuc.kayit);
 
-    if (oturum.Version() != IstemciSurumu && bag.guncellemeAc)
+    if (oturum.Version() != IstemciSurumu)
         bag.guncellemeAc(this, oturum.Version());
 
     if (!oturum.Varmi()) {
@@ -291,7 +289,7 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
 void Tgirisform::girisiAc()
 {
     const int tip = oturum.MusteriTipi();
-    if ((tip == 1 || tip == 2) && bag.cariSec && !bag.cariSec(*this)) {
+    if ((tip == 1 || tip == 2) && !bag.cariSec(*this)) {
         sonlandir(0);
         return;
     }
@@ -300,9 +298,7 @@ void Tgirisform::girisiAc()
 
 void Tgirisform::IstekFormuAc()
 {
-    if (bag.istekFormuAc)
-        bag.istekFormuAc(this, u"Orvane Otomotiv B2B İstek Formu"_s,
-                         TalepSayfasiAdresi(bag.dagitim, BilgisayarIdAl(bag.dagitim)));
+    bag.istekFormuAc(this, u"Orvane Otomotiv B2B İstek Formu"_s, TalepSayfasiAdresi(bag.dagitim, BilgisayarIdAl(bag.dagitim)));
 }
 
 void Tgirisform::sonlandir(int kod)

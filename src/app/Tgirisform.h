@@ -31,7 +31,7 @@ struct GirisBagimliliklari
     // Shows the update window modally for the version the server expects.
     std::function<void(QWidget *sahibi, int sunucuSurumu)> guncellemeAc;
     // Lets a representative (customer types 1 and 2) choose the customer account, modally; true
-    // when a choice was made. Empty while the client has no selection window: they go straight in.
+    // when a choice was made.
     std::function<bool(Tgirisform &)> cariSec;
     // How long the public address lookup keeps trying.
     std::chrono::milliseconds ipDenemeSuresi{60000};

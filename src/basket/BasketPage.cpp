@@ -1,6 +1,5 @@
 #include "basket/BasketPage.h"
 
-#include "app/GridNames.h"
 #include "basket/SepetKolonlari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/OrantiliGenislik.h"
@@ -70,8 +69,8 @@ QTableView *BasketPage::sepetgridView() const
 void BasketPage::gridKur()
 {
     grid = new DataGrid(this);
-    grid->setObjectName(GridNames::sepet);
-    grid->view()->setObjectName(GridNames::sepet + u"view"_s);
+    grid->setObjectName(u"sepetgrid"_s);
+    grid->view()->setObjectName(u"sepetgridview"_s);
     grid->setColumns(SepetKolonlari());
     grid->setHeaderLook(QColor(182, 46, 48), Qt::white, yazi(u"Arial"_s, 13, true), 40);
     grid->setRowColours(Qt::white, QColor(239, 239, 239), QColor(210, 240, 249), Qt::black);

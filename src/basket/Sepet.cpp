@@ -1,26 +1,29 @@
 #include "basket/Sepet.h"
 
-#include "app/Arkaplan.h"
 #include "basket/BasketPage.h"
-#include "basket/HataRaporu.h"
 #include "basket/SiparisGonderimi.h"
+#include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "server/ServerCall.h"
+#include "platform/tasks/Arkaplan.h"
+#include "records/TSonucBilgisi.h"
+#include "server/CagriHatasi.h"
+#include "shell/MusteriTipiEtkisi.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
 #include "util/ParaBicimi.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
 #include <cmath>
 #include <optional>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -47,13 +50,15 @@ qint32 tamSayi(const QVariant &deger)
 
 } // namespace
 
-Sepet::Sepet(BasketPage *sayfa, QMenu *popsepet, SepetBaglami baglam, QObject *parent)
-    : QObject(parent), page(sayfa), bag(std::move(baglam)), tablo(new MemoryTable(this)),
+Sepet::Sepet(const ScreenContext &ekran, QWidget *sayfa, QObject *parent)
+    : QObject(parent), ekran(ekran), page(new BasketPage(sayfa)), tablo(new MemoryTable(this)),
       gonderim(new SiparisGonderimi(*this, this))
 {
+    sayfa->layout()->addWidget(page);
     tablo->setObjectName(u"sepet"_s);
+    MusteriTipiEtkisi::hesapla(ekran.sbilgi->MusteriTipi()).haklar(Liste::Sepet).applyTo(*page->sepetgrid());
     page->sepetgrid()->attach(tablo);
-    baglantilariKur(popsepet);
+    baglantilariKur();
     ToplamHesapla();
 }
 
@@ -63,45 +68,47 @@ Sepet::~Sepet()
         page->sepetgrid()->detach();
 }
 
-void Sepet::baglantilariKur(QMenu *popsepet)
+void Sepet::baglantilariKur()
 {
     DataGrid *grid = page->sepetgrid();
-    connect(grid, &DataGrid::rowActivated, this, [this] { hataRaporuyla([this] { SatirDegistir(); }); });
-    connect(page->hepsiniSec(), &QPushButton::clicked, this, [this] { hataRaporuyla([this] { HepsiniSec(); }); });
-    connect(page->secimleriKaldir(), &QPushButton::clicked, this,
-            [this] { hataRaporuyla([this] { SecimleriKaldir(); }); });
-    connect(page->excelButonu(), &QPushButton::clicked, this, [this] { hataRaporuyla([this] { ExcelKaydet(); }); });
-    if (!popsepet)
-        return;
-    // The menu's entries in their order, separators skipped: change line, delete line, delete all.
-    QList<QAction *> girisler;
-    for (QAction *a : popsepet->actions()) {
-        if (!a->isSeparator())
-            girisler.append(a);
-    }
-    const std::function<void()> eylemler[] = {[this] { SatirDegistir(); }, [this] { SatirSil(); },
-                                              [this] { HepsiniSil(); }};
-    for (int i = 0; i < girisler.size() && i < 3; ++i) {
-        girisler.at(i)->setEnabled(true);
-        connect(girisler.at(i), &QAction::triggered, this, [eylem = eylemler[i]] { hataRaporuyla(eylem); });
-    }
+    connect(grid, &DataGrid::rowActivated, this, &Sepet::SatirDegistir);
+    connect(page->hepsiniSec(), &QPushButton::clicked, this, &Sepet::HepsiniSec);
+    connect(page->secimleriKaldir(), &QPushButton::clicked, this, &Sepet::SecimleriKaldir);
+    connect(page->excelButonu(), &QPushButton::clicked, this, &Sepet::ExcelKaydet);
+    connect(ekran.sayfalar, &PageArea::sayfaGosterildi, this, [this](Sayfa gosterilen) {
+        if (gosterilen == Sayfa::Sepet)
+            SayfaGosterildi();
+    });
+
+    QTableView *gorunum = grid->view();
+    menu = new QMenu(gorunum);
+    menu->setObjectName(u"popsepet"_s);
+    connect(menu->addAction(u"Satır Değiştir"_s), &QAction::triggered, this, &Sepet::SatirDegistir);
+    menu->addSeparator();
+    connect(menu->addAction(u"Satır Sil"_s), &QAction::triggered, this, &Sepet::SatirSil);
+    menu->addSeparator();
+    connect(menu->addAction(u"Hepsini Sil"_s), &QAction::triggered, this, &Sepet::HepsiniSil);
+    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gorunum, &QTableView::customContextMenuRequested, menu,
+            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 }
 
 void Sepet::SepetYenile()
 {
-    std::unique_ptr<ServerConnection> klon = bag.bagc->clone();
-    const qint32 carino = bag.sbilgi->CARINO();
-    QByteArray paket;
-    if (!ServerCall::onConnection(
-            *klon, [&](TServerMethods1Client &p) { paket = p.SepetVer2(carino); }, true, bag.bekleme))
+    const std::unique_ptr<ServerConnection> klon = ekran.bagc->clone();
+    const qint32 carino = ekran.sbilgi->CARINO();
+    CallResult<TableContents> sonuc = ServerCall::call(
+        *klon, [carino](TServerMethods1Client &p) { return ListeOku(p.SepetVer2(carino)); }, ekran.cagri());
+    if (!sonuc.ok()) {
+        CagriHatasiRaporla(sonuc);
         return;
+    }
     {
         GuncellemeKilidi kilit(*page->sepetgrid());
-        ListeYukle(*tablo, paket);
+        ListeYukle(*tablo, sonuc.take());
         yuklu = true;
     }
-    if (bag.baslikYaz)
-        bag.baslikYaz(tablo->rowCount());
+    ekran.sayfalar->SayfaBasligiYaz(Sayfa::Sepet, tablo->rowCount());
     ToplamHesapla();
 }
 
@@ -122,23 +129,22 @@ void Sepet::ToplamHesapla()
 
 void Sepet::SepetSatirEkle(MemoryTable &c, double q)
 {
-    auto kopya = ServerCall::kopya(*bag.sbilgi);
-    const TSonucBilgisi &oturum = *bag.sbilgi;
-    qint32 sonuc = 0;
-    if (!ServerCall::onConnection(
-            *bag.bagc,
-            [&](TServerMethods1Client &p) {
-                sonuc = p.SepetEkle2(std::move(kopya), oturum.CARINO(), c.fieldValue(u"STOK_STOKNO"_s).toInt(),
-                                     c.fieldValue(u"BARKOD"_s).toString(), c.fieldValue(u"ADI"_s).toString(), q,
-                                     tamSayi(c.fieldValue(u"KDV"_s)), c.fieldValue(u"FIYAT"_s).toDouble(),
-                                     c.fieldValue(u"IND1"_s).toDouble(), oturum.Sirano(), tamSayi(c.fieldValue(u"K"_s)),
-                                     c.fieldValue(u"IND2"_s).toDouble(), c.fieldValue(u"IND3"_s).toDouble(),
-                                     c.fieldValue(u"IND4"_s).toDouble());
-            },
-            true, bag.bekleme))
-        return;
+    auto kopya = ServerCall::kopya(*ekran.sbilgi);
+    const TSonucBilgisi &oturum = *ekran.sbilgi;
+    const CallResult<qint32> sonuc = ServerCall::call(
+        *ekran.bagc,
+        [&](TServerMethods1Client &p) {
+            return p.SepetEkle2(std::move(kopya), oturum.CARINO(), c.fieldValue(u"STOK_STOKNO"_s).toInt(),
+                                c.fieldValue(u"BARKOD"_s).toString(), c.fieldValue(u"ADI"_s).toString(), q,
+                                tamSayi(c.fieldValue(u"KDV"_s)), c.fieldValue(u"FIYAT"_s).toDouble(),
+                                c.fieldValue(u"IND1"_s).toDouble(), oturum.Sirano(), tamSayi(c.fieldValue(u"K"_s)),
+                                c.fieldValue(u"IND2"_s).toDouble(), c.fieldValue(u"IND3"_s).toDouble(),
+                                c.fieldValue(u"IND4"_s).toDouble());
+        },
+        ekran.cagri());
+    CagriHatasiRaporla(sonuc);
     // Any other answer means the server did not take the line; the basket stays as it is.
-    if (sonuc == 1)
+    if (sonuc.ok() && sonuc.value() == 1)
         SepetYenile();
 }
 
@@ -147,31 +153,30 @@ void Sepet::SepetSatirGuncelle(qint32 s, double p, double q)
     // A line deleted meanwhile (from another window of the same account) has nothing to change.
     if (tablo->locate(u"SIRANO"_s, s) < 0)
         return;
-    auto kopya = ServerCall::kopya(*bag.sbilgi);
-    const TSonucBilgisi &oturum = *bag.sbilgi;
+    auto kopya = ServerCall::kopya(*ekran.sbilgi);
+    const TSonucBilgisi &oturum = *ekran.sbilgi;
     const MemoryTable &satir = *tablo;
-    qint32 sonuc = 0;
-    if (!ServerCall::onConnection(
-            *bag.bagc,
-            [&](TServerMethods1Client &proxy) {
-                sonuc = proxy.SepetGuncelle2(
-                    std::move(kopya), oturum.CARINO(), 0, satir.fieldValue(u"BARKOD"_s).toString(),
-                    satir.fieldValue(u"STOKADI"_s).toString(), q, tamSayi(satir.fieldValue(u"KDV"_s)), p,
-                    satir.fieldValue(u"INDIRIMORANI1"_s).toDouble(), oturum.Sirano(), s,
-                    satir.fieldValue(u"INDIRIMORANI2"_s).toDouble(), satir.fieldValue(u"INDIRIMORANI3"_s).toDouble(),
-                    satir.fieldValue(u"INDIRIMORANI4"_s).toDouble());
-            },
-            true, bag.bekleme))
-        return;
-    if (sonuc == 1)
+    const CallResult<qint32> sonuc = ServerCall::call(
+        *ekran.bagc,
+        [&](TServerMethods1Client &proxy) {
+            return proxy.SepetGuncelle2(
+                std::move(kopya), oturum.CARINO(), 0, satir.fieldValue(u"BARKOD"_s).toString(),
+                satir.fieldValue(u"STOKADI"_s).toString(), q, tamSayi(satir.fieldValue(u"KDV"_s)), p,
+                satir.fieldValue(u"INDIRIMORANI1"_s).toDouble(), oturum.Sirano(), s,
+                satir.fieldValue(u"INDIRIMORANI2"_s).toDouble(), satir.fieldValue(u"INDIRIMORANI3"_s).toDouble(),
+                satir.fieldValue(u"INDIRIMORANI4"_s).toDouble());
+        },
+        ekran.cagri());
+    CagriHatasiRaporla(sonuc);
+    if (sonuc.ok() && sonuc.value() == 1)
         SepetYenile();
 }
 
-bool Sepet::SecimKaydet(int sirano, int deger)
+CallStatus Sepet::SecimKaydet(int sirano, int deger)
 {
-    std::unique_ptr<ServerConnection> klon = bag.bagc->clone();
-    return ServerCall::onConnection(
-        *klon, [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, deger); }, true, bag.bekleme);
+    const std::unique_ptr<ServerConnection> klon = ekran.bagc->clone();
+    return ServerCall::call(
+        *klon, [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, deger); }, ekran.cagri());
 }
 
 int Sepet::odakliSatir()
@@ -193,13 +198,13 @@ void Sepet::SatirDegistir()
     const int kolon = grid->view()->currentIndex().column();
     const bool secKolonu = kolon >= 0 && kolon < grid->columns().size() && grid->columns().at(kolon).field == u"SEC"_s;
     if (!secKolonu) {
-        if (bag.satirAc)
-            bag.satirAc(sirano);
+        // "Satır Değiştir" opens the stock detail window on the line; it changes the line through the basket.
+        SepetSatirAc(ekran, *this, sirano);
         return;
     }
     const int yeni = tablo->value(satir, u"SEC"_s).toInt() == 0 ? 1 : 0;
     tablo->setValue(satir, tablo->fieldIndex(u"SEC"_s), yeni);
-    SecimKaydet(sirano, yeni);
+    CagriHatasiRaporla(SecimKaydet(sirano, yeni));
     ToplamHesapla();
 }
 
@@ -209,19 +214,25 @@ void Sepet::SecimleriYaz(int deger)
     const int siraNo = tablo->fieldIndex(u"SIRANO"_s);
     if (sec >= 0 && siraNo >= 0) {
         GuncellemeKilidi kilit(*page->sepetgrid());
-        // After the first line the server could not be reached, the remaining lines are ticked
-        // locally only: one connection message instead of one per line.
-        bool ulasilabilir = true;
+        // After the first line the server could not take, the remaining lines are ticked locally
+        // only: one message instead of one per line.
+        std::optional<CallStatus> hata;
         for (int satir = 0; satir < tablo->rowCount(); ++satir) {
             tablo->setValue(satir, sec, deger);
-            if (ulasilabilir)
-                ulasilabilir = SecimKaydet(tablo->value(satir, siraNo).toInt(), deger);
+            if (hata)
+                continue;
+            CallStatus durum = SecimKaydet(tablo->value(satir, siraNo).toInt(), deger);
+            if (!durum.ok())
+                hata = std::move(durum);
         }
+        if (hata)
+            CagriHatasiRaporla(*hata);
     }
     ToplamHesapla();
-    if (bag.araedit && bag.araedit->isEnabled()) {
-        bag.araedit->selectAll();
-        bag.araedit->setFocus();
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
+    if (araedit->isEnabled()) {
+        araedit->selectAll();
+        araedit->setFocus();
     }
 }
 
@@ -236,11 +247,14 @@ void Sepet::SatirSil()
     if (MesajGoster(u"Satırı silmek istiyor musunuz "_s, MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir},
                     MesajDugmesi::Hayir) != MesajSonucu::Evet)
         return;
-    auto kopya = ServerCall::kopya(*bag.sbilgi);
-    if (!ServerCall::onConnection(
-            *bag.bagc, [&](TServerMethods1Client &p) { p.SepetSatirSil(std::move(kopya), sirano, aciklama); }, true,
-            bag.bekleme))
+    auto kopya = ServerCall::kopya(*ekran.sbilgi);
+    const CallResult<> sonuc = ServerCall::call(
+        *ekran.bagc, [&](TServerMethods1Client &p) { p.SepetSatirSil(std::move(kopya), sirano, aciklama); },
+        ekran.cagri());
+    if (!sonuc.ok()) {
+        CagriHatasiRaporla(sonuc);
         return;
+    }
     SepetYenile();
     MesajGoster(u"Satır silindi !"_s, MesajTuru::Bilgi, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
 }
@@ -252,48 +266,44 @@ void Sepet::HepsiniSil()
     if (MesajGoster(u"Tüm Sepeti Silmek İstiyor musunuz "_s, MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir},
                     MesajDugmesi::Hayir) != MesajSonucu::Evet)
         return;
-    auto kopya = ServerCall::kopya(*bag.sbilgi);
-    if (!ServerCall::onConnection(
-            *bag.bagc, [&](TServerMethods1Client &p) { p.SepetHepsiniSil(std::move(kopya)); }, true, bag.bekleme))
+    auto kopya = ServerCall::kopya(*ekran.sbilgi);
+    const CallResult<> sonuc = ServerCall::call(
+        *ekran.bagc, [&](TServerMethods1Client &p) { p.SepetHepsiniSil(std::move(kopya)); }, ekran.cagri());
+    if (!sonuc.ok()) {
+        CagriHatasiRaporla(sonuc);
         return;
+    }
     MesajGoster(u"Sepet Silindi !"_s, MesajTuru::Bilgi, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     SepetYenile();
 }
 
 void Sepet::ExcelKaydet()
 {
-    ::ExcelKaydet(*page->sepetgrid(), page, bag.kayitYeri);
+    ::ExcelKaydet(*page->sepetgrid(), page, ekran.kayitYeri);
 }
 
 void Sepet::SayfaGosterildi()
 {
     CariBakiyeUyariBak();
-    hataRaporuyla([this] { SepetYenile(); });
-    hataRaporuyla([this] { gonderim->TeslimKargoDoldur(); });
+    SepetYenile();
+    gonderim->TeslimKargoDoldur();
 }
 
 void Sepet::CariBakiyeUyariBak()
 {
     // The step owns its clone and releases it on its own thread, where the socket was opened.
-    auto klon = std::make_shared<std::unique_ptr<ServerConnection>>(bag.bagc->clone());
-    auto metin = std::make_shared<std::optional<QString>>();
-    const qint32 carino = bag.sbilgi->CARINO();
-    const std::chrono::milliseconds bekleme = bag.bekleme;
-    QPointer<QLabel> etiket = page->lbluyarbakiye();
-    Arkaplan(page, [klon, metin, carino, bekleme] {
-        ServerConnection &baglanti = **klon;
-        if (BaglantiKur(baglanti, false, bekleme)) {
-            try {
-                TServerMethods1Client proxy(&baglanti);
-                *metin = proxy.CariVadeGunGecmismiBul(carino);
-            } catch (const std::exception &) {
-                *metin = QString();
-            }
-            baglanti.close();
-        }
-        klon->reset();
-    })->Await([etiket, metin] {
-        if (etiket && metin->has_value())
-            etiket->setText(**metin);
+    std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
+    const qint32 carino = ekran.sbilgi->CARINO();
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(page.data(), [klon, carino, secenek]() -> std::optional<QString> {
+        const CallResult<QString> sonuc = ServerCall::call(
+            *klon, [carino](TServerMethods1Client &proxy) { return proxy.CariVadeGunGecmismiBul(carino); }, secenek);
+        // Unreachable: the label stays as it is; an error during the call empties it.
+        if (sonuc.unreachable())
+            return std::nullopt;
+        return sonuc.value();
+    })->Await([this](std::optional<QString> metin) {
+        if (metin)
+            page->lbluyarbakiye()->setText(*metin);
     });
 }

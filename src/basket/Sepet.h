@@ -1,14 +1,16 @@
 #pragma once
 
-#include "basket/SepetBaglami.h"
+#include "basket/BasketPage.h"
 #include "basket/SepetToplami.h"
-#include "catalogue/Tstokayarinti.h"
+#include "catalogue/SepetIslemleri.h"
+#include "shell/ScreenContext.h"
 
 #include <QObject>
 #include <QPointer>
 
-class BasketPage;
+class CallStatus;
 class MemoryTable;
+class QAction;
 class QMenu;
 class SiparisGonderimi;
 
@@ -20,8 +22,8 @@ class Sepet : public QObject, public SepetIslemleri
     Q_OBJECT
 
 public:
-    // popsepet is the grid's context menu: "Satır Değiştir", "Satır Sil", "Hepsini Sil".
-    Sepet(BasketPage *sayfa, QMenu *popsepet, SepetBaglami baglam, QObject *parent = nullptr);
+    // Builds the basket page into sayfa, the basket's page container.
+    Sepet(const ScreenContext &ekran, QWidget *sayfa, QObject *parent = nullptr);
     ~Sepet() override;
 
     MemoryTable &sepet() override { return *tablo; }
@@ -30,10 +32,10 @@ public:
     bool sepetYuklendi() const override { return yuklu; }
     BasketPage *sayfa() const { return page; }
     SiparisGonderimi &siparis() const { return *gonderim; }
-    const SepetBaglami &baglam() const { return bag; }
+    const ScreenContext &baglam() const { return ekran; }
     const SepetToplami &toplam() const { return sonToplam; }
-    // Where "Excel Kaydet" asks for the file name.
-    void setKayitYeri(SavePathAsker sor) { bag.kayitYeri = std::move(sor); }
+    // The grid's context menu: "Satır Değiştir", "Satır Sil", "Hepsini Sil".
+    QMenu *popsepet() const { return menu; }
 
     // Reloads the basket from the server, then the caption and the totals. When the server
     // cannot be reached everything stays as it was.
@@ -44,8 +46,8 @@ public:
     void SepetSatirEkle(MemoryTable &c, double q) override;
     // Changes line s to unit price p and quantity q.
     void SepetSatirGuncelle(qint32 s, double p, double q) override;
-    // Stores a line's tick on the server; false when the server could not be reached.
-    bool SecimKaydet(int sirano, int deger);
+    // Stores a line's tick on the server.
+    CallStatus SecimKaydet(int sirano, int deger);
 
     // User actions of the page.
     void SatirDegistir();
@@ -58,17 +60,18 @@ public:
     void SayfaGosterildi();
 
 private:
-    void baglantilariKur(QMenu *popsepet);
+    void baglantilariKur();
     void SecimleriYaz(int deger);
     void CariBakiyeUyariBak();
     // The focused row's table row with `sepet` positioned on it; -1 when no row is focused.
     int odakliSatir();
 
+    ScreenContext ekran;
     // The page may go first when the main window is torn down.
     QPointer<BasketPage> page;
-    SepetBaglami bag;
     MemoryTable *tablo;
     SiparisGonderimi *gonderim;
+    QMenu *menu = nullptr;
     SepetToplami sonToplam;
     bool yuklu = false;
 };

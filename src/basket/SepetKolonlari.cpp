@@ -1,6 +1,6 @@
 #include "basket/SepetKolonlari.h"
 
-#include "app/ArtWork.h"
+#include "shell/ArtWork.h"
 
 using namespace Qt::StringLiterals;
 

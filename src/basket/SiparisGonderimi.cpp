@@ -1,13 +1,14 @@
 #include "basket/SiparisGonderimi.h"
 
 #include "basket/BasketPage.h"
-#include "basket/HataRaporu.h"
 #include "basket/Sepet.h"
 #include "basket/SiparisOzeti.h"
 #include "basket/TONAYSIP.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/TablePacket.h"
 #include "platform/widgets/RadioGroup.h"
+#include "records/TSonucBilgisi.h"
+#include "server/CagriHatasi.h"
 #include "server/ServerCall.h"
 #include "util/MesajGoster.h"
 
@@ -17,21 +18,33 @@
 #include <QPushButton>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Options of a radio group from a reader: the id in the first column, the text in the second.
-void secenekleriDoldur(RadioGroup &grup, TableReader &okuyucu)
+// The options of a radio group: its id and text.
+using Secenekler = QList<std::pair<int, QString>>;
+
+// Options from a reader: the id in the first column, the text in the second.
+Secenekler secenekleriOku(TableReader &okuyucu)
 {
-    grup.clear();
     if (okuyucu.fields().size() < 2)
         throw std::runtime_error("Seçenek listesi eksik sütunlu geldi.");
+    Secenekler secenekler;
     while (okuyucu.next())
-        grup.addItem(okuyucu.value(1).toString(), okuyucu.value(0).toInt());
+        secenekler.append({okuyucu.value(0).toInt(), okuyucu.value(1).toString()});
     if (!okuyucu.error().isEmpty())
         throw std::runtime_error(okuyucu.error().toStdString());
+    return secenekler;
+}
+
+void secenekleriDoldur(RadioGroup &grup, const Secenekler &secenekler)
+{
+    grup.clear();
+    for (const auto &[id, metin] : secenekler)
+        grup.addItem(metin, id);
 }
 
 void uyar(const QString &metin)
@@ -46,25 +59,31 @@ SiparisGonderimi::SiparisGonderimi(Sepet &s, QObject *parent)
 {
     kargoTablo->setObjectName(u"kargo"_s);
     BasketPage *sayfa = sepet.sayfa();
-    connect(sayfa->boxkargo(), &RadioGroup::clicked, this, [this] { hataRaporuyla([this] { KargoTuruSecildi(); }); });
-    connect(sayfa->kargocombo(), &QComboBox::currentIndexChanged, this, [this] { FirmaSecildi(); });
-    connect(sayfa->gonderButonu(), &QPushButton::clicked, this, [this] { hataRaporuyla([this] { Gonder(); }); });
+    connect(sayfa->boxkargo(), &RadioGroup::clicked, this, &SiparisGonderimi::KargoTuruSecildi);
+    connect(sayfa->kargocombo(), &QComboBox::currentIndexChanged, this, &SiparisGonderimi::FirmaSecildi);
+    connect(sayfa->gonderButonu(), &QPushButton::clicked, this, &SiparisGonderimi::Gonder);
 }
 
 void SiparisGonderimi::TeslimKargoDoldur()
 {
     BasketPage *sayfa = sepet.sayfa();
-    const SepetBaglami &bag = sepet.baglam();
-    std::unique_ptr<ServerConnection> klon = bag.bagc->clone();
-    ServerCall::onConnection(
+    const ScreenContext &ekran = sepet.baglam();
+    const std::unique_ptr<ServerConnection> klon = ekran.bagc->clone();
+    CallResult<std::pair<Secenekler, Secenekler>> sonuc = ServerCall::call(
         *klon,
-        [sayfa](TServerMethods1Client &p) {
-            secenekleriDoldur(*sayfa->teslimbox(), *p.TeslimVer());
-            // The second option is the usual choice; a single option is the only one.
-            sayfa->teslimbox()->setItemIndex(sayfa->teslimbox()->count() > 1 ? 1 : 0);
-            secenekleriDoldur(*sayfa->boxkargo(), *p.KargoVer());
+        [](TServerMethods1Client &p) {
+            Secenekler teslim = secenekleriOku(*p.TeslimVer());
+            return std::pair(std::move(teslim), secenekleriOku(*p.KargoVer()));
         },
-        true, bag.bekleme);
+        ekran.cagri());
+    if (!sonuc.ok()) {
+        CagriHatasiRaporla(sonuc);
+        return;
+    }
+    secenekleriDoldur(*sayfa->teslimbox(), sonuc.value().first);
+    // The second option is the usual choice; a single option is the only one.
+    sayfa->teslimbox()->setItemIndex(sayfa->teslimbox()->count() > 1 ? 1 : 0);
+    secenekleriDoldur(*sayfa->boxkargo(), sonuc.value().second);
 }
 
 void SiparisGonderimi::KargoTuruSecildi()
@@ -78,17 +97,21 @@ void SiparisGonderimi::KargoTuruSecildi()
 
 void SiparisGonderimi::KargoFirmaDoldur(int kargoTuru)
 {
-    const SepetBaglami &bag = sepet.baglam();
-    if (!ServerCall::onConnection(
-            *bag.bagc,
-            [&](TServerMethods1Client &p) {
-                TableReader *okuyucu = p.KargolarVer(kargoTuru);
-                QString hata;
-                if (!kargoTablo->copyFrom(*okuyucu, &hata))
-                    throw std::runtime_error(hata.toStdString());
-            },
-            true, bag.bekleme))
+    CallResult<TableContents> sonuc = ServerCall::call(
+        *sepet.baglam().bagc,
+        [kargoTuru](TServerMethods1Client &p) {
+            QString hata;
+            TableContents firmalar = TableContents::fromReader(*p.KargolarVer(kargoTuru), &hata);
+            if (firmalar.isNull())
+                throw std::runtime_error(hata.toStdString());
+            return firmalar;
+        },
+        sepet.baglam().cagri());
+    if (!sonuc.ok()) {
+        CagriHatasiRaporla(sonuc);
         return;
+    }
+    kargoTablo->load(sonuc.take());
     QComboBox *liste = sepet.sayfa()->kargocombo();
     const QSignalBlocker sessiz(liste);
     liste->clear();
@@ -156,7 +179,12 @@ void SiparisGonderimi::Gonder()
     if (onay.exec() != QDialog::Accepted)
         return;
 
-    if (!SiparisGonder(firma, kargoTuruId, teslimId)) {
+    const CallResult<bool> gonderildi = SiparisGonder(firma, kargoTuruId, teslimId);
+    if (gonderildi.serverFailure()) {
+        CagriHatasiRaporla(gonderildi);
+        return;
+    }
+    if (!gonderildi.ok() || !gonderildi.value()) {
         MesajGoster(u"Sipariş Göndermede Hata"_s, MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
         return;
     }
@@ -165,20 +193,17 @@ void SiparisGonderimi::Gonder()
     sayfa->aciklamagir()->clear();
 }
 
-bool SiparisGonderimi::SiparisGonder(int firma, int kargoTuru, int teslim)
+CallResult<bool> SiparisGonderimi::SiparisGonder(int firma, int kargoTuru, int teslim)
 {
-    const SepetBaglami &bag = sepet.baglam();
-    const TSonucBilgisi &oturum = *bag.sbilgi;
+    const ScreenContext &ekran = sepet.baglam();
+    const TSonucBilgisi &oturum = *ekran.sbilgi;
     auto kopya = ServerCall::kopya(oturum);
     const QString aciklama = sepet.sayfa()->aciklamagir()->toPlainText();
-    bool sonuc = false;
-    if (!ServerCall::onConnection(
-            *bag.bagc,
-            [&](TServerMethods1Client &p) {
-                sonuc = p.SiparisKaydet(std::move(kopya), oturum.CARINO(), teslim, kargoTuru, aciklama, oturum.Sirano(),
-                                        firma);
-            },
-            true, bag.bekleme))
-        return false;
-    return sonuc;
+    return ServerCall::call(
+        *ekran.bagc,
+        [&](TServerMethods1Client &p) {
+            return p.SiparisKaydet(std::move(kopya), oturum.CARINO(), teslim, kargoTuru, aciklama, oturum.Sirano(),
+                                   firma);
+        },
+        ekran.cagri());
 }

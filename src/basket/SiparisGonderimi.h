@@ -6,6 +6,7 @@
 
 class MemoryTable;
 class Sepet;
+template <class T> class CallResult;
 
 // The order panel of the basket page: the delivery options, cargo types and companies, the
 // checks of "Gönder", the confirmation and the sending of the ticked lines as one order.
@@ -25,7 +26,7 @@ public:
     void FirmaSecildi();
     void Gonder();
     // True when the server took the order.
-    bool SiparisGonder(int firma, int kargoTuru, int teslim);
+    CallResult<bool> SiparisGonder(int firma, int kargoTuru, int teslim);
 
 private:
     Sepet &sepet;

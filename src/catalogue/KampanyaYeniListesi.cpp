@@ -1,49 +1,50 @@
 #include "catalogue/KampanyaYeniListesi.h"
 
-#include "app/Arkaplan.h"
-#include "app/BusyIndicator.h"
-#include "app/PageArea.h"
-#include "app/SayfaBasligi.h"
-#include "app/SearchBar.h"
-#include "app/TForm1.h"
 #include "catalogue/KatalogGridleri.h"
 #include "catalogue/ListeGridOlaylari.h"
+#include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "server/ServerCall.h"
+#include "platform/tasks/Arkaplan.h"
+#include "records/TSonucBilgisi.h"
+#include "server/CagriHatasi.h"
+#include "shell/BusyIndicator.h"
+#include "shell/MusteriTipiEtkisi.h"
+#include "shell/PageArea.h"
+#include "shell/SayfaBasligi.h"
+#include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
-#include "util/MesajGoster.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
-
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct YuklemeSonucu
+KampanyaYeniListesi::KampanyaYeniListesi(Tur tur, const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *sayfa,
+                                         QObject *parent)
+    : QObject(parent), tur(tur), ekran(ekran), sepet(sepet), listeGrid(new DataGrid(sayfa)),
+      liste(new MemoryTable(this))
 {
-    std::atomic<bool> basarili = false;
-    qsizetype adet = 0;
-};
-
-} // namespace
-
-KampanyaYeniListesi::KampanyaYeniListesi(Tur tur, TForm1 &form, DataGrid &grid,
-                                         std::function<StokAyrintiBaglami()> baglam)
-    : QObject(&grid), tur(tur), form(form), listeGrid(grid), baglam(std::move(baglam)), liste(new MemoryTable(this))
-{
+    sayfa->layout()->setContentsMargins(4, 4, 4, 4);
+    sayfa->layout()->addWidget(listeGrid);
     liste->setObjectName(tur == Tur::Yeni ? u"YENILER"_s : u"kampstok"_s);
     if (tur == Tur::Yeni)
-        KatalogGridleri::yeniGridKur(listeGrid);
+        KatalogGridleri::yeniGridKur(*listeGrid);
     else
-        KatalogGridleri::kampanyaGridKur(listeGrid);
-    listeGrid.attach(liste);
-    connect(&listeGrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
+        KatalogGridleri::kampanyaGridKur(*listeGrid);
+    MusteriTipiEtkisi::hesapla(ekran.sbilgi->MusteriTipi())
+        .haklar(tur == Tur::Yeni ? Liste::Yeni : Liste::Kampanya)
+        .applyTo(*listeGrid);
+    listeGrid->attach(liste);
+    connect(listeGrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
     new ListeGridOlaylari(
-        listeGrid, [this] { Duzenle(); }, [this] { UrunAc(); }, this);
+        *listeGrid, [this] { Duzenle(); }, [this] { UrunAc(); }, this);
+    const Sayfa kendi = tur == Tur::Yeni ? Sayfa::YeniStoklar : Sayfa::KampanyaliStoklar;
+    connect(ekran.sayfalar, &PageArea::sayfaGosterildi, this, [this, kendi](Sayfa sayfa) {
+        if (sayfa == kendi)
+            SayfaGosterildi();
+    });
 }
 
 void KampanyaYeniListesi::SayfaGosterildi()
@@ -51,69 +52,64 @@ void KampanyaYeniListesi::SayfaGosterildi()
     if (suruyor)
         return;
     suruyor = true;
-    const QString gosterge = tur == Tur::Yeni ? u"gifyeniler"_s : u"gifkampanyali"_s;
-    form.aramaCubugu()->mesgul(gosterge)->show();
-    listeGrid.setEnabled(false);
-    listeGrid.detach();
-    listeGrid.beginUpdate();
+    ekran.aramaCubugu->mesgul(tur == Tur::Yeni ? SearchBar::Gosterge::Yeniler : SearchBar::Gosterge::Kampanyali)
+        ->show();
+    listeGrid->setEnabled(false);
+    listeGrid->detach();
+    listeGrid->beginUpdate();
 
-    std::shared_ptr<ServerConnection> klon = form.bagc().clone();
-    const qint32 carino = form.sbilgi().CARINO();
-    const qint32 musteriTipi = form.sbilgi().MusteriTipi();
+    std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
+    const qint32 carino = ekran.sbilgi->CARINO();
+    const qint32 musteriTipi = ekran.sbilgi->MusteriTipi();
     const Tur hangisi = tur;
-    auto sonuc = std::make_shared<YuklemeSonucu>();
-    MemoryTable *hedef = liste;
-    Arkaplan(this, [klon, carino, musteriTipi, hangisi, hedef, sonuc] {
-        try {
-            sonuc->basarili = ServerCall::onConnection(
-                *klon,
-                [&](TServerMethods1Client &proxy) {
-                    const QByteArray paket =
-                        hangisi == Tur::Yeni ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, musteriTipi);
-                    ListeYukle(*hedef, paket);
-                    sonuc->adet = hedef->rowCount();
-                },
-                false);
-        } catch (const std::exception &) {
-            sonuc->basarili = false;
-        }
-    })->Await([this, sonuc, gosterge] {
-        listeGrid.attach(liste);
-        listeGrid.endUpdate();
-        listeGrid.setEnabled(true);
-        form.aramaCubugu()->mesgul(gosterge)->hide();
-        YuklemeBitir(sonuc->basarili, sonuc->adet);
-    });
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(this, [klon, carino, musteriTipi, hangisi, secenek] {
+        return ServerCall::call(
+            *klon,
+            [&](TServerMethods1Client &proxy) {
+                return ListeOku(hangisi == Tur::Yeni ? proxy.YenilerVer2(carino)
+                                                     : proxy.KampanyaliVer2(carino, musteriTipi));
+            },
+            secenek);
+    })->Await([this](CallResult<TableContents> sonuc) { YuklemeBitir(std::move(sonuc)); });
 }
 
-void KampanyaYeniListesi::YuklemeBitir(bool basarili, qsizetype adet)
+void KampanyaYeniListesi::YuklemeBitir(CallResult<TableContents> sonuc)
 {
+    // A failed load keeps the rows the list showed before.
+    if (sonuc.ok())
+        ListeYukle(*liste, sonuc.take());
+    listeGrid->attach(liste);
+    listeGrid->endUpdate();
+    listeGrid->setEnabled(true);
+    ekran.aramaCubugu->mesgul(tur == Tur::Yeni ? SearchBar::Gosterge::Yeniler : SearchBar::Gosterge::Kampanyali)
+        ->hide();
     suruyor = false;
     Duzenle();
-    if (basarili) {
-        const ArtWork::Sayfa sayfa = tur == Tur::Yeni ? ArtWork::Sayfa::YeniStoklar : ArtWork::Sayfa::KampanyaliStoklar;
-        form.sayfalar()->baslikYaz(sayfa, SayfaBasligi(adet, tur == Tur::Yeni ? u"Yeni Stoklar"_s : u"Kampanyalı"_s));
+    if (sonuc.ok()) {
+        const Sayfa sayfa = tur == Tur::Yeni ? Sayfa::YeniStoklar : Sayfa::KampanyaliStoklar;
+        ekran.sayfalar->baslikYaz(sayfa,
+                                  SayfaBasligi(liste->rowCount(), tur == Tur::Yeni ? u"Yeni Stoklar"_s : u"Kampanyalı"_s));
     } else {
-        MesajGoster(u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s, MesajTuru::Hata, {MesajDugmesi::Tamam},
-                    MesajDugmesi::Tamam);
+        CagriHatasiGoster(sonuc);
     }
-    emit yuklemeBitti(basarili);
+    emit yuklemeBitti(sonuc.ok());
 }
 
 void KampanyaYeniListesi::Duzenle()
 {
-    if (tur == Tur::Kampanya && !listeGrid.isEnabled())
+    if (tur == Tur::Kampanya && !listeGrid->isEnabled())
         return;
-    const QScreen *ekran = listeGrid.screen() ? listeGrid.screen() : QGuiApplication::primaryScreen();
-    KatalogGridleri::ListeGridDuzenle(listeGrid, ekran ? ekran->geometry().width() : 0);
+    const QScreen *ekranAlani = listeGrid->screen() ? listeGrid->screen() : QGuiApplication::primaryScreen();
+    KatalogGridleri::ListeGridDuzenle(*listeGrid, ekranAlani ? ekranAlani->geometry().width() : 0);
 }
 
 void KampanyaYeniListesi::UrunAc()
 {
-    const int satir = listeGrid.currentTableRow();
+    const int satir = listeGrid->currentTableRow();
     if (satir < 0 || suruyor)
         return;
     const qint32 stokno = liste->value(satir, u"STOK_STOKNO"_s).toInt();
-    ::UrunAc(baglam(), tur == Tur::Yeni ? AcilisKaynagi::YeniStoklar : AcilisKaynagi::KampanyaliStoklar, *liste,
+    ::UrunAc(ekran, sepet, tur == Tur::Yeni ? AcilisKaynagi::YeniStoklar : AcilisKaynagi::KampanyaliStoklar, *liste,
              stokno);
 }

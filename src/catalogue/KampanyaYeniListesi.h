@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/ArtWork.h"
-#include "catalogue/Tstokayarinti.h"
+#include "shell/ScreenContext.h"
 
 #include <QObject>
 
-#include <functional>
-
 class DataGrid;
 class MemoryTable;
-class TForm1;
+class SepetIslemleri;
+class TableContents;
+template <class T> class CallResult;
 
 // One of the two lists loaded without a search: the new products (`YENILER`, YenilerVer2) or the
 // campaign products (`kampstok`, KampanyaliVer2). Loads on every showing of its page.
@@ -20,10 +19,12 @@ class KampanyaYeniListesi : public QObject
 public:
     enum class Tur { Yeni, Kampanya };
 
-    KampanyaYeniListesi(Tur tur, TForm1 &form, DataGrid &grid, std::function<StokAyrintiBaglami()> baglam);
+    // Builds the grid into sayfa, the list's page container.
+    KampanyaYeniListesi(Tur tur, const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *sayfa,
+                        QObject *parent = nullptr);
 
     MemoryTable &tablo() const { return *liste; }
-    DataGrid &grid() const { return listeGrid; }
+    DataGrid &grid() const { return *listeGrid; }
     bool yukleniyor() const { return suruyor; }
 
     // The page became the active page: start a load unless one runs.
@@ -35,13 +36,13 @@ signals:
     void yuklemeBitti(bool basarili);
 
 private:
-    void YuklemeBitir(bool basarili, qsizetype adet);
+    void YuklemeBitir(CallResult<TableContents> sonuc);
     void Duzenle();
 
     Tur tur;
-    TForm1 &form;
-    DataGrid &listeGrid;
-    std::function<StokAyrintiBaglami()> baglam;
+    ScreenContext ekran;
+    SepetIslemleri &sepet;
+    DataGrid *listeGrid;
     MemoryTable *liste;
     bool suruyor = false;
 };

@@ -1,12 +1,12 @@
 #include "catalogue/KatalogGridleri.h"
 
-#include "app/ArtWork.h"
-#include "app/GridColumnRights.h"
 #include "catalogue/FiyatHesabi.h"
 #include "catalogue/KatalogResimleri.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/OrantiliGenislik.h"
 #include "platform/table/MemoryTable.h"
+#include "shell/ArtWork.h"
+#include "shell/GridColumnRights.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -155,10 +155,16 @@ QList<GridColumn> stokKolonlari()
         {u"KDVDAHIL", u"KDV Dahil Fiyat", 3, true, true, Resim::Yok, Kind::Money},
         {FiyatBilgisi, u"Fiyat Bilgisi", 2, true, true, Resim::Yok, Kind::OwnerDrawn},
     });
-    // The product number is the key of the row, never a place for the cursor or a filter.
-    liste[7].filterable = false;
-    liste.last().bound = false;
-    liste.last().filterable = false;
+    for (GridColumn &kolon : liste) {
+        // The product number is the key of the row, never a place for the cursor or a filter.
+        if (kolon.field == u"STOK_STOKNO"_s)
+            kolon.filterable = false;
+        // The price information cell is drawn from the row, not read from a field.
+        if (kolon.field == QStringView(FiyatBilgisi)) {
+            kolon.bound = false;
+            kolon.filterable = false;
+        }
+    }
     return liste;
 }
 

@@ -1,11 +1,12 @@
 // The openers of the stock detail window and what they hand to the basket.
 #include "catalogue/Tstokayarinti.h"
 
-#include "platform/rpc/RpcError.h"
+#include "catalogue/SepetIslemleri.h"
 #include "platform/table/MemoryTable.h"
 #include "records/TSonucBilgisi.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
+#include "shell/ScreenContext.h"
 #include "util/MesajGoster.h"
 
 #include <QBuffer>
@@ -18,9 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Representatives and staff may set the unit price.
-bool fiyatDegistirebilir(const StokAyrintiBaglami &b)
+bool fiyatDegistirebilir(const ScreenContext &ekran)
 {
-    const int tip = b.sbilgi ? b.sbilgi->MusteriTipi() : 0;
+    const int tip = ekran.sbilgi->MusteriTipi();
     return tip == 1 || tip == 2;
 }
 
@@ -59,13 +60,14 @@ std::optional<double> onaylananMiktar(const Tstokayarinti &p)
 enum class Resimli { Hayir, Evet };
 
 // One product of a catalogue list: fill, show, and on OK add it to the basket.
-bool urunPenceresi(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno)
+bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKaynagi kaynak, MemoryTable &liste,
+                   qint32 stokno)
 {
     const int satir = liste.locate(u"STOK_STOKNO"_s, stokno);
-    if (satir < 0 || !b.sepet)
+    if (satir < 0)
         return false;
-    Tstokayarinti pencere(b.anaPencere);
-    pencere.setWebHost(b.dagitim);
+    Tstokayarinti pencere(ekran.anaPencere);
+    pencere.setWebHost(ekran.dagitim);
     etiketleriYaz(pencere, liste, satir, u"ADI"_s);
     const qint64 k = liste.value(satir, u"K"_s).toLongLong();
     pencere.FiyatBasliklariYaz(kaynak, k, yazi(liste, satir, u"INDIRIMYAZI"_s));
@@ -79,12 +81,12 @@ bool urunPenceresi(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTabl
         pencere.ind4 = sayi(liste, satir, u"IND4"_s);
     }
     pencere.birimfiyat()->setValue(sayi(liste, satir, u"FIYAT"_s));
-    pencere.birimfiyat()->setReadOnly(kampanya || !fiyatDegistirebilir(b));
+    pencere.birimfiyat()->setReadOnly(kampanya || !fiyatDegistirebilir(ekran));
     pencere.adet()->setValue(1);
     // The picture of the product itself, also for the new and campaign lists.
     pencere._stokno = stokno;
-    if (kaynak != AcilisKaynagi::StokListesi && b.bagc)
-        ResimYukle(b, stokno, pencere);
+    if (kaynak != AcilisKaynagi::StokListesi)
+        ResimYukle(ekran, stokno, pencere);
     if (pencere.exec() != QDialog::Accepted)
         return false;
     const std::optional<double> miktar = onaylananMiktar(pencere);
@@ -94,42 +96,38 @@ bool urunPenceresi(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTabl
     // was open may have replaced the list; a product no longer in it is not added in its place.
     if (liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
         return false;
-    b.sepet->SepetSatirEkle(liste, *miktar);
+    sepet.SepetSatirEkle(liste, *miktar);
     return true;
 }
 
 } // namespace
 
-void ResimYukle(const StokAyrintiBaglami &b, qint32 stokno, Tstokayarinti &pencere)
+void ResimYukle(const ScreenContext &ekran, qint32 stokno, Tstokayarinti &pencere)
 {
-    try {
-        ServerCall::onConnection(*b.bagc, [&](TServerMethods1Client &proxy) {
+    const CallResult<std::optional<QByteArray>> sonuc =
+        ServerCall::call(*ekran.bagc, [stokno](TServerMethods1Client &proxy) -> std::optional<QByteArray> {
             qint64 boy = 0;
             QBuffer *akim = proxy.ResimVer5(stokno, boy);
             if (boy == 0)
-                return;
-            const std::optional<QByteArray> veri = copyDeclaredStream(akim, boy);
-            if (veri)
-                pencere.resimKoy(*veri);
+                return std::nullopt;
+            return copyDeclaredStream(akim, boy);
         });
-    } catch (const RpcError &hata) {
-        MesajGoster(u"RpcError: "_s + hata.message(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
-    } catch (const std::exception &hata) {
-        MesajGoster(u"Hata: "_s + QString::fromStdString(hata.what()), MesajTuru::Hata, {MesajDugmesi::Tamam},
-                    MesajDugmesi::Tamam);
+    if (sonuc.ok()) {
+        if (sonuc.value())
+            pencere.resimKoy(*sonuc.value());
+    } else if (!sonuc.reported()) {
+        MesajGoster(u"RpcError: "_s + sonuc.message(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     }
 }
 
-bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano)
+bool SepetSatirAc(const ScreenContext &ekran, SepetIslemleri &islemler, qint32 sirano)
 {
-    if (!b.sepet)
-        return false;
-    MemoryTable &sepet = b.sepet->sepet();
+    MemoryTable &sepet = islemler.sepet();
     const int satir = sepet.locate(u"SIRANO"_s, sirano);
     if (satir < 0)
         return false;
-    Tstokayarinti pencere(b.anaPencere);
-    pencere.setWebHost(b.dagitim);
+    Tstokayarinti pencere(ekran.anaPencere);
+    pencere.setWebHost(ekran.dagitim);
     etiketleriYaz(pencere, sepet, satir, u"STOKADI"_s);
     pencere.FiyatBasliklariYaz(AcilisKaynagi::SepetSatiri, 0, yazi(sepet, satir, u"INDIRIMYAZI"_s));
     pencere.kdvoran = sayi(sepet, satir, u"KDV"_s);
@@ -138,7 +136,7 @@ bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano)
     pencere.ind3 = sayi(sepet, satir, u"INDIRIMORANI3"_s);
     pencere.ind4 = sayi(sepet, satir, u"INDIRIMORANI4"_s);
     pencere.birimfiyat()->setValue(sayi(sepet, satir, u"BIRIMFIYAT"_s));
-    pencere.birimfiyat()->setReadOnly(!fiyatDegistirebilir(b));
+    pencere.birimfiyat()->setReadOnly(!fiyatDegistirebilir(ekran));
     pencere.adet()->setValue(qRound(sayi(sepet, satir, u"MIKTAR"_s)));
     pencere._stokno = sepet.value(satir, u"STOKNO"_s).toInt();
     if (pencere.exec() != QDialog::Accepted)
@@ -149,44 +147,45 @@ bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano)
     // The line may have moved while the window was open (a reload by another screen).
     if (sepet.locate(u"SIRANO"_s, sirano) < 0)
         return false;
-    b.sepet->SepetSatirGuncelle(sirano, pencere.birimfiyat()->value(), *miktar);
-    b.sepet->SepetYenile();
+    islemler.SepetSatirGuncelle(sirano, pencere.birimfiyat()->value(), *miktar);
+    islemler.SepetYenile();
     return true;
 }
 
-bool StokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &stok, qint32 stokno)
+bool StokSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &stok, qint32 stokno)
 {
-    return urunPenceresi(b, AcilisKaynagi::StokListesi, stok, stokno);
+    return urunPenceresi(ekran, sepet, AcilisKaynagi::StokListesi, stok, stokno);
 }
 
-bool YeniStokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &yeniler, qint32 stokno)
+bool YeniStokSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &yeniler, qint32 stokno)
 {
-    return urunPenceresi(b, AcilisKaynagi::YeniStoklar, yeniler, stokno);
+    return urunPenceresi(ekran, sepet, AcilisKaynagi::YeniStoklar, yeniler, stokno);
 }
 
-bool KampanyaliSepeteAc(const StokAyrintiBaglami &b, MemoryTable &kampstok, qint32 stokno)
+bool KampanyaliSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &kampstok, qint32 stokno)
 {
-    return urunPenceresi(b, AcilisKaynagi::KampanyaliStoklar, kampstok, stokno);
+    return urunPenceresi(ekran, sepet, AcilisKaynagi::KampanyaliStoklar, kampstok, stokno);
 }
 
-bool UrunAc(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno)
+bool UrunAc(const ScreenContext &ekran, SepetIslemleri &islemler, AcilisKaynagi kaynak, MemoryTable &liste,
+            qint32 stokno)
 {
-    if (!b.sepet || liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
+    if (liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
         return false;
-    if (!b.sepet->sepetYuklendi())
-        b.sepet->SepetYenile();
-    MemoryTable &sepet = b.sepet->sepet();
+    if (!islemler.sepetYuklendi())
+        islemler.SepetYenile();
+    MemoryTable &sepet = islemler.sepet();
     const int sepetSatiri = sepet.isOpen() ? sepet.locate(u"STOKNO"_s, stokno) : -1;
     if (sepetSatiri >= 0)
-        return SepetSatirAc(b, sepet.value(sepetSatiri, u"SIRANO"_s).toInt());
+        return SepetSatirAc(ekran, islemler, sepet.value(sepetSatiri, u"SIRANO"_s).toInt());
     switch (kaynak) {
     case AcilisKaynagi::YeniStoklar:
-        return YeniStokSepeteAc(b, liste, stokno);
+        return YeniStokSepeteAc(ekran, islemler, liste, stokno);
     case AcilisKaynagi::KampanyaliStoklar:
-        return KampanyaliSepeteAc(b, liste, stokno);
+        return KampanyaliSepeteAc(ekran, islemler, liste, stokno);
     case AcilisKaynagi::StokListesi:
     case AcilisKaynagi::SepetSatiri:
         break;
     }
-    return StokSepeteAc(b, liste, stokno);
+    return StokSepeteAc(ekran, islemler, liste, stokno);
 }

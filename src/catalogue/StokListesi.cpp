@@ -1,74 +1,77 @@
 #include "catalogue/StokListesi.h"
 
-#include "app/Arkaplan.h"
-#include "app/BusyIndicator.h"
-#include "app/PageArea.h"
-#include "app/SayfaBasligi.h"
-#include "app/SearchBar.h"
-#include "app/TForm1.h"
 #include "catalogue/AramaKutusu.h"
 #include "catalogue/KatalogGridleri.h"
 #include "catalogue/ListeGridOlaylari.h"
+#include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "server/ServerCall.h"
+#include "platform/tasks/Arkaplan.h"
+#include "records/TSonucBilgisi.h"
+#include "server/CagriHatasi.h"
+#include "shell/BusyIndicator.h"
+#include "shell/MusteriTipiEtkisi.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
-
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString BaglantiHatasi = u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s;
-
-// What the background step hands to the completion step.
-struct AramaSonucu
+StokListesi::StokListesi(const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *sayfa, QObject *parent)
+    : QObject(parent), ekran(ekran), sepet(sepet),
+      haklar(MusteriTipiEtkisi::hesapla(ekran.sbilgi->MusteriTipi()).haklar(Liste::Stok)),
+      stokgrid(new DataGrid(sayfa)), tablo(new MemoryTable(this)), kutu(new AramaKutusu(ekran.aramaCubugu->araedit()))
 {
-    std::atomic<bool> basarili = false;
-    qsizetype adet = 0;
-};
-
-} // namespace
-
-StokListesi::StokListesi(TForm1 &form, DataGrid &grid, std::function<StokAyrintiBaglami()> baglam)
-    : QObject(&grid), form(form), stokgrid(grid), baglam(std::move(baglam)), tablo(new MemoryTable(this)),
-      kutu(new AramaKutusu(form.aramaCubugu()->araedit()))
-{
+    sayfa->layout()->setContentsMargins(4, 4, 4, 4);
+    sayfa->layout()->addWidget(stokgrid);
     tablo->setObjectName(u"stok"_s);
-    KatalogGridleri::stokGridKur(stokgrid);
-    stokgrid.attach(tablo);
+    KatalogGridleri::stokGridKur(*stokgrid);
+    haklar.applyTo(*stokgrid);
+    stokgrid->attach(tablo);
+    menuKur();
 
-    // The page area built the menu with its entries disabled; the stock list brings "Sepete Ekle" to
-    // life. The other two open windows of the account screens and stay disabled until those exist.
-    menu = form.sayfalar()->baglamMenusu(u"popstok"_s);
-    if (menu) {
-        for (QAction *giris : menu->actions()) {
-            if (giris->text() == u"Sepete Ekle"_s) {
-                giris->setEnabled(true);
-                connect(giris, &QAction::triggered, this, &StokListesi::UrunAc);
-            }
-        }
-    }
-    connect(&stokgrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
+    connect(stokgrid, &DataGrid::rowActivated, this, [this] { UrunAc(); });
     new ListeGridOlaylari(
-        stokgrid, [this] { StokGridDuzenle(); }, [this] { UrunAc(); }, this);
+        *stokgrid, [this] { StokGridDuzenle(); }, [this] { UrunAc(); }, this);
+
+    SearchBar *cubuk = ekran.aramaCubugu;
+    connect(cubuk->araButonu(), &QToolButton::clicked, this, &StokListesi::AramaBaslat);
+    connect(cubuk->araedit(), &QLineEdit::returnPressed, this, &StokListesi::AramaBaslat);
+    connect(cubuk->temizleButonu(), &QToolButton::clicked, this, &StokListesi::Temizle);
 }
 
 StokListesi::~StokListesi() = default;
 
+void StokListesi::menuKur()
+{
+    QTableView *gorunum = stokgrid->view();
+    menu = new QMenu(gorunum);
+    menu->setObjectName(u"popstok"_s);
+    connect(menu->addAction(u"Sepete Ekle"_s), &QAction::triggered, this, &StokListesi::UrunAc);
+    menu->addSeparator();
+    bakiyelerEylemi = menu->addAction(u"Sipariş Bakiyeleriniz"_s);
+    menu->addSeparator();
+    siparislerEylemi = menu->addAction(u"Siparişleri Göster"_s);
+    bakiyelerEylemi->setEnabled(false);
+    siparislerEylemi->setEnabled(false);
+    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gorunum, &QTableView::customContextMenuRequested, menu,
+            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
+}
+
 void StokListesi::AramaBaslat()
 {
-    QLineEdit *araedit = form.aramaCubugu()->araedit();
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
     if (!araedit->isEnabled())
         return;
-    PageArea *sayfalar = form.sayfalar();
-    sayfalar->etkinlestir(ArtWork::Sayfa::StokListesi);
+    ekran.sayfalar->etkinlestir(Sayfa::StokListesi);
     if (araedit->text().trimmed().size() < 3) {
         MesajGoster(u"Lütfen en az 3 harf giriniz !"_s, MesajTuru::Uyari, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
         return;
@@ -79,77 +82,66 @@ void StokListesi::AramaBaslat()
     kutu->hatirla(metin);
     suruyor = true;
     araedit->setEnabled(false);
-    form.aramaCubugu()->mesgul(u"gifstokara"_s)->show();
-    stokgrid.detach();
-    stokgrid.beginUpdate();
-    stokgrid.clearFilters();
+    ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->show();
+    stokgrid->detach();
+    stokgrid->beginUpdate();
+    stokgrid->clearFilters();
 
-    std::shared_ptr<ServerConnection> klon = form.bagc().clone();
-    std::shared_ptr<TSonucBilgisi> kopya = ServerCall::kopya(form.sbilgi());
-    auto sonuc = std::make_shared<AramaSonucu>();
-    MemoryTable *hedef = tablo;
-    Arkaplan(this, [klon, kopya, metin, hedef, sonuc] {
-        try {
-            sonuc->basarili = ServerCall::onConnection(
-                *klon,
-                [&](TServerMethods1Client &proxy) {
-                    auto bilgi = std::make_unique<TSonucBilgisi>();
-                    bilgi->Kopyala(*kopya);
-                    const QByteArray paket = proxy.StokAraGetir(metin, std::move(bilgi));
-                    ListeYukle(*hedef, paket);
-                    sonuc->adet = hedef->rowCount();
-                },
-                false);
-        } catch (const std::exception &) {
-            sonuc->basarili = false;
-        }
-    })->Await([this, sonuc] { AramaBitir(sonuc->basarili, sonuc->adet); });
+    std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
+    std::shared_ptr<const TSonucBilgisi> kopya = ServerCall::kopya(*ekran.sbilgi);
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(this, [klon, kopya, metin, secenek] {
+        return ServerCall::call(
+            *klon,
+            [&](TServerMethods1Client &proxy) { return ListeOku(proxy.StokAraGetir(metin, ServerCall::kopya(*kopya))); },
+            secenek);
+    })->Await([this](CallResult<TableContents> sonuc) { AramaBitir(std::move(sonuc)); });
 }
 
 void StokListesi::KelimeyleAra(const QString &kelime)
 {
-    QLineEdit *araedit = form.aramaCubugu()->araedit();
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
     if (!araedit->isEnabled())
         return;
     araedit->setText(kelime);
     AramaBaslat();
 }
 
-void StokListesi::AramaBitir(bool basarili, qsizetype adet)
+void StokListesi::AramaBitir(CallResult<TableContents> sonuc)
 {
-    QLineEdit *araedit = form.aramaCubugu()->araedit();
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
     araedit->setEnabled(true);
     // A failed search shows an empty list rather than a result that no longer matches the box.
-    if (!basarili)
+    if (sonuc.ok())
+        ListeYukle(*tablo, sonuc.take());
+    else
         tablo->empty();
-    stokgrid.attach(tablo);
-    stokgrid.endUpdate();
+    stokgrid->attach(tablo);
+    stokgrid->endUpdate();
     suruyor = false;
-    if (basarili)
-        form.sayfalar()->baslikYaz(ArtWork::Sayfa::StokListesi,
-                                   SayfaBasligi(adet, PageArea::sayfaAdi(ArtWork::Sayfa::StokListesi)));
+    if (sonuc.ok())
+        ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, tablo->rowCount());
     araedit->selectAll();
     araedit->setFocus();
-    form.aramaCubugu()->mesgul(u"gifstokara"_s)->hide();
+    ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->hide();
     StokGridDuzenle();
-    if (!basarili) {
-        MesajGoster(BaglantiHatasi, MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
-        form.sayfalar()->baslikYaz(ArtWork::Sayfa::StokListesi, PageArea::sayfaAdi(ArtWork::Sayfa::StokListesi));
+    if (!sonuc.ok()) {
+        CagriHatasiGoster(sonuc);
+        ekran.sayfalar->baslikSifirla(Sayfa::StokListesi);
     }
-    emit aramaBitti(basarili);
+    emit aramaBitti(sonuc.ok());
 }
 
 void StokListesi::Temizle()
 {
-    QLineEdit *araedit = form.aramaCubugu()->araedit();
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
+    // The box is disabled while a search runs; the search's own completion restores it.
     if (!araedit->isEnabled())
         return;
-    if (tablo->rowCount() > 0) {
-        tablo->empty();
-        form.sayfalar()->baslikYaz(ArtWork::Sayfa::StokListesi, PageArea::sayfaAdi(ArtWork::Sayfa::StokListesi));
-    }
-    form.sayfalar()->etkinlestir(ArtWork::Sayfa::StokListesi);
-    stokgrid.clearFilters();
+    tablo->empty();
+    ekran.sayfalar->baslikSifirla(Sayfa::StokListesi);
+    ekran.sayfalar->etkinlestir(Sayfa::StokListesi);
+    stokgrid->clearFilters();
     araedit->clear();
     araedit->selectAll();
     araedit->setFocus();
@@ -157,16 +149,16 @@ void StokListesi::Temizle()
 
 void StokListesi::StokGridDuzenle()
 {
-    if (suruyor || !form.aramaCubugu()->araedit()->isEnabled())
+    if (suruyor || !ekran.aramaCubugu->araedit()->isEnabled())
         return;
-    KatalogGridleri::StokGridDuzenle(stokgrid, form.width(), form.sayfalar()->kolonHaklari(stokgrid.objectName()));
+    KatalogGridleri::StokGridDuzenle(*stokgrid, ekran.anaPencere->width(), haklar);
 }
 
 void StokListesi::UrunAc()
 {
-    const int satir = stokgrid.currentTableRow();
+    const int satir = stokgrid->currentTableRow();
     if (satir < 0 || suruyor)
         return;
     const qint32 stokno = tablo->value(satir, u"STOK_STOKNO"_s).toInt();
-    ::UrunAc(baglam(), AcilisKaynagi::StokListesi, *tablo, stokno);
+    ::UrunAc(ekran, sepet, AcilisKaynagi::StokListesi, *tablo, stokno);
 }

@@ -1,33 +1,39 @@
 #pragma once
 
-#include "catalogue/Tstokayarinti.h"
+#include "shell/GridColumnRights.h"
+#include "shell/ScreenContext.h"
 
 #include <QObject>
-#include <QPointer>
-
-#include <functional>
 
 class AramaKutusu;
+class CallStatus;
 class DataGrid;
 class MemoryTable;
+class QAction;
 class QMenu;
-class TForm1;
+class SepetIslemleri;
+class TableContents;
+template <class T> class CallResult;
 
 // The stock list page: the search through the search box, the `stok` table behind the stock grid,
-// the grid's two layouts and the opening of a product.
+// the grid's two layouts, its context menu and the opening of a product.
 class StokListesi : public QObject
 {
     Q_OBJECT
 
 public:
-    // The grid is the stock page's; baglam gives the opener what it borrows from the main window.
-    StokListesi(TForm1 &form, DataGrid &grid, std::function<StokAyrintiBaglami()> baglam);
+    // Builds the grid into sayfa, the stock page's container, and takes over the search bar's box,
+    // "Ara" and "Temizle".
+    StokListesi(const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *sayfa, QObject *parent = nullptr);
     ~StokListesi() override;
 
     MemoryTable &stok() const { return *tablo; }
-    DataGrid &grid() const { return stokgrid; }
+    DataGrid &grid() const { return *stokgrid; }
     AramaKutusu &aramaKutusu() const { return *kutu; }
     QMenu *popstok() const { return menu; }
+    // Entries of the context menu that open the account screens; disabled until those connect them.
+    QAction *siparisBakiyeleri() const { return bakiyelerEylemi; }
+    QAction *siparisleriGoster() const { return siparislerEylemi; }
     bool aramaSuruyor() const { return suruyor; }
 
     // Enter in the search box and the search button.
@@ -46,13 +52,17 @@ signals:
     void aramaBitti(bool basarili);
 
 private:
-    void AramaBitir(bool basarili, qsizetype adet);
+    void menuKur();
+    void AramaBitir(CallResult<TableContents> sonuc);
 
-    TForm1 &form;
-    DataGrid &stokgrid;
-    std::function<StokAyrintiBaglami()> baglam;
+    ScreenContext ekran;
+    SepetIslemleri &sepet;
+    GridColumnRights haklar;
+    DataGrid *stokgrid;
     MemoryTable *tablo;
     AramaKutusu *kutu;
     QMenu *menu = nullptr;
+    QAction *bakiyelerEylemi = nullptr;
+    QAction *siparislerEylemi = nullptr;
     bool suruyor = false;
 };

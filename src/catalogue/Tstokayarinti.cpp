@@ -5,8 +5,7 @@
 #include "catalogue/ParaKutusu.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/net/HttpFetch.h"
-#include "platform/tasks/ThreadPool.h"
-#include "platform/tasks/UiThread.h"
+#include "platform/tasks/Arkaplan.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
 
@@ -210,30 +209,24 @@ bool Tstokayarinti::resimKoy(const QByteArray &jpeg)
 
 void Tstokayarinti::ResimGoster()
 {
-    const QPointer<Tstokayarinti> pencere(this);
     const QUrl adres(ResimSayfasiAdresi(webHost, _stokno));
-    runInBackground([pencere, adres] {
+    Arkaplan(this, [adres] {
         HttpRequest istek;
         istek.url = adres;
         istek.connectTimeout = std::chrono::seconds(10);
         istek.readTimeout = std::chrono::seconds(10);
         const HttpResponse cevap = httpGet(istek);
         if (!cevap.ok || cevap.body.size() < EnKisaWebResmi)
+            return QImage();
+        // Decoded here, so the UI thread only swaps the picture.
+        const JpegResult cozum = decodeJpeg(cevap.body);
+        return cozum.ok() ? resimOlarak(cozum) : QImage();
+    })->Await([this](QImage yeni) {
+        if (yeni.isNull())
             return;
-        const QByteArray &govde = cevap.body;
-        // Decoded here, so the UI thread only swaps the picture; a closed window is not touched.
-        const JpegResult cozum = decodeJpeg(govde);
-        if (!cozum.ok())
-            return;
-        const QImage yeni = resimOlarak(cozum);
-        runOnUiThread([pencere, yeni] {
-            if (!pencere)
-                return;
-            pencere->resim = QPixmap::fromImage(yeni);
-            pencere->resimKutusu->setPixmap(
-                pencere->resim.scaled(pencere->resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            emit pencere->webResmiGeldi();
-        });
+        resim = QPixmap::fromImage(yeni);
+        resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        emit webResmiGeldi();
     });
 }
 

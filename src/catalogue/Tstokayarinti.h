@@ -3,47 +3,17 @@
 #include "platform/net/Deployment.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class MemoryTable;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class ServerConnection;
-class TSonucBilgisi;
+class SepetIslemleri;
+struct ScreenContext;
 
 // The list a stock detail window was opened from; it decides the captions of the price rows.
 enum class AcilisKaynagi { StokListesi, YeniStoklar, KampanyaliStoklar, SepetSatiri };
-
-// What the detail window's openers need from the basket. The basket page implements it; the
-// catalogue only calls it.
-class SepetIslemleri
-{
-public:
-    virtual ~SepetIslemleri() = default;
-
-    // The basket table `sepet` (fields SIRANO, STOKNO, BARKOD, STOKADI, MARKA, FINISHKOD, MODEL, KDV,
-    // INDIRIMORANI1..4, INDIRIMYAZI, BIRIMFIYAT, MIKTAR).
-    virtual MemoryTable &sepet() = 0;
-    // False until the basket has been loaded from the server once.
-    virtual bool sepetYuklendi() const = 0;
-    virtual void SepetYenile() = 0;
-    // Adds the product the catalogue table is positioned on (current row) with quantity miktar.
-    virtual void SepetSatirEkle(MemoryTable &kaynak, double miktar) = 0;
-    // Changes basket line sirano (sepet positioned on it) to the unit price and quantity.
-    virtual void SepetSatirGuncelle(qint32 sirano, double fiyat, double miktar) = 0;
-};
-
-// Everything an opener borrows from the main window for one use of the detail window.
-struct StokAyrintiBaglami
-{
-    QWidget *anaPencere = nullptr;         // parent; the window is centred on it
-    ServerConnection *bagc = nullptr;      // main connection, for the server picture
-    const TSonucBilgisi *sbilgi = nullptr; // session record: the customer type decides the price box
-    Deployment dagitim;                    // company web host, for the web picture
-    SepetIslemleri *sepet = nullptr;
-};
 
 // The stock detail window "Sepete Ekle": one product (or basket line), its picture, quantity and
 // price, and the preview of discount, VAT-inclusive unit price and amount. Created by an opener
@@ -128,21 +98,22 @@ private:
 
 // Puts the product's picture from the server (ResimVer5 on the main connection) into the window;
 // the placeholder stays when there is none or it is incomplete.
-void ResimYukle(const StokAyrintiBaglami &b, qint32 stokno, Tstokayarinti &pencere);
+void ResimYukle(const ScreenContext &ekran, qint32 stokno, Tstokayarinti &pencere);
 
 // The four openers. Each fills a new window from the row of its table, shows it modally and, on
 // "Sipariş ekle", hands the quantity (and for a basket line the price) to the basket. True when the
 // window was closed with OK and something was sent.
-// On basket line sirano of b.sepet->sepet().
-bool SepetSatirAc(const StokAyrintiBaglami &b, qint32 sirano);
+// On basket line sirano of sepet.sepet().
+bool SepetSatirAc(const ScreenContext &ekran, SepetIslemleri &sepet, qint32 sirano);
 // On product stokno of the stock list `stok`.
-bool StokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &stok, qint32 stokno);
+bool StokSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &stok, qint32 stokno);
 // On product stokno of the new products `YENILER`.
-bool YeniStokSepeteAc(const StokAyrintiBaglami &b, MemoryTable &yeniler, qint32 stokno);
+bool YeniStokSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &yeniler, qint32 stokno);
 // On product stokno of the campaign products `kampstok`.
-bool KampanyaliSepeteAc(const StokAyrintiBaglami &b, MemoryTable &kampstok, qint32 stokno);
+bool KampanyaliSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, MemoryTable &kampstok, qint32 stokno);
 
 // Opens a product of a catalogue list the way a double-click does: loads the basket if it has not
 // been loaded, then opens the basket line when the product is already in the basket, otherwise the
 // product through the list's opener.
-bool UrunAc(const StokAyrintiBaglami &b, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno);
+bool UrunAc(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKaynagi kaynak, MemoryTable &liste,
+            qint32 stokno);

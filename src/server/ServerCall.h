@@ -2,17 +2,29 @@
 
 #include "platform/rpc/ServerConnection.h"
 #include "server/BaglantiKur.h"
+#include "server/CallResult.h"
 #include "server/TServerMethods1Client.h"
 
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
-// The three ways every screen calls the server, so none repeats open / proxy / close. The work
-// receives the proxy; session copies it needs are made by the caller before (Kopyala into a new
-// record, moved into the lambda) and consumed by the call.
+// The three ways every screen calls the server, so none repeats open / proxy / close, and the one
+// place where what the proxy raises becomes a value. The work receives the proxy and returns what
+// the caller needs, copied out of the proxy; session copies it needs are made by the caller before
+// (Kopyala into a new record, moved into the lambda) and consumed by the call.
 namespace ServerCall {
+
+struct Options
+{
+    // Show "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!" when the connection cannot be opened.
+    bool rapor = true;
+    // Pause between the connection attempts.
+    std::chrono::milliseconds bekleme{500};
+};
 
 // Closes the connection when the call ends, however it ends.
 class ClosingGuard
@@ -27,33 +39,45 @@ private:
     ServerConnection &m_connection;
 };
 
-// Pattern A (and C with a given connection), on the UI thread: open with retries, call, close.
-// False when the connection could not be opened (already reported when rapor is true); errors of
-// the call itself propagate to the caller. bekleme is the pause between attempts.
+// The value a work returns, std::monostate for a work without one.
 template <class Work>
-bool onConnection(ServerConnection &connection, Work &&work, bool rapor = true,
-                  std::chrono::milliseconds bekleme = std::chrono::milliseconds(500))
+using ValueOf = std::conditional_t<std::is_void_v<std::invoke_result_t<Work, TServerMethods1Client &>>, std::monostate,
+                                   std::invoke_result_t<Work, TServerMethods1Client &>>;
+
+// Turns the failure being handled into a result: the proxy's transport errors are connection
+// failures, an error reply or an unusable answer is the server's.
+CallFailure classify(const std::exception_ptr &error, QString *message);
+
+// Pattern A (and C with a given connection), on the UI thread: open with retries, call, close.
+template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connection, Work &&work, Options options = {})
 {
-    if (!BaglantiKur(connection, rapor, bekleme))
-        return false;
+    using Result = CallResult<ValueOf<Work>>;
+    if (!BaglantiKur(connection, options.rapor, options.bekleme))
+        return Result::unreachableFailure(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"),
+                                          options.rapor);
     ClosingGuard guard(connection);
-    TServerMethods1Client proxy(&connection);
-    std::forward<Work>(work)(proxy);
-    return true;
+    try {
+        TServerMethods1Client proxy(&connection);
+        if constexpr (std::is_void_v<std::invoke_result_t<Work, TServerMethods1Client &>>) {
+            std::forward<Work>(work)(proxy);
+            return Result(std::monostate{});
+        } else {
+            return Result(std::forward<Work>(work)(proxy));
+        }
+    } catch (...) {
+        QString message;
+        const CallFailure failure = classify(std::current_exception(), &message);
+        return failure == CallFailure::Connection ? Result::connectionFailed(message) : Result::serverFailed(message);
+    }
 }
 
-// Pattern B, inside a background step: clone, open with retries, call, close and free the clone.
-// Never raises: false is the step's error flag (unreachable server or a failed call).
+// Pattern B, inside a background step: clone, open with retries, call, close and free the clone
+// on the calling thread. Reports nothing unless asked.
 template <class Work>
-bool onClone(const ServerConnection &connection, Work &&work, bool rapor = false,
-             std::chrono::milliseconds bekleme = std::chrono::milliseconds(500))
+CallResult<ValueOf<Work>> onClone(const ServerConnection &connection, Work &&work, Options options = {.rapor = false})
 {
-    try {
-        std::unique_ptr<ServerConnection> clone = connection.clone();
-        return onConnection(*clone, std::forward<Work>(work), rapor, bekleme);
-    } catch (const std::exception &) {
-        return false;
-    }
+    const std::unique_ptr<ServerConnection> clone = connection.clone();
+    return call(*clone, std::forward<Work>(work), options);
 }
 
 // A fresh copy of the session record for one call.

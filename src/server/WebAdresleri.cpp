@@ -1,4 +1,4 @@
-#include "WebAdresleri.h"
+#include "server/WebAdresleri.h"
 
 #include "platform/net/Deployment.h"
 

@@ -1,4 +1,4 @@
-#include "Klasorler.h"
+#include "util/Klasorler.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,14 +1,20 @@
-#include "ListeYukle.h"
+#include "util/ListeYukle.h"
 
-#include "ParaBicimi.h"
-#include "platform/table/MemoryTable.h"
+#include "util/ParaBicimi.h"
 
 #include <stdexcept>
 
-void ListeYukle(MemoryTable &tablo, const QByteArray &paket)
+TableContents ListeOku(const QByteArray &paket)
 {
     QString hata;
-    if (!tablo.loadPacket(paket, &hata))
+    TableContents liste = TableContents::fromPacket(paket, &hata);
+    if (liste.isNull())
         throw std::runtime_error(hata.toStdString());
+    return liste;
+}
+
+void ListeYukle(MemoryTable &tablo, TableContents liste)
+{
+    tablo.load(std::move(liste));
     ParaFormatla(tablo);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
-class MemoryTable;
+#include "platform/table/MemoryTable.h"
+
 class QByteArray;
 
-// Loads a list's packet from the server into its table and gives its money fields the money
-// format. A packet that does not load leaves the previous rows in place and throws
-// std::runtime_error with the reader's text.
-void ListeYukle(MemoryTable &tablo, const QByteArray &paket);
+// A list's packet from the server read into table contents, in the work step of a load. A packet
+// that does not load throws std::runtime_error with the reader's text; inside a server call that
+// becomes the call's failure.
+TableContents ListeOku(const QByteArray &paket);
+
+// Puts a list that was read into its table and gives its money fields the money format.
+void ListeYukle(MemoryTable &tablo, TableContents liste);

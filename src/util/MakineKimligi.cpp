@@ -1,4 +1,4 @@
-#include "MakineKimligi.h"
+#include "util/MakineKimligi.h"
 
 #include "platform/net/Deployment.h"
 

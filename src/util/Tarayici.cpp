@@ -1,4 +1,4 @@
-#include "Tarayici.h"
+#include "util/Tarayici.h"
 
 #include "platform/net/BrowserEngineVersion.h"
 

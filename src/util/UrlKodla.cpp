@@ -1,4 +1,4 @@
-#include "UrlKodla.h"
+#include "util/UrlKodla.h"
 
 #include <string_view>
 

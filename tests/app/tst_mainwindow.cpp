@@ -1,14 +1,21 @@
-#include "app/ArtWork.h"
-#include "app/BusyIndicator.h"
-#include "app/GeneralMenu.h"
-#include "app/GridNames.h"
-#include "app/HeaderPanel.h"
-#include "app/PageArea.h"
-#include "app/SayfaBasligi.h"
-#include "app/SearchBar.h"
 #include "app/StyleLoader.h"
 #include "app/TForm1.h"
+#include "basket/BasketPage.h"
+#include "basket/Sepet.h"
+#include "basket/SepetKolonlari.h"
+#include "catalogue/KampanyaYeniListesi.h"
+#include "catalogue/Katalog.h"
+#include "catalogue/KatalogGridleri.h"
+#include "catalogue/StokListesi.h"
+#include "platform/grid/DataGrid.h"
 #include "server/WebAdresleri.h"
+#include "shell/ArtWork.h"
+#include "shell/BusyIndicator.h"
+#include "shell/GeneralMenu.h"
+#include "shell/HeaderPanel.h"
+#include "shell/PageArea.h"
+#include "shell/SayfaBasligi.h"
+#include "shell/SearchBar.h"
 #include "support/ScriptedPresenter.h"
 #include "util/MakineKimligi.h"
 
@@ -32,7 +39,30 @@ using KolonTablosu = QMap<QString, QStringList>;
 
 namespace {
 
-using Sayfa = ArtWork::Sayfa;
+// The columns a customer type may show or withdraw.
+const QStringList TipKolonlari = {u"ALINANSIPARIS"_s, u"DURUM"_s, u"K"_s, u"KALAN"_s, u"KAMPFIYAT"_s,
+                                  u"VERILENSIPARIS"_s};
+
+// How the grid stands against its own column table for the customer-type columns: "FIELD+" shown
+// and offered, "FIELD-" hidden and withdrawn, for every column that differs from the table.
+QStringList tipFarklari(const DataGrid &grid, const QList<GridColumn> &tablo)
+{
+    QStringList farklar;
+    for (const GridColumn &kolon : tablo) {
+        if (!TipKolonlari.contains(kolon.field))
+            continue;
+        const bool gorunur = grid.isColumnVisible(kolon.field);
+        const bool secicide = grid.isColumnInChooser(kolon.field);
+        if (gorunur == kolon.visible && secicide == kolon.chooser)
+            continue;
+        if (gorunur != secicide)
+            farklar << kolon.field + u"?"_s;
+        else
+            farklar << kolon.field + (gorunur ? u"+"_s : u"-"_s);
+    }
+    farklar.sort();
+    return farklar;
+}
 
 QStringList menuYazilari(const QMenu *menu)
 {
@@ -53,8 +83,9 @@ private:
     QStringList acilanAdresler;
     Deployment dagitim;
 
-    // A window whose login (when given) fills the session record as the test wants it.
-    std::unique_ptr<TForm1> pencere(std::function<bool(TForm1 &)> giris = {})
+    // A window whose login fills the session record as the test wants it; by default a user of
+    // the record's default type with a public address.
+    std::unique_ptr<TForm1> pencere(std::function<bool(TForm1 &)> giris = girisTipli(1))
     {
         MainWindowDependencies bag;
         bag.dagitim = dagitim;
@@ -69,6 +100,7 @@ private:
         return std::make_unique<TForm1>(std::move(bag));
     }
 
+public:
     static std::function<bool(TForm1 &)> girisTipli(int musteriTipi)
     {
         return [musteriTipi](TForm1 &f) {
@@ -100,17 +132,17 @@ private slots:
         const KolonTablosu bos;
         const QStringList siparisli = {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s};
         // Types 1 and 2 see remaining stock everywhere and order quantities in the product lists.
-        const KolonTablosu miktarlar = {{GridNames::stok, siparisli},
-                                        {GridNames::sepet, {u"KALAN+"_s}},
-                                        {GridNames::yeni, siparisli},
-                                        {GridNames::kampanya, siparisli}};
+        const KolonTablosu miktarlar = {{u"stok"_s, siparisli},
+                                        {u"sepet"_s, {u"KALAN+"_s}},
+                                        {u"yeni"_s, siparisli},
+                                        {u"kampanya"_s, siparisli}};
         QTest::newRow("type 0") << 0 << false << false << true << bos;
         QTest::newRow("type 1") << 1 << true << true << true << miktarlar;
         QTest::newRow("type 2") << 2 << true << true << true << miktarlar;
-        QTest::newRow("type 3") << 3 << false << false << true << KolonTablosu{{GridNames::sepet, {u"DURUM-"_s}}};
+        QTest::newRow("type 3") << 3 << false << false << true << KolonTablosu{{u"sepet"_s, {u"DURUM-"_s}}};
         QTest::newRow("type 4") << 4 << false << false << false
-                                << KolonTablosu{{GridNames::stok, {u"K-"_s, u"KAMPFIYAT-"_s}},
-                                                {GridNames::yeni, {u"K-"_s, u"KAMPFIYAT-"_s}}};
+                                << KolonTablosu{{u"stok"_s, {u"K-"_s, u"KAMPFIYAT-"_s}},
+                                                {u"yeni"_s, {u"K-"_s, u"KAMPFIYAT-"_s}}};
         QTest::newRow("type 5") << 5 << false << false << true << bos;
     }
 
@@ -134,17 +166,14 @@ private slots:
                 QVERIFY(sayfalar->isTabVisible(i));
         }
 
-        for (const QString &grid : {GridNames::stok, GridNames::sepet, GridNames::onceki, GridNames::ekstre,
-                                    GridNames::yeni, GridNames::kampanya, GridNames::duyuru}) {
-            const GridColumnRights haklar = sayfalar->kolonHaklari(grid);
-            QStringList gercek;
-            for (const QString &alan : haklar.fields()) {
-                const GridColumnRights::Right hak = *haklar.right(alan);
-                QCOMPARE(hak.shown, hak.offered);
-                gercek << alan + (hak.shown ? u"+"_s : u"-"_s);
-            }
-            QCOMPARE(gercek, kolonlar.value(grid));
-        }
+        const Katalog &katalog = *f->katalog();
+        const QList<std::tuple<QString, const DataGrid *, QList<GridColumn>>> gridler = {
+            {u"stok"_s, &katalog.stokListesi().grid(), KatalogGridleri::stokKolonlari()},
+            {u"sepet"_s, f->sepetIslemleri()->sayfa()->sepetgrid(), SepetKolonlari()},
+            {u"yeni"_s, &katalog.yeniler().grid(), KatalogGridleri::yeniKolonlari()},
+            {u"kampanya"_s, &katalog.kampanyalilar().grid(), KatalogGridleri::kampanyaKolonlari()}};
+        for (const auto &[ad, grid, tablo] : gridler)
+            QCOMPARE(tipFarklari(*grid, tablo), kolonlar.value(ad));
     }
 
     void loginCancelledEndsProcess()
@@ -239,9 +268,13 @@ private slots:
             QVERIFY(!sayfalar->tabIcon(i).isNull());
         }
         QCOMPARE(sayfalar->currentIndex(), 0);
-        for (const QString &grid : {GridNames::stok, GridNames::sepet, GridNames::onceki, GridNames::ekstre,
-                                    GridNames::yeni, GridNames::kampanya, GridNames::duyuru})
-            QVERIFY2(f->findChild<QWidget *>(grid), qPrintable(grid));
+        // Each list grid sits on its own page.
+        const QList<std::pair<Sayfa, QString>> gridler = {{Sayfa::StokListesi, u"stokgrid"_s},
+                                                          {Sayfa::Sepet, u"sepetgrid"_s},
+                                                          {Sayfa::YeniStoklar, u"yenigrid"_s},
+                                                          {Sayfa::KampanyaliStoklar, u"kampanyagrid"_s}};
+        for (const auto &[sayfa, grid] : gridler)
+            QVERIFY2(sayfalar->sayfa(sayfa)->findChild<DataGrid *>(grid), qPrintable(grid));
     }
 
     void searchBoxHasFocusAtStart()
@@ -259,14 +292,10 @@ private slots:
                  (QStringList{u"Mail Gönder"_s, u"-"_s, u"Şifre Değiştirme İsteği"_s, u"-"_s, u"www.firma.test"_s,
                               u"-"_s, u"Çıkış"_s, u"-"_s, u"Raporlar"_s}));
         QCOMPARE(f->ustPanel()->menuButonu()->menu(), f->Genelmenu());
-        PageArea *sayfalar = f->sayfalar();
-        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popstok"_s)),
+        QCOMPARE(menuYazilari(f->katalog()->stokListesi().popstok()),
                  (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
-        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popsepet"_s)),
+        QCOMPARE(menuYazilari(f->sepetIslemleri()->popsepet()),
                  (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
-        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"poponceki"_s)),
-                 (QStringList{u"Siparişi İncele"_s, u"Sipariş Bakiyeleriniz"_s, u"Tüm Siparişler"_s}));
-        QCOMPARE(menuYazilari(sayfalar->baglamMenusu(u"popekstre"_s)), QStringList{u"Hareket İncele"_s});
     }
 
     void webSiteEntryOpensHomePageAndSelectsSearchBox()
@@ -413,7 +442,7 @@ private slots:
         QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
         PageArea *sayfalar = f->sayfalar();
         kutu->setText(u"amortisör"_s);
-        f->SayfaBasligiYaz(Sayfa::StokListesi, 17);
+        sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, 17);
         QCOMPARE(sayfalar->tabText(0), u"17=Stok Listesi"_s);
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
         sayfalar->setFocus();
@@ -427,26 +456,33 @@ private slots:
 
     void clearAndSearchDoNothingWhileSearchRuns()
     {
+        ScriptedPresenter sunucu;
         auto f = pencere();
         QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
         PageArea *sayfalar = f->sayfalar();
-        QSignalSpy arama(f.get(), &TForm1::aramaIstendi);
         kutu->setText(u"filtre"_s);
-        f->SayfaBasligiYaz(Sayfa::StokListesi, 3);
+        sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, 3);
+        // The basket page loads when shown; without a server that ends with the connection message.
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
+        const qsizetype sepetMesajlari = sunucu.requests().size();
         kutu->setEnabled(false);
 
-        f->TemizleTikla();
-        f->AraTikla();
+        QTest::mouseClick(f->aramaCubugu()->temizleButonu(), Qt::LeftButton);
+        QTest::mouseClick(f->aramaCubugu()->araButonu(), Qt::LeftButton);
         QCOMPARE(kutu->text(), u"filtre"_s);
         QCOMPARE(sayfalar->tabText(0), u"3=Stok Listesi"_s);
         QCOMPARE(sayfalar->currentWidget(), sayfalar->sayfa(Sayfa::Sepet));
-        QCOMPARE(arama.count(), 0);
+        QCOMPARE(sunucu.requests().size(), sepetMesajlari);
 
+        // Enabled again, "Ara" searches: there is no server here, so it ends with the connection message.
         kutu->setEnabled(true);
+        QSignalSpy bitti(&f->katalog()->stokListesi(), &StokListesi::aramaBitti);
         QTest::mouseClick(f->aramaCubugu()->araButonu(), Qt::LeftButton);
-        QCOMPARE(arama.count(), 1);
-        QCOMPARE(arama.first().first().toString(), u"filtre"_s);
+        QVERIFY(bitti.wait(10000));
+        QCOMPARE(bitti.first().first().toBool(), false);
+        QCOMPARE(sayfalar->currentWidget(), sayfalar->sayfa(Sayfa::StokListesi));
+        QCOMPARE(sunucu.requests().size(), sepetMesajlari + 1);
+        QCOMPARE(sunucu.requests().last().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
     }
 
     void pageCaption_data()

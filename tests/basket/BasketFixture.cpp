@@ -1,11 +1,11 @@
 #include "BasketFixture.h"
 
-#include "app/PageArea.h"
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
 #include "platform/table/MemoryTable.h"
 #include "server/InProcessRpcServer.h"
+#include "shell/PageArea.h"
 #include "storage/Sql.h"
 
 #include <QLabel>
@@ -58,6 +58,7 @@ void BasketFixture::start(const QString &machine)
     bag.sonlandir = [](int) {};
     bag.adresAc = [](const QString &) { return true; };
     bag.baglantiBeklemesi = 1ms;
+    bag.kayitYeri = [this](QWidget *parent, const QString &filter) { return m_savePath(parent, filter); };
     const TSonucBilgisi oturum = m_standin.login(machine);
     bag.giris = [oturum](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
@@ -92,9 +93,9 @@ void BasketFixture::showBasket()
 {
     const int before = calls(u"CariVadeGunGecmismiBul"_s);
     PageArea *sayfalar = m_window->sayfalar();
-    if (sayfalar->currentWidget() == sayfalar->sayfa(ArtWork::Sayfa::Sepet))
-        sayfalar->setCurrentWidget(sayfalar->sayfa(ArtWork::Sayfa::StokListesi));
-    sayfalar->setCurrentWidget(sayfalar->sayfa(ArtWork::Sayfa::Sepet));
+    if (sayfalar->currentWidget() == sayfalar->sayfa(Sayfa::Sepet))
+        sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::StokListesi));
+    sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
     QTRY_COMPARE(calls(u"CariVadeGunGecmismiBul"_s), before + 1);
     // The warning reaches the label through the event loop after the call.
     QTest::qWait(20);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "StandinFixture.h"
+#include "platform/grid/GridExport.h"
 #include "server/MethodRegistry.h"
 #include "support/ScriptedPresenter.h"
+#include "support/StandinFixture.h"
 
 #include <QStringList>
 
@@ -27,6 +28,8 @@ public:
     void start(const QString &machine = StandinFixture::customerMachine);
     // Makes the server unreachable for the window: its connection points at a closed port.
     void cutConnection();
+    // What the window's save-file question answers from now on.
+    void setSavePath(SavePathAsker ask) { m_savePath = std::move(ask); }
 
     TForm1 &window() { return *m_window; }
     Sepet &basket();
@@ -52,4 +55,5 @@ private:
     std::unique_ptr<InProcessRpcServer> m_server;
     std::unique_ptr<TForm1> m_window;
     ScriptedPresenter m_presenter;
+    SavePathAsker m_savePath = [](QWidget *, const QString &) { return QString(); };
 };

@@ -1,8 +1,8 @@
 // The road of one order through the real widgets, against an orvane-server process on a
 // temporary database: search, open the product, add three pieces, tick, choose delivery and cargo,
 // write a note, confirm, and find the order on the server.
-#include "app/PageArea.h"
-#include "app/SearchBar.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
@@ -87,7 +87,7 @@ private slots:
         bag.giris = [](TForm1 &f) {
             const QString kimlik = f.sbilgi().BILGISAYARID();
             bool bulundu = false;
-            ServerCall::onConnection(f.bagc(), [&](TServerMethods1Client &p) {
+            ServerCall::call(f.bagc(), [&](TServerMethods1Client &p) {
                 if (TSonucBilgisi *kayit = p.BuyukGetir(kimlik)) {
                     f.sbilgi().Kopyala(*kayit);
                     bulundu = true;
@@ -98,9 +98,7 @@ private slots:
         };
         TForm1 form(std::move(bag));
         QCOMPARE(form.sbilgi().ADI(), u"YOLCU"_s);
-        auto *katalog = form.findChild<Katalog *>();
-        if (!katalog)
-            katalog = new Katalog(form, dagitim, form.sepetIslemleri());
+        Katalog *katalog = form.katalog();
         form.resize(1500, 950);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -146,10 +144,10 @@ private slots:
 
         // 3. The basket with its line and totals.
         PageArea *sayfalar = form.sayfalar();
-        sayfalar->setCurrentWidget(sayfalar->sayfa(ArtWork::Sayfa::Sepet));
+        sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
         Sepet &sepet = *form.sepetIslemleri();
         BasketPage &sayfa = *sepet.sayfa();
-        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(&sayfa)), u"1=Sepet"_s);
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"1=Sepet"_s);
         QCOMPARE(sepet.sepet().rowCount(), 1);
         QCOMPARE(sepet.sepet().value(0, u"STOKNO"_s).toInt(), urunNo);
         QCOMPARE(sepet.sepet().value(0, u"MIKTAR"_s).toDouble(), 3.0);
@@ -201,7 +199,7 @@ private slots:
         QCOMPARE(sunucu.requests().size(), 1);
         QCOMPARE(sunucu.requests().first().text, u"Siparişiniz Gönderildi !"_s);
         QCOMPARE(sepet.sepet().rowCount(), 0);
-        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(&sayfa)), u"0=Sepet"_s);
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"0=Sepet"_s);
         QCOMPARE(sayfa.aciklamagir()->toPlainText(), QString());
         QCOMPARE(sayfa.kargocombo()->currentText(), firmaAdi);
 
@@ -229,11 +227,11 @@ private slots:
         QVERIFY(sayac.exec(u"SELECT COUNT(*) FROM orders"_s) && sayac.next());
         const qint64 siparisler = sayac.value(0).toLongLong();
         bool yeniden = true;
-        QVERIFY(ServerCall::onConnection(form.bagc(), [&](TServerMethods1Client &p) {
-            yeniden =
-                p.SiparisKaydet(ServerCall::kopya(form.sbilgi()), form.sbilgi().CARINO(), sayfa.teslimbox()->id(0),
-                                sayfa.boxkargo()->id(1), u"tekrar"_s, form.sbilgi().Sirano(), siparis.value(4).toInt());
-        }));
+        QVERIFY(ServerCall::call(form.bagc(), [&](TServerMethods1Client &p) {
+                    yeniden = p.SiparisKaydet(ServerCall::kopya(form.sbilgi()), form.sbilgi().CARINO(),
+                                              sayfa.teslimbox()->id(0), sayfa.boxkargo()->id(1), u"tekrar"_s,
+                                              form.sbilgi().Sirano(), siparis.value(4).toInt());
+                }).ok());
         QVERIFY(!yeniden);
         QVERIFY(sayac.exec(u"SELECT COUNT(*) FROM orders"_s) && sayac.next());
         QCOMPARE(sayac.value(0).toLongLong(), siparisler);

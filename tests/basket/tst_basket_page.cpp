@@ -1,7 +1,7 @@
 #include "BasketFixture.h"
 
-#include "app/PageArea.h"
-#include "app/SearchBar.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
@@ -152,7 +152,7 @@ private slots:
     {
         startWithLines({{900001, 2}, {900003, 5}});
         PageArea *sayfalar = f->window().sayfalar();
-        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(ArtWork::Sayfa::Sepet))), u"2=Sepet"_s);
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"2=Sepet"_s);
         const DataGrid &grid = *f->page().sepetgrid();
         QCOMPARE(grid.footerText(u"VERILISTARIHI"_s), u"2"_s);
         QCOMPARE(grid.footerText(u"MIKTAR"_s), u"7,00"_s);
@@ -330,7 +330,7 @@ private slots:
         f->basket().HepsiniSil();
         QCOMPARE(f->messages(), messages);
         PageArea *sayfalar = f->window().sayfalar();
-        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(ArtWork::Sayfa::Sepet))), caption);
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), caption);
         QCOMPARE(f->calls(u"SepetHepsiniSil"_s), answer == MesajSonucu::Evet && lines > 0 ? 1 : 0);
     }
 
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(f->basket().sepet().value(0, u"MIKTAR"_s).toDouble(), 4.0);
         QCOMPARE(f->basket().sepet().value(0, u"STOKNO"_s).toInt(), 900003);
         PageArea *sayfalar = f->window().sayfalar();
-        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(ArtWork::Sayfa::Sepet))), u"1=Sepet"_s);
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"1=Sepet"_s);
         // A changed line goes back to the server and comes back reloaded.
         const int sirano = f->basket().sepet().value(0, u"SIRANO"_s).toInt();
         f->basket().SepetSatirGuncelle(sirano, 1.0, 7);
@@ -584,12 +584,12 @@ private slots:
         startWithLines({{900001, 2}});
         QTemporaryDir dir;
         const QString chosen = dir.filePath(u"sepet"_s);
-        f->basket().setKayitYeri(
+        f->setSavePath(
             [chosen](QWidget *, const QString &filter) { return filter.contains(u"*.xls"_s) ? chosen : QString(); });
         QTest::mouseClick(f->page().excelButonu(), Qt::LeftButton);
         const QString written = chosen + u".xls"_s;
         QVERIFY(QFileInfo(written).size() > 0);
-        f->basket().setKayitYeri([](QWidget *, const QString &) { return QString(); });
+        f->setSavePath([](QWidget *, const QString &) { return QString(); });
         QVERIFY(QFile::remove(written));
         QTest::mouseClick(f->page().excelButonu(), Qt::LeftButton);
         QVERIFY(!QFile::exists(written));

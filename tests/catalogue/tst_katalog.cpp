@@ -1,10 +1,5 @@
 #include "OrnekJpeg.h"
 
-#include "app/BusyIndicator.h"
-#include "app/GridNames.h"
-#include "app/PageArea.h"
-#include "app/SearchBar.h"
-#include "app/TForm1.h"
 #include "catalogue/AramaKutusu.h"
 #include "catalogue/KampanyaYeniListesi.h"
 #include "catalogue/Katalog.h"
@@ -13,7 +8,12 @@
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "server/ServerCall.h"
+#include "catalogue/SepetIslemleri.h"
+#include "shell/BusyIndicator.h"
+#include "shell/GridColumnRights.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
+#include "support/ScreenHarness.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"
 
@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -139,32 +140,21 @@ class TestKatalog : public QObject
     Q_OBJECT
 
     StandinProcess sunucu;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ScreenHarness> form;
     std::unique_ptr<KayitliSepet> sepet;
-    Katalog *katalog = nullptr;
+    std::unique_ptr<Katalog> katalog;
 
+    // The catalogue on a bare window, logged in from the machine, handing its products to a
+    // recording basket instead of the server's.
     void pencereKur(const QString &makine, int tipDegistir = 0)
     {
-        katalog = nullptr;
-        form.reset();
-        MainWindowDependencies bag;
-        bag.dagitim = sunucu.deployment();
-        bag.sonlandir = [](int) {};
-        bag.adresAc = [](const QString &) { return true; };
-        bag.giris = [makine, tipDegistir](TForm1 &f) {
-            ServerCall::onConnection(
-                f.bagc(), [&](TServerMethods1Client &proxy) { f.sbilgi().Kopyala(*proxy.BuyukGetir(makine)); });
-            if (tipDegistir)
-                f.sbilgi().setMusteriTipi(tipDegistir);
-            if (f.sbilgi().Disip().isEmpty())
-                f.sbilgi().setDisip(u"127.0.0.1"_s);
-            return true;
-        };
-        form = std::make_unique<TForm1>(std::move(bag));
+        katalog.reset();
+        form = std::make_unique<ScreenHarness>(sunucu.deployment());
+        QVERIFY(form->oturumAc(makine));
+        if (tipDegistir)
+            form->sbilgi().setMusteriTipi(tipDegistir);
         sepet = std::make_unique<KayitliSepet>();
-        katalog = form->katalog();
-        // The openers hand back to a recording basket instead of the server's.
-        katalog->setSepet(sepet.get());
+        katalog = std::make_unique<Katalog>(form->ekran(), *sepet);
         form->resize(1400, 900);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -206,7 +196,7 @@ private slots:
 
     void cleanup()
     {
-        katalog = nullptr;
+        katalog.reset();
         form.reset();
     }
 
@@ -279,7 +269,7 @@ private slots:
         QFETCH(QString, metin);
         QFETCH(bool, uyari);
         ScriptedPresenter mesajlar;
-        form->sayfalar()->etkinlestir(ArtWork::Sayfa::Sepet);
+        form->sayfalar()->etkinlestir(Sayfa::Sepet);
         QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
         kutu()->setText(metin);
         QTest::keyClick(kutu(), Qt::Key_Return);
@@ -304,13 +294,13 @@ private slots:
         kutu()->setText(u"FREN"_s);
         QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
         QTest::keyClick(kutu(), Qt::Key_Return);
-        QVERIFY(form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
-        form->AraTikla();
+        QVERIFY(form->aramaCubugu()->mesgul(SearchBar::Gosterge::StokAra)->isVisible());
+        QTest::mouseClick(form->aramaCubugu()->araButonu(), Qt::LeftButton);
         liste().Temizle();
         QVERIFY(bitti.wait(15000));
         QTest::qWait(200);
         QCOMPARE(bitti.size(), 1);
-        QVERIFY(!form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
+        QVERIFY(!form->aramaCubugu()->mesgul(SearchBar::Gosterge::StokAra)->isVisible());
         QVERIFY(liste().stok().rowCount() > 0);
     }
 
@@ -318,7 +308,7 @@ private slots:
     {
         QVERIFY(ara(u"FREN BALATA"_s));
         QVERIFY(liste().stok().rowCount() > 0);
-        QTest::mouseClick(reinterpret_cast<QWidget *>(form->aramaCubugu()->temizleButonu()), Qt::LeftButton);
+        QTest::mouseClick(form->aramaCubugu()->temizleButonu(), Qt::LeftButton);
         QCOMPARE(liste().stok().rowCount(), 0);
         QCOMPARE(stokBasligi(), u"Stok Listesi"_s);
         QVERIFY(kutu()->text().isEmpty());
@@ -393,7 +383,7 @@ private slots:
         QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
         QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Hata);
         QVERIFY(kutu()->isEnabled());
-        QVERIFY(!form->aramaCubugu()->mesgul(u"gifstokara"_s)->isVisible());
+        QVERIFY(!form->aramaCubugu()->mesgul(SearchBar::Gosterge::StokAra)->isVisible());
     }
 
     void musteriTipiKolonlari_data()
@@ -405,22 +395,21 @@ private slots:
         QTest::addColumn<bool>("secicide");
         for (int tip : {1, 2}) {
             for (const QString &alan : {u"KALAN"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s}) {
-                for (const QString &grid : {GridNames::stok, GridNames::yeni, GridNames::kampanya})
+                for (const QString &grid : {u"stok"_s, u"yeni"_s, u"kampanya"_s})
                     QTest::addRow("type %d %s %s", tip, qPrintable(grid), qPrintable(alan))
                         << tip << grid << alan << true << true;
             }
         }
         for (int tip : {3, 4}) {
-            for (const QString &grid : {GridNames::stok, GridNames::yeni, GridNames::kampanya})
+            for (const QString &grid : {u"stok"_s, u"yeni"_s, u"kampanya"_s})
                 QTest::addRow("type %d %s KALAN", tip, qPrintable(grid)) << tip << grid << u"KALAN"_s << false << false;
         }
-        for (const QString &grid : {GridNames::stok, GridNames::yeni}) {
+        for (const QString &grid : {u"stok"_s, u"yeni"_s}) {
             QTest::addRow("type 4 %s KAMPFIYAT", qPrintable(grid)) << 4 << grid << u"KAMPFIYAT"_s << false << false;
             QTest::addRow("type 4 %s K", qPrintable(grid)) << 4 << grid << u"K"_s << false << false;
             QTest::addRow("type 3 %s K", qPrintable(grid)) << 3 << grid << u"K"_s << true << true;
         }
-        QTest::newRow("type 3 stock KAMPFIYAT in the wide layout")
-            << 3 << GridNames::stok << u"KAMPFIYAT"_s << true << true;
+        QTest::newRow("type 3 stock KAMPFIYAT in the wide layout") << 3 << u"stok"_s << u"KAMPFIYAT"_s << true << true;
     }
 
     void musteriTipiKolonlari()
@@ -431,12 +420,14 @@ private slots:
         QFETCH(bool, gorunur);
         QFETCH(bool, secicide);
         pencereKur(u"DEMO-DEMO"_s, tip);
-        DataGrid *g = form->sayfalar()->veriGrid(grid);
-        if (grid == GridNames::stok)
+        const QMap<QString, DataGrid *> gridler = {{u"stok"_s, &katalog->stokListesi().grid()},
+                                                   {u"yeni"_s, &katalog->yeniler().grid()},
+                                                   {u"kampanya"_s, &katalog->kampanyalilar().grid()}};
+        DataGrid *g = gridler.value(grid);
+        if (grid == u"stok"_s)
             liste().StokGridDuzenle();
         QCOMPARE(g->isColumnVisible(alan), gorunur);
         QCOMPARE(g->isColumnInChooser(alan), secicide);
-        QCOMPARE(form->sayfalar()->isTabVisible(5), tip != 4);
     }
 
     void darVeGenisDuzen_data()
@@ -553,7 +544,7 @@ private slots:
             ucTutar = p.geneltutar()->value();
             p.siparisEkle()->click();
         });
-        QVERIFY(StokSepeteAc(katalog->baglam(), t, stokno));
+        QVERIFY(StokSepeteAc(form->ekran(), *sepet, t, stokno));
         QCOMPARE(gorulen, fiyatBasligi);
         QCOMPARE(yazilabilir, fiyatYazilir);
         QVERIFY(indirimYazisi.startsWith(kampanyali ? u"Kampanyalı "_s : u"İndirim: %"_s));
@@ -568,9 +559,9 @@ private slots:
         QVERIFY(ara(u"FREN"_s));
         const qint32 stokno = liste().stok().value(0, u"STOK_STOKNO"_s).toInt();
         pencereyle([](Tstokayarinti &p) { p.vazgec()->click(); });
-        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
         pencereyle([](Tstokayarinti &p) { QTest::keyClick(&p, Qt::Key_Escape); });
-        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
         QVERIFY(sepet->islemler.isEmpty());
     }
 
@@ -583,7 +574,7 @@ private slots:
             liste().stok().empty();
             p.siparisEkle()->click();
         });
-        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
         QVERIFY(sepet->islemler.isEmpty());
     }
 
@@ -597,7 +588,7 @@ private slots:
             QVERIFY(p.isVisible());
             QTest::keyClick(p.adet(), Qt::Key_Return);
         });
-        QVERIFY(StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
         QCOMPARE(sepet->islemler.size(), 1);
     }
 
@@ -637,7 +628,7 @@ private slots:
     void baglamMenusu()
     {
         QVERIFY(ara(u"FREN"_s));
-        QMenu *menu = form->sayfalar()->baglamMenusu(u"popstok"_s);
+        QMenu *menu = liste().popstok();
         QVERIFY(menu);
         QMap<QString, QAction *> girisler;
         for (QAction *a : menu->actions())
@@ -688,9 +679,9 @@ private slots:
         ScriptedPresenter mesajlar;
         Tstokayarinti p;
         const QImage once = p.Image1()->pixmap().toImage();
-        ResimYukle(katalog->baglam(), liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt(), p);
+        ResimYukle(form->ekran(), liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt(), p);
         QCOMPARE(p.Image1()->pixmap().toImage(), once);
-        ResimYukle(katalog->baglam(), liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt(), p);
+        ResimYukle(form->ekran(), liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt(), p);
         QVERIFY(p.Image1()->pixmap().toImage() != once);
         QVERIFY(mesajlar.requests().isEmpty());
     }
@@ -776,13 +767,13 @@ private slots:
         const qint32 stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
         bool resimVar = false;
         pencereyle([&](Tstokayarinti &p) {
-            ResimYukle(katalog->baglam(), stokno, p);
+            ResimYukle(form->ekran(), stokno, p);
             resimVar = !p.Image1()->pixmap().isNull();
             p.adet()->setValue(3);
             ekranGoruntusu(&p, u"screenshot-detail.png"_s);
             p.vazgec()->click();
         });
-        QVERIFY(!StokSepeteAc(katalog->baglam(), liste().stok(), stokno));
+        QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
         QVERIFY(resimVar);
     }
 
@@ -799,8 +790,8 @@ private slots:
     {
         QTest::addColumn<int>("sayfa");
         QTest::addColumn<QString>("ek");
-        QTest::newRow("new") << int(ArtWork::Sayfa::YeniStoklar) << u"=Yeni Stoklar"_s;
-        QTest::newRow("campaign") << int(ArtWork::Sayfa::KampanyaliStoklar) << u"=Kampanyalı"_s;
+        QTest::newRow("new") << int(Sayfa::YeniStoklar) << u"=Yeni Stoklar"_s;
+        QTest::newRow("campaign") << int(Sayfa::KampanyaliStoklar) << u"=Kampanyalı"_s;
     }
 
     void yeniVeKampanyaListeleri()
@@ -808,14 +799,14 @@ private slots:
         QFETCH(int, sayfa);
         QFETCH(QString, ek);
         KampanyaYeniListesi &l =
-            sayfa == int(ArtWork::Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
+            sayfa == int(Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
         QSignalSpy bitti(&l, &KampanyaYeniListesi::yuklemeBitti);
-        form->sayfalar()->etkinlestir(ArtWork::Sayfa(sayfa));
+        form->sayfalar()->etkinlestir(Sayfa(sayfa));
         QVERIFY(l.yukleniyor());
         QVERIFY(!l.grid().isEnabled());
         // Shown again while loading: still one load.
-        form->sayfalar()->etkinlestir(ArtWork::Sayfa::StokListesi);
-        form->sayfalar()->etkinlestir(ArtWork::Sayfa(sayfa));
+        form->sayfalar()->etkinlestir(Sayfa::StokListesi);
+        form->sayfalar()->etkinlestir(Sayfa(sayfa));
         QVERIFY(bitti.wait(15000));
         QTest::qWait(200);
         QCOMPARE(bitti.size(), 1);
@@ -832,7 +823,7 @@ private slots:
         l.grid().setCurrentTableRow(0);
         emit l.grid().rowActivated(0);
         QCOMPARE(sepet->islemler.last(), u"SepetSatirEkle %1 1"_s.arg(stokno));
-        if (sayfa == int(ArtWork::Sayfa::KampanyaliStoklar))
+        if (sayfa == int(Sayfa::KampanyaliStoklar))
             QCOMPARE(baslik, u"Kampanyalı Fiyat:"_s);
     }
 };

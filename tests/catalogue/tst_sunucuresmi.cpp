@@ -8,6 +8,7 @@
 #include "server/BuiltinMethods.h"
 #include "server/InProcessRpcServer.h"
 #include "server/MethodRegistry.h"
+#include "shell/ScreenContext.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QLabel>
@@ -71,9 +72,9 @@ private slots:
         bildirilen = gonderilen.size() + fark;
         Tstokayarinti p;
         const QImage once = p.Image1()->pixmap().toImage();
-        StokAyrintiBaglami b;
-        b.bagc = &bagc;
-        ResimYukle(b, 7, p);
+        ScreenContext ekran;
+        ekran.bagc = &bagc;
+        ResimYukle(ekran, 7, p);
         QCOMPARE(p.Image1()->pixmap().toImage() != once, gosterilir);
         QVERIFY(mesajlar.requests().isEmpty());
         QVERIFY(!bagc.isOpen());
@@ -85,9 +86,9 @@ private slots:
         hata = true;
         Tstokayarinti p;
         const QImage once = p.Image1()->pixmap().toImage();
-        StokAyrintiBaglami b;
-        b.bagc = &bagc;
-        ResimYukle(b, 7, p);
+        ScreenContext ekran;
+        ekran.bagc = &bagc;
+        ResimYukle(ekran, 7, p);
         QCOMPARE(p.Image1()->pixmap().toImage(), once);
         QCOMPARE(mesajlar.requests().size(), 1);
         QVERIFY(mesajlar.requests().first().text.endsWith(u": Resim okunamadı"_s));

@@ -1,5 +1,5 @@
-#include "BoxCatcher.h"
-#include "Klavye.h"
+#include "support/BoxCatcher.h"
+#include "support/Klavye.h"
 #include "app/AyarDosyasi.h"
 #include "app/Tdosyaindir.h"
 #include "app/Tgirisform.h"

@@ -1,4 +1,4 @@
-#include "BoxCatcher.h"
+#include "support/BoxCatcher.h"
 #include "support/StandinProcess.h"
 #include "app/Tdosyaindir.h"
 #include "platform/net/PackageSignature.h"

@@ -1,4 +1,4 @@
-#include "app/Arkaplan.h"
+#include "platform/tasks/Arkaplan.h"
 #include "platform/tasks/ThreadPool.h"
 #include "platform/tasks/UiThread.h"
 #include "platform/tasks/UnhandledError.h"

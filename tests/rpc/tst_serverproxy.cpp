@@ -689,21 +689,26 @@ void TestServerProxy::callPatterns()
     TSonucBilgisi sbilgi;
     sbilgi.setCARINO(42);
     QString echoed;
-    QVERIFY(ServerCall::onConnection(*m_connection, [&](TServerMethods1Client &p) {
-        p.SepetHepsiniSil(ServerCall::kopya(sbilgi));
-        echoed = p.EchoString(u"a"_s);
-    }));
+    QVERIFY(ServerCall::call(*m_connection, [&](TServerMethods1Client &p) {
+                p.SepetHepsiniSil(ServerCall::kopya(sbilgi));
+                echoed = p.EchoString(u"a"_s);
+            }).ok());
     QCOMPARE(echoed, u"t1"_s);
     QVERIFY(!m_connection->isOpen());
 
-    int rows = 0;
-    QVERIFY(ServerCall::onClone(*m_connection, [&](TServerMethods1Client &p) {
+    const CallResult<int> rows = ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) {
         TableReader *r = p.TeslimVer();
+        int count = 0;
         while (r->next())
-            ++rows;
-    }));
-    QCOMPARE(rows, 1);
-    QVERIFY(!ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) { p.CariDurumVer(1); }));
+            ++count;
+        return count;
+    });
+    QVERIFY(rows.ok());
+    QCOMPARE(rows.value(), 1);
+    // A method the server does not implement is its refusal, with its own text, not a lost connection.
+    const CallResult<> refused = ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
+    QVERIFY(refused.serverFailure());
+    QCOMPARE(refused.message(), u"Cari bulunamadı: 42"_s);
 }
 
 QTEST_GUILESS_MAIN(TestServerProxy)

@@ -1,4 +1,4 @@
-#include "StandinFixture.h"
+#include "support/StandinFixture.h"
 
 #include "platform/table/TablePacket.h"
 #include "storage/Pricing.h"

@@ -1,4 +1,4 @@
-#include "StandinFixture.h"
+#include "support/StandinFixture.h"
 
 #include "platform/rpc/ServerConnection.h"
 #include "server/TServerMethods1Client.h"

@@ -1,4 +1,4 @@
-#include "StandinFixture.h"
+#include "support/StandinFixture.h"
 
 #include "demo/DemoProducts.h"
 #include "demo/Ean13.h"

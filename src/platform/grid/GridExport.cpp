@@ -6,12 +6,12 @@
 #include "platform/table/NumberFormat.h"
 #include "platform/table/DayNumber.h"
 #include "platform/export/XlsWriter.h"
+#include "platform/tasks/UnhandledError.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <numeric>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -100,5 +100,5 @@ void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask
     const QString path = base + u".xls"_s;
     QString error;
     if (!GridExport(grid, path, &error))
-        throw std::runtime_error(error.toStdString());
+        reportError(error);
 }

@@ -19,6 +19,6 @@ using SavePathAsker = std::function<QString(QWidget *parent, const QString &filt
 QString askSavePath(QWidget *parent, const QString &filter);
 
 // "Excel Kaydet": asks for a file name with the filter "Excel|*.xls*", forces the extension "xls"
-// and exports the grid. Cancelling does nothing. A failed export throws std::runtime_error with
-// the reason, for the caller to hand to the general error report.
+// and exports the grid. Cancelling does nothing. A failed export goes with its reason to the
+// general error report.
 void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask = askSavePath);

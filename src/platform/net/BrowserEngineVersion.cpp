@@ -1,4 +1,4 @@
-#include "BrowserEngineVersion.h"
+#include "platform/net/BrowserEngineVersion.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

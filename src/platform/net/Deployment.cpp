@@ -1,4 +1,4 @@
-#include "Deployment.h"
+#include "platform/net/Deployment.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

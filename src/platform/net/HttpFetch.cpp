@@ -1,4 +1,4 @@
-#include "HttpFetch.h"
+#include "platform/net/HttpFetch.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>

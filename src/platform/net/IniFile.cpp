@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/net/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "LinuxSystemSource.h"
+#include "platform/net/LinuxSystemSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemSource.h"
+#include "platform/net/SystemSource.h"
 
 // The running Linux machine: disks under /sys/block and udev's database under /run/udev, the
 // adapters Qt enumerates, gethostname, the password database and the resolver. The folder the

@@ -1,4 +1,4 @@
-#include "PackageSignature.h"
+#include "platform/net/PackageSignature.h"
 
 #include <QDir>
 #include <QFileInfo>

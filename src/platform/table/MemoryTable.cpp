@@ -42,37 +42,26 @@ void MemoryTable::replaceStorage(std::unique_ptr<Storage> storage)
 
 bool MemoryTable::loadPacket(const QByteArray &encoded, QString *error)
 {
-    const std::unique_ptr<TableReader> reader = TableReader::open(encoded, error);
-    if (!reader)
+    TableContents contents = TableContents::fromPacket(encoded, error);
+    if (contents.isNull())
         return false;
-    return copyFrom(*reader, error);
+    load(std::move(contents));
+    return true;
 }
 
 bool MemoryTable::copyFrom(TableReader &reader, QString *error)
 {
-    auto storage = std::make_unique<Storage>(reader.fields());
-    const int columnCount = int(storage->fields.size());
-    while (reader.next()) {
-        if (storage->rows == std::numeric_limits<int>::max()) {
-            if (error)
-                *error = u"table: too many rows"_s;
-            return false;
-        }
-        const QVariantList &row = reader.row();
-        for (int c = 0; c < columnCount; ++c)
-            storage->columns[c].append(row.at(c));
-        ++storage->rows;
-    }
-    if (!reader.error().isEmpty()) {
-        if (error)
-            *error = reader.error();
+    TableContents contents = TableContents::fromReader(reader, error);
+    if (contents.isNull())
         return false;
-    }
-    // A loaded table is rarely appended to: the room the arrays grew into goes back.
-    for (TableColumn &column : storage->columns)
-        column.squeeze();
-    replaceStorage(std::move(storage));
+    load(std::move(contents));
     return true;
+}
+
+void MemoryTable::load(TableContents contents)
+{
+    if (contents.d)
+        replaceStorage(std::move(contents.d));
 }
 
 void MemoryTable::create(const QList<FieldDef> &fields)
@@ -370,4 +359,50 @@ qint64 MemoryTable::storageBytes() const
     for (const TableColumn &column : d->columns)
         total += column.bytes();
     return total;
+}
+
+TableContents::TableContents() = default;
+TableContents::~TableContents() = default;
+TableContents::TableContents(TableContents &&) noexcept = default;
+TableContents &TableContents::operator=(TableContents &&) noexcept = default;
+
+TableContents TableContents::fromPacket(const QByteArray &encoded, QString *error)
+{
+    const std::unique_ptr<TableReader> reader = TableReader::open(encoded, error);
+    if (!reader)
+        return {};
+    return fromReader(*reader, error);
+}
+
+TableContents TableContents::fromReader(TableReader &reader, QString *error)
+{
+    auto storage = std::make_unique<MemoryTable::Storage>(reader.fields());
+    const int columnCount = int(storage->fields.size());
+    while (reader.next()) {
+        if (storage->rows == std::numeric_limits<int>::max()) {
+            if (error)
+                *error = u"table: too many rows"_s;
+            return {};
+        }
+        const QVariantList &row = reader.row();
+        for (int c = 0; c < columnCount; ++c)
+            storage->columns[c].append(row.at(c));
+        ++storage->rows;
+    }
+    if (!reader.error().isEmpty()) {
+        if (error)
+            *error = reader.error();
+        return {};
+    }
+    // A loaded table is rarely appended to: the room the arrays grew into goes back.
+    for (TableColumn &column : storage->columns)
+        column.squeeze();
+    TableContents contents;
+    contents.d = std::move(storage);
+    return contents;
+}
+
+int TableContents::rowCount() const
+{
+    return d ? d->rows : 0;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class TableContents;
 class TableReader;
 
 // The in-memory client table: typed fields and rows, filled whole from a packet or a reader,
@@ -36,6 +37,9 @@ public:
     // Copies every remaining row of the reader with its column names and types; on failure
     // the table keeps what it held.
     bool copyFrom(TableReader &reader, QString *error = nullptr);
+    // Replaces fields and rows with contents built elsewhere (a background step); display formats
+    // start empty as after a packet load. Null contents leave the table as it is.
+    void load(TableContents contents);
     // Opens the table empty with declared fields (tables the client fills itself).
     void create(const QList<FieldDef> &fields);
 
@@ -98,6 +102,7 @@ signals:
     void displayFormatChanged(int field);
 
 private:
+    friend class TableContents;
     struct Storage;
     void replaceStorage(std::unique_ptr<Storage> storage);
     void applyFilter();
@@ -107,4 +112,26 @@ private:
     RowPredicate filter;
     QList<int> visible; // unfiltered record numbers, used only while filtered
     int current = -1;
+};
+
+// Fields and rows of a table that belong to no table yet: a background step builds them from a
+// packet or a reader, and the table's own thread puts them in with MemoryTable::load.
+class TableContents
+{
+public:
+    TableContents();
+    ~TableContents();
+    TableContents(TableContents &&) noexcept;
+    TableContents &operator=(TableContents &&) noexcept;
+
+    // Null contents with *error set when the bytes are not a table.
+    static TableContents fromPacket(const QByteArray &encoded, QString *error = nullptr);
+    static TableContents fromReader(TableReader &reader, QString *error = nullptr);
+
+    bool isNull() const { return d == nullptr; }
+    int rowCount() const;
+
+private:
+    friend class MemoryTable;
+    std::unique_ptr<MemoryTable::Storage> d;
 };

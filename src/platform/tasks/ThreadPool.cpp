@@ -1,6 +1,6 @@
-#include "ThreadPool.h"
+#include "platform/tasks/ThreadPool.h"
 
-#include "UnhandledError.h"
+#include "platform/tasks/UnhandledError.h"
 
 #include <QThread>
 #include <QThreadPool>

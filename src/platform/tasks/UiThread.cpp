@@ -1,6 +1,6 @@
-#include "UiThread.h"
+#include "platform/tasks/UiThread.h"
 
-#include "UnhandledError.h"
+#include "platform/tasks/UnhandledError.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "UnhandledError.h"
+#include "platform/tasks/UnhandledError.h"
 
-#include "UiThread.h"
+#include "platform/tasks/UiThread.h"
 
 #include <QDebug>
 
@@ -53,7 +53,11 @@ QString describeException(const std::exception_ptr &error)
 
 void reportUnhandledError(const std::exception_ptr &error)
 {
-    const QString message = describeException(error);
+    reportError(describeException(error));
+}
+
+void reportError(const QString &message)
+{
     if (isUiThread())
         deliver(message);
     else if (!postToUiThread([message] { deliver(message); }))

@@ -17,3 +17,6 @@ QString describeException(const std::exception_ptr &error);
 
 // Hands the failure to the reporter on the UI thread; from the UI thread it reports at once.
 void reportUnhandledError(const std::exception_ptr &error);
+
+// The same for a failure that came back as a value: its own text goes to the general error report.
+void reportError(const QString &message);

@@ -1,4 +1,4 @@
-#include "DesktopOpen.h"
+#include "platform/widgets/DesktopOpen.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "DialogPresenter.h"
+#include "platform/widgets/DialogPresenter.h"
 
 #include <QApplication>
 #include <QHash>

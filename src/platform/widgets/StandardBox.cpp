@@ -1,4 +1,4 @@
-#include "StandardBox.h"
+#include "platform/widgets/StandardBox.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

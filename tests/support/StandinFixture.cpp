@@ -1,0 +1,182 @@
+#include "support/StandinFixture.h"
+
+#include "demo/DemoData.h"
+#include "methods/StandinMethods.h"
+#include "platform/table/TablePacket.h"
+#include "records/RecordJson.h"
+#include "storage/CatalogueStore.h"
+#include "storage/Sql.h"
+#include "storage/Transaction.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A connection of its own to the PostgreSQL server, for creating and dropping test databases.
+void adminExec(const QString &url, const QString &sql)
+{
+    QString error;
+    const std::optional<DatabaseUrl> parsed = DatabaseUrl::parse(url, &error);
+    QVERIFY2(parsed, qPrintable(error));
+    Database admin(*parsed);
+    Sql::run(admin.connection(), sql);
+}
+
+QList<Product> knownProducts()
+{
+    Product filter;
+    filter.id = 900001;
+    filter.code = u"BSH-0 986 452 041"_s;
+    filter.makerCode = u"0 986 452 041"_s;
+    filter.barcode = u"8690000000012"_s;
+    filter.name = u"YAĞ FİLTRESİ FIAT DOBLO 1.3 MJET"_s;
+    filter.brand = u"BOSCH"_s;
+    filter.model = u"FIAT DOBLO 1.3 MJET"_s;
+    filter.mainGroup = u"FİLTRE"_s;
+    filter.subGroup = u"YAĞ FİLTRESİ"_s;
+    filter.oem1 = u"55238304"_s;
+    filter.oemNo = u"55238304"_s;
+    filter.vat = 20;
+    filter.listPrice = 300;
+    filter.stockQty = 40;
+
+    Product pads = filter;
+    pads.id = 900002;
+    pads.code = u"TRW-GDB1234"_s;
+    pads.makerCode = u"GDB1234"_s;
+    pads.barcode = u"8690000000029"_s;
+    pads.name = u"ÖN FREN BALATASI TOFAŞ ŞAHİN 1.6"_s;
+    pads.brand = u"TRW"_s;
+    pads.model = u"TOFAŞ ŞAHİN 1.6"_s;
+    pads.mainGroup = u"FREN"_s;
+    pads.subGroup = u"FREN BALATASI"_s;
+    pads.oem1 = u"7 736 5411"_s;
+    pads.oemNo = pads.oem1;
+    pads.listPrice = 1000;
+    pads.campaign = true;
+    pads.campaignPrice = 800;
+    pads.isNew = true;
+
+    Product bulb = filter;
+    bulb.id = 900003;
+    bulb.code = u"HLL-8GH 002 090-133"_s;
+    bulb.makerCode = u"8GH 002 090-133"_s;
+    bulb.barcode = u"8690000000036"_s;
+    bulb.name = u"AMPUL H7 12V 55W"_s;
+    bulb.brand = u"HELLA"_s;
+    bulb.model = QString();
+    bulb.mainGroup = u"AYDINLATMA"_s;
+    bulb.subGroup = u"AMPUL"_s;
+    bulb.oem1 = u"N 017 753 6"_s;
+    bulb.oemNo = bulb.oem1;
+    bulb.vat = 10;
+    bulb.listPrice = 99.99;
+    return {filter, pads, bulb};
+}
+
+} // namespace
+
+QStringList StandinFixture::backends()
+{
+    QStringList result{u"sqlite"_s};
+    if (!qEnvironmentVariableIsEmpty("ORVANE_TEST_PG"))
+        result.append(u"postgres"_s);
+    return result;
+}
+
+StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
+{
+    QString url = m_dir.filePath(u"test.sqlite"_s);
+    if (isPostgres()) {
+        m_pgAdminUrl = qEnvironmentVariable("ORVANE_TEST_PG");
+        m_pgDatabase =
+            u"orvane_test_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate());
+        adminExec(m_pgAdminUrl, u"CREATE DATABASE "_s + m_pgDatabase);
+        // Same server and options, another database.
+        url = m_pgAdminUrl;
+        const qsizetype slash = url.indexOf(u'/', url.indexOf(u"://"_s) + 3);
+        const qsizetype query = url.indexOf(u'?');
+        url = url.left(slash + 1) + m_pgDatabase + (query >= 0 ? url.mid(query) : QString());
+    }
+    m_url = url;
+    QString error;
+    const std::optional<DatabaseUrl> parsed = DatabaseUrl::parse(url, &error);
+    if (!parsed)
+        qFatal("%s", qPrintable(error));
+    m_storage = Storage::open(*parsed);
+    DemoData::create(m_storage->database(), 300);
+
+    Transaction transaction(m_storage->database());
+    const QSqlDatabase &db = transaction.db();
+    Sql::run(db, u"INSERT INTO accounts (id, code, name, balance, overdue_days) VALUES "
+                 "(50, '120.09.050', 'TEST OTO YEDEK PARÇA', 1234.5, 30), (51, '120.09.051', 'BAŞKA CARİ', 0, 0), "
+                 "(52, '120.09.052', 'USTA SERVİS', 0, 0)"_s);
+    Sql::run(db, u"INSERT INTO discounts (account_id, brand, main_group, rate1, rate2, rate3, rate4) VALUES "
+                 "(50, '', '', 10, 5, 0, 0), (50, 'HELLA', '', 20, 0, 0, 0)"_s);
+    Sql::run(db, u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, account_id) "
+                 "VALUES ('TEST-MACHINE-3', 'TESTUSER', 'GIZLI', 1, 3, 5, 50), "
+                 "('TEST-MACHINE-1', 'TESTSTAFF', 'PERSONEL', 1, 1, 5, 1), "
+                 "('TEST-MACHINE-4', 'TESTUSTA', 'USTA', 1, 4, 5, 50), "
+                 "('TEST-MACHINE-4B', 'TESTUSTA2', 'USTA', 1, 4, 5, 52)"_s);
+    CatalogueStore::insertProducts(db, knownProducts());
+    transaction.commit();
+
+    registerAllMethods(m_registry, *m_storage);
+}
+
+StandinFixture::~StandinFixture()
+{
+    m_storage.reset();
+    if (isPostgres())
+        adminExec(m_pgAdminUrl, u"DROP DATABASE IF EXISTS "_s + m_pgDatabase + u" WITH (FORCE)"_s);
+}
+
+QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args) const
+{
+    const MethodImpl *impl = m_registry.find(method);
+    if (!impl)
+        qFatal("method %s not registered", qPrintable(method));
+    return (*impl)(args, CallContext{QHostAddress(QHostAddress::LocalHost)});
+}
+
+TSonucBilgisi StandinFixture::login(const QString &machineId) const
+{
+    const QList<RpcValue> values = call(u"BuyukGetir"_s, {RpcValue::fromText(machineId), RpcValue::null()});
+    QString error;
+    std::unique_ptr<TSonucBilgisi> session = RecordJson::unmarshal<TSonucBilgisi>(values.last().bytes, &error);
+    if (!session)
+        qFatal("BuyukGetir: %s", qPrintable(error));
+    return *session;
+}
+
+RpcValue StandinFixture::record(const TSonucBilgisi &session)
+{
+    return RpcValue::json(RecordJson::marshal(session));
+}
+
+QList<QVariantMap> StandinFixture::rows(const RpcValue &table)
+{
+    QString error;
+    std::unique_ptr<TableReader> reader = TableReader::open(table.bytes, &error);
+    if (!reader)
+        qFatal("not a table: %s", qPrintable(error));
+    QList<QVariantMap> result;
+    while (reader->next()) {
+        QVariantMap row;
+        for (int i = 0; i < reader->fields().size(); ++i)
+            row.insert(reader->fields().at(i).name, reader->value(i));
+        result.append(row);
+    }
+    return result;
+}
+
+void StandinFixture::exec(const QString &sql)
+{
+    Sql::run(m_storage->database().connection(), sql);
+}
