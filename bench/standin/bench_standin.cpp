@@ -5,12 +5,12 @@
 // --keep keeps the generated databases (FOLDER/bench-N.sqlite, PostgreSQL database orvane_bench_N)
 // and uses them again on the next run with the same N, instead of writing a million products anew.
 #include "demo/DemoData.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "methods/StandinMethods.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/RecordJson.h"
 #include "records/TSonucBilgisi.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/Sql.h"
 #include "storage/Storage.h"

@@ -1,7 +1,7 @@
 #include "methods/CallerCheck.h"
 
+#include "listener/MethodRegistry.h"
 #include "records/TSonucBilgisi.h"
-#include "server/MethodRegistry.h"
 #include "storage/Storage.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "listener/MethodRegistry.h"
 #include "methods/MethodArgs.h"
-#include "server/MethodRegistry.h"
 
 #include <functional>
 

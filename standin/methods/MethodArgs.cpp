@@ -1,7 +1,7 @@
 #include "methods/MethodArgs.h"
 
+#include "listener/MethodRegistry.h"
 #include "records/RecordJson.h"
-#include "server/MethodRegistry.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
+#include "listener/InProcessRpcServer.h"
 #include "platform/table/MemoryTable.h"
-#include "server/InProcessRpcServer.h"
 #include "storage/Sql.h"
 
 #include <QLabel>

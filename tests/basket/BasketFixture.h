@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StandinFixture.h"
-#include "server/MethodRegistry.h"
+#include "listener/MethodRegistry.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QStringList>

@@ -3,11 +3,11 @@
 #include "OrnekJpeg.h"
 
 #include "catalogue/Tstokayarinti.h"
+#include "listener/BuiltinMethods.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "platform/rpc/RpcValue.h"
 #include "platform/rpc/ServerConnection.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "support/ScriptedPresenter.h"
 
 #include <QLabel>

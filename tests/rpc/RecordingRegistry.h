@@ -1,7 +1,7 @@
 #pragma once
 
+#include "listener/MethodRegistry.h"
 #include "platform/table/TablePacket.h"
-#include "server/MethodRegistry.h"
 #include "server/ServerMethodCatalogue.h"
 
 #include <QHash>

@@ -1,12 +1,12 @@
+#include "listener/BuiltinMethods.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcServerOptions.h"
 #include "platform/rpc/CborWriter.h"
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/ServerConnection.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
-#include "server/RpcServerOptions.h"
 #include "server/TServerMethods1Client.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "server/BuiltinMethods.h"
+#include "listener/BuiltinMethods.h"
 
-#include "server/MethodRegistry.h"
+#include "listener/MethodRegistry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "server/RpcDispatcher.h"
+#include "listener/RpcDispatcher.h"
 
-#include "server/RpcLog.h"
+#include "listener/RpcLog.h"
 
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
