@@ -11,6 +11,7 @@
 #include "platform/rpc/ServerConnection.h"
 #include "records/RecordJson.h"
 #include "records/TSonucBilgisi.h"
+#include "server/ServerMethodCatalogue.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/Sql.h"
 #include "storage/Storage.h"
@@ -50,7 +51,8 @@ std::mutex baselineMutex;
 
 QList<RpcValue> call(Backend &b, const QString &method, const QList<RpcValue> &args)
 {
-    return (*b.registry.find(method))(args, CallContext{});
+    const ServerMethodInfo &info = *ServerMethodCatalogue::instance().find(method);
+    return (*b.registry.find(info))(MethodArgs(info, args), CallContext{});
 }
 
 // Latency distribution of one operation: every iteration timed, median and p99 reported.

@@ -370,6 +370,9 @@ int runAdminCommand(const QStringList &args)
     } catch (const StorageError &error) {
         err() << error.message() << '\n';
         return 1;
+    } catch (const RegistrationError &error) {
+        err() << "orvane-server " << command << " refuses to start: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
     }
     err() << "Unknown command: " << command << "\n\n";
     printUsage();

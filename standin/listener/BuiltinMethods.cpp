@@ -18,10 +18,10 @@ QString reversed(const QString &text)
 
 void registerBuiltinMethods(MethodRegistry &registry)
 {
-    registry.add(QStringLiteral("EchoString"), [](const QList<RpcValue> &args, const CallContext &) {
-        return QList<RpcValue>{RpcValue::null(), RpcValue::fromText(args.at(0).text)};
+    registry.add(u"EchoString", [](const MethodArgs &args, const CallContext &) {
+        return args.reply(RpcValue::fromText(args.value(u"Value").text));
     });
-    registry.add(QStringLiteral("ReverseString"), [](const QList<RpcValue> &args, const CallContext &) {
-        return QList<RpcValue>{RpcValue::null(), RpcValue::fromText(reversed(args.at(0).text))};
+    registry.add(u"ReverseString", [](const MethodArgs &args, const CallContext &) {
+        return args.reply(RpcValue::fromText(reversed(args.value(u"Value").text)));
     });
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "listener/MethodArgs.h"
+#include "listener/MethodError.h"
 #include "platform/rpc/RpcValue.h"
 
-#include <QHash>
 #include <QHostAddress>
 #include <QList>
-#include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <stdexcept>
+
+struct ServerMethodInfo;
 
 // Facts about the call that an implementation may need besides its arguments.
 struct CallContext
@@ -16,29 +19,35 @@ struct CallContext
     QHostAddress peer;
 };
 
-// Raised by a method implementation; answered as error 5 with this text.
-class MethodError : public std::runtime_error
+// An implementation reads the call's values through args and returns one value per position
+// including the result at the end (in positions null), as args.reply() lays them out.
+using MethodImpl = std::function<QList<RpcValue>(const MethodArgs &args, const CallContext &context)>;
+
+// A registration the method catalogue does not allow. The server must not start with it.
+class RegistrationError : public std::logic_error
 {
 public:
-    explicit MethodError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using std::logic_error::logic_error;
 };
 
-// An implementation receives one value per declared parameter position (out positions null) and
-// returns one value per position including the result at the end (in positions null).
-using MethodImpl = std::function<QList<RpcValue>(const QList<RpcValue> &args, const CallContext &context)>;
-
-// Implemented methods by name; a method of the catalogue without an entry answers error 6.
+// The implemented methods, each held against its entry of the method catalogue; a catalogue method
+// without an implementation answers error 6.
 class MethodRegistry
 {
 public:
-    void add(const QString &method, MethodImpl impl) { m_impls.insert(method, std::move(impl)); }
-    const MethodImpl *find(const QString &method) const
-    {
-        auto it = m_impls.constFind(method);
-        return it == m_impls.constEnd() ? nullptr : &it.value();
-    }
+    MethodRegistry();
+
+    // Throws RegistrationError when the catalogue has no such method or it is registered already.
+    void add(QStringView method, MethodImpl impl) { put(method, std::move(impl), false); }
+    // Puts impl in place of a registered method's implementation, for a caller that wraps or stands
+    // in for it; throws RegistrationError when the method is not registered.
+    void replace(QStringView method, MethodImpl impl) { put(method, std::move(impl), true); }
+
+    const MethodImpl *find(const ServerMethodInfo &method) const;
+    const MethodImpl *find(QStringView method) const;
 
 private:
-    QHash<QString, MethodImpl> m_impls;
+    void put(QStringView method, MethodImpl impl, bool replacing);
+
+    QList<MethodImpl> m_impls; // by catalogue slot; empty where not implemented
 };

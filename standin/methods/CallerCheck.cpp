@@ -1,6 +1,6 @@
 #include "methods/CallerCheck.h"
 
-#include "listener/MethodRegistry.h"
+#include "listener/MethodError.h"
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
 

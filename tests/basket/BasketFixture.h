@@ -46,6 +46,7 @@ public:
 
 private:
     StandinFixture m_standin;
+    QHash<QString, MethodImpl> m_replacements;
     MethodRegistry m_registry;
     mutable std::mutex m_mutex;
     QHash<QString, int> m_calls;

@@ -32,10 +32,10 @@ private slots:
     void initTestCase()
     {
         registerBuiltinMethods(kayit);
-        kayit.add(u"ResimVer5"_s, [this](const QList<RpcValue> &, const CallContext &) -> QList<RpcValue> {
+        kayit.add(u"ResimVer5", [this](const MethodArgs &args, const CallContext &) {
             if (hata)
                 throw MethodError(u"Resim okunamadı"_s);
-            return {RpcValue::null(), RpcValue::int64(bildirilen), RpcValue::stream(gonderilen)};
+            return args.reply(RpcValue::stream(gonderilen), {{u"boy", RpcValue::int64(bildirilen)}});
         });
         RpcServerOptions secenekler;
         secenekler.listenAddress = QHostAddress::LocalHost;

@@ -19,8 +19,9 @@ public:
     RecordingRegistry()
     {
         for (const ServerMethodInfo &info : ServerMethodCatalogue::instance().methods()) {
-            registry.add(info.name,
-                         [this, info](const QList<RpcValue> &args, const CallContext &) { return answer(info, args); });
+            registry.add(info.name, [this](const MethodArgs &args, const CallContext &) {
+                return answer(args.method(), args.values());
+            });
         }
     }
 
