@@ -7,9 +7,9 @@
 #include "app/TForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
+#include "listener/MethodArgs.h"
 #include "methods/CallerCheck.h"
 #include "methods/Guarded.h"
-#include "methods/MethodArgs.h"
 #include "methods/ProductTable.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
@@ -94,10 +94,9 @@ bool prepare(Setup &s)
     }
     if (s.products.size() != productCount)
         return false;
-    s.backend.registry().add(u"StokAraGetir"_s,
-                             guarded(u"StokAraGetir"_s, [](const MethodArgs &args, const CallContext &) {
-                                 return MethodArgs::reply(2, RpcValue::table(answer(args.session(1))));
-                             }));
+    s.backend.registry().replace(u"StokAraGetir", guarded([](const MethodArgs &args, const CallContext &) {
+                                     return args.reply(RpcValue::table(answer(args.session(u"bilgi"))));
+                                 }));
     if (!s.backend.serve())
         return false;
 

@@ -4,13 +4,13 @@
 //     raw TCP connect that sends the same request bytes and receives the same reply bytes from a bare
 //     peer that only replays them;
 //   - loading a 10,000-row table packet (reader walk and in-memory table) against copying its bytes.
+#include "listener/BuiltinMethods.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/TablePacket.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "server/TServerMethods1Client.h"
 #include "support/RatioReporting.h"
 

@@ -5,12 +5,13 @@
 // --keep keeps the generated databases (FOLDER/bench-N.sqlite, PostgreSQL database orvane_bench_N)
 // and uses them again on the next run with the same N, instead of writing a million products anew.
 #include "demo/DemoData.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "methods/StandinMethods.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/RecordJson.h"
 #include "records/TSonucBilgisi.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
+#include "server/ServerMethodCatalogue.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/Sql.h"
 #include "storage/Storage.h"
@@ -50,7 +51,8 @@ std::mutex baselineMutex;
 
 QList<RpcValue> call(Backend &b, const QString &method, const QList<RpcValue> &args)
 {
-    return (*b.registry.find(method))(args, CallContext{});
+    const ServerMethodInfo &info = *ServerMethodCatalogue::instance().find(method);
+    return (*b.registry.find(info))(MethodArgs(info, args), CallContext{});
 }
 
 // Latency distribution of one operation: every iteration timed, median and p99 reported.

@@ -1,8 +1,8 @@
 #include "support/DemoBackend.h"
 
 #include "demo/DemoData.h"
+#include "listener/BuiltinMethods.h"
 #include "methods/StandinMethods.h"
-#include "server/BuiltinMethods.h"
 #include "storage/DatabaseUrl.h"
 
 #include <optional>

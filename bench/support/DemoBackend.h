@@ -2,8 +2,8 @@
 // method of orvane-server registered and served in-process on a free local port.
 #pragma once
 
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "storage/Storage.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "cli/AdminCommands.h"
 
 #include "demo/DemoData.h"
+#include "listener/BuiltinMethods.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcServe.h"
+#include "listener/RpcServerOptions.h"
 #include "methods/StandinMethods.h"
 #include "package/InstallerPackage.h"
-#include "server/BuiltinMethods.h"
-#include "server/MethodRegistry.h"
-#include "server/RpcServe.h"
-#include "server/RpcServerOptions.h"
 #include "signing/SigningKey.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
@@ -369,6 +369,9 @@ int runAdminCommand(const QStringList &args)
             return makePackage(args);
     } catch (const StorageError &error) {
         err() << error.message() << '\n';
+        return 1;
+    } catch (const RegistrationError &error) {
+        err() << "orvane-server " << command << " refuses to start: " << QString::fromUtf8(error.what()) << '\n';
         return 1;
     }
     err() << "Unknown command: " << command << "\n\n";

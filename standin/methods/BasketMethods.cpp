@@ -23,17 +23,17 @@ struct LineValues
 
 LineValues lineValues(const MethodArgs &args)
 {
-    args.text(3, u"barkod"_s, maxLineText);
-    args.text(4, u"stokadi"_s, maxLineText);
+    args.text(u"barkod", maxLineText);
+    args.text(u"stokadi", maxLineText);
     LineValues values;
-    values.quantity = args.number(5, u"Miktar"_s, 0, BasketStore::maxQuantity);
+    values.quantity = args.number(u"miktar", 0, BasketStore::maxQuantity, u"Miktar");
     if (values.quantity <= 0)
         throw MethodError(u"Miktar sıfırdan büyük olmalı."_s);
-    args.number(6, u"KDV"_s, 0, 100);
-    values.price = args.number(7, u"Fiyat"_s, 0, maxPrice);
-    for (int position : {8, 11, 12, 13})
-        args.number(position, u"İndirim oranı"_s, -100, 100);
-    args.int32(9, u"verenid"_s);
+    args.number(u"kdv", 0, 100, u"KDV");
+    values.price = args.number(u"fiyat", 0, maxPrice, u"Fiyat");
+    for (QStringView rate : {u"ind1", u"ind2", u"ind3", u"ind4"})
+        args.number(rate, -100, 100, u"İndirim oranı");
+    args.int32(u"verenid");
     return values;
 }
 
@@ -41,21 +41,20 @@ LineValues lineValues(const MethodArgs &args)
 
 void registerBasketMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"SepetVer2"_s, guarded(u"SepetVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 accountId = args.int32(0, u"carino"_s);
+    registry.add(u"SepetVer2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 accountId = args.int32(u"carino");
                      CallerCheck::requireAccount(storage, accountId);
-                     return MethodArgs::reply(1,
-                                              RpcValue::table(BasketTable::build(storage.basket().lines(accountId))));
+                     return args.reply(RpcValue::table(BasketTable::build(storage.basket().lines(accountId))));
                  }));
 
     // The price and discounts of a new line are the server's own for this account, whatever the
     // client sends: the same values the product lists showed it.
-    registry.add(u"SepetEkle2"_s, guarded(u"SepetEkle2"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const TSonucBilgisi session = args.session(0);
-                     const qint32 accountId = args.int32(1, u"carino"_s);
-                     const qint32 productId = args.int32(2, u"stokno"_s);
+    registry.add(u"SepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const TSonucBilgisi session = args.session(u"bilgim");
+                     const qint32 accountId = args.int32(u"carino");
+                     const qint32 productId = args.int32(u"stokno");
                      const LineValues values = lineValues(args);
-                     args.int32(10, u"k"_s);
+                     args.int32(u"k");
                      const Caller caller = CallerCheck::resolve(storage, session, accountId);
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
@@ -76,59 +75,54 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      if (!storage.basket().add(line))
                          throw MethodError(u"Sepette bir üründen en çok %1 adet olabilir."_s.arg(
                              BasketStore::maxQuantity, 0, 'f', 0));
-                     return MethodArgs::reply(14, RpcValue::int32(1));
+                     return args.reply(RpcValue::int32(1));
                  }));
 
     // Quantity always; the unit price only from the distributor's own staff (types 1 and 2).
-    registry.add(u"SepetGuncelle2"_s,
-                 guarded(u"SepetGuncelle2"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const TSonucBilgisi session = args.session(0);
-                     const qint32 accountId = args.int32(1, u"carino"_s);
-                     args.int32(2, u"stokno"_s);
+    registry.add(u"SepetGuncelle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const TSonucBilgisi session = args.session(u"bilgim");
+                     const qint32 accountId = args.int32(u"carino");
+                     args.int32(u"stokno");
                      const LineValues values = lineValues(args);
-                     const qint32 lineId = args.int32(10, u"_sepetsirano"_s);
+                     const qint32 lineId = args.int32(u"_sepetsirano");
                      const Caller caller = CallerCheck::resolve(storage, session, accountId);
                      const bool staff = caller.user.customerType == 1 || caller.user.customerType == 2;
                      const bool stored = storage.basket().update(accountId, lineId, values.quantity,
                                                                  staff ? std::optional(values.price) : std::nullopt);
-                     return MethodArgs::reply(14, RpcValue::int32(stored ? 1 : 0));
+                     return args.reply(RpcValue::int32(stored ? 1 : 0));
                  }));
 
-    registry.add(u"SepetSatirSil"_s,
-                 guarded(u"SepetSatirSil"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const TSonucBilgisi session = args.session(0);
-                     const qint32 lineId = args.int32(1, u"satirno"_s);
-                     const QString description = args.text(2, u"aciklamam"_s, maxLineText);
+    registry.add(u"SepetSatirSil", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const TSonucBilgisi session = args.session(u"bilgi");
+                     const qint32 lineId = args.int32(u"satirno");
+                     const QString description = args.text(u"aciklamam", maxLineText);
                      const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
                      const bool removed = storage.basket().remove(caller.accountId, lineId);
                      if (removed)
                          qInfo().noquote() << u"sepet satırı silindi: cari"_s << caller.accountId << u"satır"_s
                                            << lineId << description << u"kullanıcı"_s << caller.user.name;
-                     return MethodArgs::reply(3, RpcValue::int32(removed ? 1 : 0));
+                     return args.reply(RpcValue::int32(removed ? 1 : 0));
                  }));
 
-    registry.add(u"SepetHepsiniSil"_s,
-                 guarded(u"SepetHepsiniSil"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const TSonucBilgisi session = args.session(0);
+    registry.add(u"SepetHepsiniSil", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const TSonucBilgisi session = args.session(u"bilgi");
                      const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
                      storage.basket().removeAll(caller.accountId);
-                     return MethodArgs::reply(1, RpcValue::int32(1));
+                     return args.reply(RpcValue::int32(1));
                  }));
 
-    registry.add(u"SepetSecimGuncelle"_s,
-                 guarded(u"SepetSecimGuncelle"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 lineId = args.int32(0, u"sirano"_s);
-                     const qint32 selected = args.int32(1, u"secim"_s);
+    registry.add(u"SepetSecimGuncelle", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 lineId = args.int32(u"sirano");
+                     const qint32 selected = args.int32(u"secim");
                      if (selected != 0 && selected != 1)
                          throw MethodError(u"Seçim 0 veya 1 olmalı."_s);
                      if (!storage.basket().select(lineId, selected == 1))
                          throw MethodError(u"Sepet satırı bulunamadı: %1"_s.arg(lineId));
-                     return QList<RpcValue>{RpcValue::null(), RpcValue::null()};
+                     return args.reply();
                  }));
 
-    registry.add(u"CariVadeGunGecmismiBul"_s,
-                 guarded(u"CariVadeGunGecmismiBul"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 accountId = args.int32(0, u"carino"_s);
+    registry.add(u"CariVadeGunGecmismiBul", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 accountId = args.int32(u"carino");
                      const std::optional<Account> account = storage.users().account(accountId);
                      if (!account)
                          throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
@@ -136,6 +130,6 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      if (account->overdueDays > 0 && account->balance > 0)
                          warning = u"Vadesi %1 gün geçmiş %2 TL bakiyeniz bulunmaktadır !"_s.arg(account->overdueDays)
                                        .arg(QLocale(QLocale::Turkish).toString(account->balance, 'f', 2));
-                     return MethodArgs::reply(1, RpcValue::fromText(warning));
+                     return args.reply(RpcValue::fromText(warning));
                  }));
 }

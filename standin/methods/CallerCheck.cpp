@@ -1,7 +1,7 @@
 #include "methods/CallerCheck.h"
 
+#include "listener/MethodError.h"
 #include "records/TSonucBilgisi.h"
-#include "server/MethodRegistry.h"
 #include "storage/Storage.h"
 
 using namespace Qt::StringLiterals;

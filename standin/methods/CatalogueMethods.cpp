@@ -8,24 +8,24 @@ using namespace Qt::StringLiterals;
 
 void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"StokAraGetir"_s, guarded(u"StokAraGetir"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const QString text = args.text(0, u"Arama metni"_s, CatalogueStore::maxQueryLength);
-                     const TSonucBilgisi session = args.session(1);
+    registry.add(u"StokAraGetir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const QString text = args.text(u"kod", CatalogueStore::maxQueryLength, u"Arama metni");
+                     const TSonucBilgisi session = args.session(u"bilgi");
                      const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
                      const QByteArray table =
                          ProductTable::build(ProductTable::List::Stock, storage.catalogue().search(text),
                                              storage.catalogue().discounts(caller.accountId), caller.user.customerType);
-                     return MethodArgs::reply(2, RpcValue::table(table));
+                     return args.reply(RpcValue::table(table));
                  }));
 
-    registry.add(u"ResimVer5"_s, guarded(u"ResimVer5"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 productId = args.int32(0, u"stokno"_s);
+    registry.add(u"ResimVer5", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 productId = args.int32(u"stokno");
                      const QByteArray jpeg = storage.catalogue().picture(productId).value_or(QByteArray());
-                     return QList<RpcValue>{RpcValue::null(), RpcValue::int64(jpeg.size()), RpcValue::stream(jpeg)};
+                     return args.reply(RpcValue::stream(jpeg), {{u"boy", RpcValue::int64(jpeg.size())}});
                  }));
 
-    registry.add(u"YenilerVer2"_s, guarded(u"YenilerVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 accountId = args.int32(0, u"carino"_s);
+    registry.add(u"YenilerVer2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 accountId = args.int32(u"carino");
                      const std::optional<Account> account = storage.users().account(accountId);
                      if (!account)
                          throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
@@ -33,23 +33,23 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
                      const QByteArray table =
                          ProductTable::build(ProductTable::List::New, storage.catalogue().newProducts(),
                                              storage.catalogue().discounts(accountId), account->customerType);
-                     return MethodArgs::reply(1, RpcValue::table(table));
+                     return args.reply(RpcValue::table(table));
                  }));
 
-    registry.add(
-        u"KampanyaliVer2"_s, guarded(u"KampanyaliVer2"_s, [&storage](const MethodArgs &args, const CallContext &) {
-            const qint32 accountId = args.int32(0, u"cario"_s);
-            const qint32 callerType = args.int32(1, u"satici"_s);
-            const std::optional<Account> account = storage.users().account(accountId);
-            if (!account)
-                throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
-            // Customer type 4 is not offered campaigns: the list comes back empty. The type the
-            // caller names cannot lift an account of type 4 into them.
-            const int customerType = account->customerType == 4 ? 4 : callerType;
-            const QList<Product> products =
-                customerType == 4 ? QList<Product>() : storage.catalogue().campaignProducts();
-            const QByteArray table = ProductTable::build(ProductTable::List::Campaign, products,
-                                                         storage.catalogue().discounts(accountId), customerType);
-            return MethodArgs::reply(2, RpcValue::table(table));
-        }));
+    registry.add(u"KampanyaliVer2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 accountId = args.int32(u"cario");
+                     const qint32 callerType = args.int32(u"satici");
+                     const std::optional<Account> account = storage.users().account(accountId);
+                     if (!account)
+                         throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+                     // Customer type 4 is not offered campaigns: the list comes back empty. The type the
+                     // caller names cannot lift an account of type 4 into them.
+                     const int customerType = account->customerType == 4 ? 4 : callerType;
+                     const QList<Product> products =
+                         customerType == 4 ? QList<Product>() : storage.catalogue().campaignProducts();
+                     const QByteArray table =
+                         ProductTable::build(ProductTable::List::Campaign, products,
+                                             storage.catalogue().discounts(accountId), customerType);
+                     return args.reply(RpcValue::table(table));
+                 }));
 }

@@ -1,18 +1,19 @@
 #include "methods/Guarded.h"
 
+#include "server/ServerMethodCatalogue.h"
 #include "storage/StorageError.h"
 
 #include <QDebug>
 
 using namespace Qt::StringLiterals;
 
-MethodImpl guarded(const QString &method, MethodBody body)
+MethodImpl guarded(MethodImpl body)
 {
-    return [method, body = std::move(body)](const QList<RpcValue> &values, const CallContext &context) {
+    return [body = std::move(body)](const MethodArgs &args, const CallContext &context) {
         try {
-            return body(MethodArgs(values), context);
+            return body(args, context);
         } catch (const StorageError &error) {
-            qWarning().noquote() << method << u"veritabanı hatası:"_s << error.message();
+            qWarning().noquote() << args.method().name << u"veritabanı hatası:"_s << error.message();
             throw MethodError(u"Sunucuda veritabanı hatası oluştu; işlem yapılmadı."_s);
         }
     };

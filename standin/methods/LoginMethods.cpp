@@ -43,8 +43,8 @@ TSonucBilgisi sessionFor(const std::optional<SessionUser> &user, const QString &
 
 void registerLoginMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"BuyukGetir"_s, guarded(u"BuyukGetir"_s, [&storage](const MethodArgs &args, const CallContext &c) {
-                     const QString machineId = args.text(0, u"idsi"_s, maxIdentityLength);
+    registry.add(u"BuyukGetir", guarded([&storage](const MethodArgs &args, const CallContext &c) {
+                     const QString machineId = args.text(u"idsi", maxIdentityLength);
                      const std::optional<SessionUser> user =
                          machineId.trimmed().isEmpty() ? std::nullopt : storage.users().byMachine(machineId);
                      QString peer = c.peer.toString();
@@ -56,7 +56,6 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage)
                                            << u"adres"_s << peer;
                      else
                          qInfo().noquote() << u"kayıtsız bilgisayar:"_s << machineId << u"adres"_s << peer;
-                     return MethodArgs::reply(1,
-                                              RpcValue::json(RecordJson::marshal(sessionFor(user, machineId, peer))));
+                     return args.reply(RpcValue::json(RecordJson::marshal(sessionFor(user, machineId, peer))));
                  }));
 }

@@ -31,50 +31,48 @@ QByteArray choiceTable(const QString &idName, const QList<Choice> &choices, bool
 
 void registerOrderMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"TeslimVer"_s, guarded(u"TeslimVer"_s, [&storage](const MethodArgs &, const CallContext &) {
-                     return MethodArgs::reply(
-                         0, RpcValue::table(choiceTable(u"ID"_s, storage.orders().deliveryKinds(), false)));
+    registry.add(u"TeslimVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     return args.reply(RpcValue::table(choiceTable(u"ID"_s, storage.orders().deliveryKinds(), false)));
                  }));
-    registry.add(u"KargoVer"_s, guarded(u"KargoVer"_s, [&storage](const MethodArgs &, const CallContext &) {
-                     return MethodArgs::reply(
-                         0, RpcValue::table(choiceTable(u"ID"_s, storage.orders().cargoKinds(), false)));
+    registry.add(u"KargoVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     return args.reply(RpcValue::table(choiceTable(u"ID"_s, storage.orders().cargoKinds(), false)));
                  }));
-    registry.add(u"KargolarVer"_s, guarded(u"KargolarVer"_s, [&storage](const MethodArgs &args, const CallContext &) {
-                     const qint32 kindId = args.int32(0, u"gn"_s);
-                     return MethodArgs::reply(
-                         1, RpcValue::table(choiceTable(u"SIRANO"_s, storage.orders().cargoCompanies(kindId), true)));
+    registry.add(u"KargolarVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 kindId = args.int32(u"gn");
+                     return args.reply(
+                         RpcValue::table(choiceTable(u"SIRANO"_s, storage.orders().cargoCompanies(kindId), true)));
                  }));
 
     // Exactly the ticked lines of the account become one order; false when none is ticked.
-    registry.add(
-        u"SiparisKaydet"_s, guarded(u"SiparisKaydet"_s, [&storage](const MethodArgs &args, const CallContext &) {
-            const TSonucBilgisi session = args.session(0);
-            OrderRequest request;
-            request.accountId = args.int32(1, u"_carino"_s);
-            request.deliveryId = args.int32(2, u"_teslim"_s);
-            request.cargoKindId = args.int32(3, u"_kargo"_s);
-            request.note = args.text(4, u"Açıklama"_s, maxNoteLength);
-            args.int32(5, u"_verenid"_s);
-            request.cargoCompanyId = args.int32(6, u"_kargoyeni"_s);
-            const Caller caller = CallerCheck::resolve(storage, session, request.accountId);
-            request.userId = caller.user.id;
-            int orderId = 0;
-            switch (storage.orders().submit(request, &orderId)) {
-            case OrderStore::Outcome::Stored:
-                qInfo().noquote() << u"sipariş kaydedildi:"_s << orderId << u"cari"_s << request.accountId
-                                  << u"kullanıcı"_s << caller.user.name;
-                return MethodArgs::reply(7, RpcValue::boolean(true));
-            case OrderStore::Outcome::NothingTicked:
-                return MethodArgs::reply(7, RpcValue::boolean(false));
-            case OrderStore::Outcome::UnknownAccount:
-                throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(request.accountId));
-            case OrderStore::Outcome::UnknownDelivery:
-                throw MethodError(u"Teslim şekli bulunamadı: %1"_s.arg(request.deliveryId));
-            case OrderStore::Outcome::UnknownCargoKind:
-                throw MethodError(u"Kargo türü bulunamadı: %1"_s.arg(request.cargoKindId));
-            case OrderStore::Outcome::UnknownCargoCompany:
-                throw MethodError(u"Bu kargo türünde böyle bir kargo firması yok: %1"_s.arg(request.cargoCompanyId));
-            }
-            throw MethodError(u"Sipariş kaydedilemedi."_s);
-        }));
+    registry.add(u"SiparisKaydet", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const TSonucBilgisi session = args.session(u"BB");
+                     OrderRequest request;
+                     request.accountId = args.int32(u"_carino");
+                     request.deliveryId = args.int32(u"_teslim");
+                     request.cargoKindId = args.int32(u"_kargo");
+                     request.note = args.text(u"_aciklama", maxNoteLength, u"Açıklama");
+                     args.int32(u"_verenid");
+                     request.cargoCompanyId = args.int32(u"_kargoyeni");
+                     const Caller caller = CallerCheck::resolve(storage, session, request.accountId);
+                     request.userId = caller.user.id;
+                     int orderId = 0;
+                     switch (storage.orders().submit(request, &orderId)) {
+                     case OrderStore::Outcome::Stored:
+                         qInfo().noquote() << u"sipariş kaydedildi:"_s << orderId << u"cari"_s << request.accountId
+                                           << u"kullanıcı"_s << caller.user.name;
+                         return args.reply(RpcValue::boolean(true));
+                     case OrderStore::Outcome::NothingTicked:
+                         return args.reply(RpcValue::boolean(false));
+                     case OrderStore::Outcome::UnknownAccount:
+                         throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(request.accountId));
+                     case OrderStore::Outcome::UnknownDelivery:
+                         throw MethodError(u"Teslim şekli bulunamadı: %1"_s.arg(request.deliveryId));
+                     case OrderStore::Outcome::UnknownCargoKind:
+                         throw MethodError(u"Kargo türü bulunamadı: %1"_s.arg(request.cargoKindId));
+                     case OrderStore::Outcome::UnknownCargoCompany:
+                         throw MethodError(
+                             u"Bu kargo türünde böyle bir kargo firması yok: %1"_s.arg(request.cargoCompanyId));
+                     }
+                     throw MethodError(u"Sipariş kaydedilemedi."_s);
+                 }));
 }

@@ -3,8 +3,8 @@
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
+#include "listener/InProcessRpcServer.h"
 #include "platform/table/MemoryTable.h"
-#include "server/InProcessRpcServer.h"
 #include "shell/PageArea.h"
 #include "storage/Sql.h"
 
@@ -26,7 +26,7 @@ BasketFixture::~BasketFixture()
 
 void BasketFixture::replace(const QString &method, MethodImpl impl)
 {
-    m_registry.add(method, std::move(impl));
+    m_replacements.insert(method, std::move(impl));
 }
 
 void BasketFixture::start(const QString &machine)
@@ -36,9 +36,8 @@ void BasketFixture::start(const QString &machine)
          {u"BuyukGetir"_s, u"SepetVer2"_s, u"SepetEkle2"_s, u"SepetGuncelle2"_s, u"SepetSatirSil"_s,
           u"SepetHepsiniSil"_s, u"SepetSecimGuncelle"_s, u"CariVadeGunGecmismiBul"_s, u"TeslimVer"_s, u"KargoVer"_s,
           u"KargolarVer"_s, u"SiparisKaydet"_s}) {
-        const MethodImpl *own = m_registry.find(method);
-        const MethodImpl impl = own ? *own : *m_standin.registry().find(method);
-        m_registry.add(method, [this, method, impl](const QList<RpcValue> &args, const CallContext &context) {
+        const MethodImpl impl = m_replacements.value(method, *m_standin.registry().find(method));
+        m_registry.add(method, [this, method, impl](const MethodArgs &args, const CallContext &context) {
             {
                 std::lock_guard lock(m_mutex);
                 ++m_calls[method];

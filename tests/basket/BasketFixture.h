@@ -1,7 +1,7 @@
 #pragma once
 
+#include "listener/MethodRegistry.h"
 #include "platform/grid/GridExport.h"
-#include "server/MethodRegistry.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinFixture.h"
 
@@ -49,6 +49,7 @@ public:
 
 private:
     StandinFixture m_standin;
+    QHash<QString, MethodImpl> m_replacements;
     MethodRegistry m_registry;
     mutable std::mutex m_mutex;
     QHash<QString, int> m_calls;

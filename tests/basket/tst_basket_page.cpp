@@ -336,11 +336,8 @@ private slots:
 
     void refusedLineIsSilent()
     {
-        f->replace(u"SepetEkle2"_s, [](const QList<RpcValue> &args, const CallContext &) {
-            QList<RpcValue> values(args.size() + 1, RpcValue::null());
-            values.last() = RpcValue::int32(0);
-            return values;
-        });
+        f->replace(u"SepetEkle2"_s,
+                   [](const MethodArgs &args, const CallContext &) { return args.reply(RpcValue::int32(0)); });
         startWithLines({});
         const int reloads = f->calls(u"SepetVer2"_s);
         f->addProduct(900001, 3);
@@ -435,11 +432,11 @@ private slots:
     {
         QFETCH(int, options);
         QFETCH(int, selected);
-        f->replace(u"TeslimVer"_s, [options](const QList<RpcValue> &, const CallContext &) {
+        f->replace(u"TeslimVer"_s, [options](const MethodArgs &args, const CallContext &) {
             TableWriter writer({{u"ID"_s, FieldType::Int32, 0}, {u"ADI"_s, FieldType::Text, 60}});
             for (int i = 0; i < options; ++i)
                 writer.addRow({10 + i, u"Seçenek %1"_s.arg(i)});
-            return QList<RpcValue>{RpcValue::table(writer.finish())};
+            return args.reply(RpcValue::table(writer.finish()));
         });
         startWithLines({{900001, 1}});
         BasketPage &p = f->page();
@@ -561,11 +558,8 @@ private slots:
 
     void serverRefusingTheOrder()
     {
-        f->replace(u"SiparisKaydet"_s, [](const QList<RpcValue> &args, const CallContext &) {
-            QList<RpcValue> values(args.size() + 1, RpcValue::null());
-            values.last() = RpcValue::boolean(false);
-            return values;
-        });
+        f->replace(u"SiparisKaydet"_s,
+                   [](const MethodArgs &args, const CallContext &) { return args.reply(RpcValue::boolean(false)); });
         startWithLines({{900001, 2}});
         BasketPage &p = f->page();
         QTest::mouseClick(p.hepsiniSec(), Qt::LeftButton);

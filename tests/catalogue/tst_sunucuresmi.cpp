@@ -3,11 +3,11 @@
 #include "OrnekJpeg.h"
 
 #include "catalogue/Tstokayarinti.h"
+#include "listener/BuiltinMethods.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "platform/rpc/RpcValue.h"
 #include "platform/rpc/ServerConnection.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
 #include "shell/ScreenContext.h"
 #include "support/ScriptedPresenter.h"
 
@@ -33,10 +33,10 @@ private slots:
     void initTestCase()
     {
         registerBuiltinMethods(kayit);
-        kayit.add(u"ResimVer5"_s, [this](const QList<RpcValue> &, const CallContext &) -> QList<RpcValue> {
+        kayit.add(u"ResimVer5", [this](const MethodArgs &args, const CallContext &) {
             if (hata)
                 throw MethodError(u"Resim okunamadı"_s);
-            return {RpcValue::null(), RpcValue::int64(bildirilen), RpcValue::stream(gonderilen)};
+            return args.reply(RpcValue::stream(gonderilen), {{u"boy", RpcValue::int64(bildirilen)}});
         });
         RpcServerOptions secenekler;
         secenekler.listenAddress = QHostAddress::LocalHost;

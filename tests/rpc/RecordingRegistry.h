@@ -1,7 +1,7 @@
 #pragma once
 
+#include "listener/MethodRegistry.h"
 #include "platform/table/TablePacket.h"
-#include "server/MethodRegistry.h"
 #include "server/ServerMethodCatalogue.h"
 
 #include <QHash>
@@ -19,8 +19,9 @@ public:
     RecordingRegistry()
     {
         for (const ServerMethodInfo &info : ServerMethodCatalogue::instance().methods()) {
-            registry.add(info.name,
-                         [this, info](const QList<RpcValue> &args, const CallContext &) { return answer(info, args); });
+            registry.add(info.name, [this](const MethodArgs &args, const CallContext &) {
+                return answer(args.method(), args.values());
+            });
         }
     }
 

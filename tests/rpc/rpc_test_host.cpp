@@ -1,9 +1,9 @@
 // Serves the built-in methods on 127.0.0.1 at a free port, announced as "port N" on stdout, until
 // killed. Lets tests in other languages talk to a real server.
-#include "server/BuiltinMethods.h"
-#include "server/MethodRegistry.h"
-#include "server/RpcServe.h"
-#include "server/RpcServer.h"
+#include "listener/BuiltinMethods.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcServe.h"
+#include "listener/RpcServer.h"
 
 #include <QCoreApplication>
 

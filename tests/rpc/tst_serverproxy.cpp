@@ -2,11 +2,11 @@
 #include "ScriptedListener.h"
 #include "support/ScriptedPresenter.h"
 
+#include "listener/InProcessRpcServer.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/rpc/ServerMethodCommand.h"
 #include "server/BaglantiKur.h"
-#include "server/InProcessRpcServer.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
 #include "server/TServerMethods1Client.h"

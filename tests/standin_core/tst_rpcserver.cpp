@@ -1,12 +1,12 @@
+#include "listener/BuiltinMethods.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcServerOptions.h"
 #include "platform/rpc/CborWriter.h"
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/ServerConnection.h"
-#include "server/BuiltinMethods.h"
-#include "server/InProcessRpcServer.h"
-#include "server/MethodRegistry.h"
-#include "server/RpcServerOptions.h"
 #include "server/TServerMethods1Client.h"
 
 #include <QDeadlineTimer>
@@ -107,8 +107,12 @@ private:
 void TestRpcServer::initTestCase()
 {
     registerBuiltinMethods(m_registry);
-    m_registry.add(u"CariDurumVer"_s, [](const QList<RpcValue> &args, const CallContext &) -> QList<RpcValue> {
-        throw MethodError(u"Cari %1 bulunamadı"_s.arg(args.at(0).number));
+    m_registry.add(u"CariDurumVer", [](const MethodArgs &args, const CallContext &) -> QList<RpcValue> {
+        throw MethodError(u"Cari %1 bulunamadı"_s.arg(args.int32(u"carino")));
+    });
+    // Reads a parameter its method does not declare: KucukResimVer has "stokno".
+    m_registry.add(u"KucukResimVer", [](const MethodArgs &args, const CallContext &) {
+        return args.reply(RpcValue::fromText(QString::number(args.int32(u"stokNo"))));
     });
     RpcServerOptions options;
     options.listenAddress = QHostAddress::LocalHost;
@@ -170,6 +174,9 @@ void TestRpcServer::errorReplies_data()
                                      << false;
     QTest::newRow("method failed") << executeFrame(u"CariDurumVer"_s, {RpcValue::int32(42)})
                                    << RpcErrorCode::MethodFailed << u"Cari 42 bulunamadı"_s << false;
+    QTest::newRow("implementation asks for an undeclared parameter")
+        << executeFrame(u"KucukResimVer"_s, {RpcValue::int32(7)}) << RpcErrorCode::MethodFailed
+        << u"KucukResimVer: no in parameter \"stokNo\""_s << false;
     RpcMessage hello = RpcMessage::hello();
     hello.version = 2;
     QTest::newRow("version 2") << hello.toFrame() << RpcErrorCode::VersionNotSupported << u"version 2"_s << false;

@@ -4,6 +4,7 @@
 #include "methods/StandinMethods.h"
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
+#include "server/ServerMethodCatalogue.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
@@ -139,10 +140,11 @@ StandinFixture::~StandinFixture()
 
 QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args) const
 {
-    const MethodImpl *impl = m_registry.find(method);
+    const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(method);
+    const MethodImpl *impl = info ? m_registry.find(*info) : nullptr;
     if (!impl)
         qFatal("method %s not registered", qPrintable(method));
-    return (*impl)(args, CallContext{QHostAddress(QHostAddress::LocalHost)});
+    return (*impl)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost)});
 }
 
 TSonucBilgisi StandinFixture::login(const QString &machineId) const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "listener/MethodRegistry.h"
 #include "platform/rpc/RpcValue.h"
 #include "records/TSonucBilgisi.h"
-#include "server/MethodRegistry.h"
 #include "storage/Storage.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/RpcServerOptions.h"
+#include "listener/RpcServerOptions.h"
 
 #include <QString>
 

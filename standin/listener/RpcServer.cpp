@@ -1,7 +1,7 @@
-#include "server/RpcServer.h"
+#include "listener/RpcServer.h"
 
-#include "server/RpcConnection.h"
-#include "server/RpcLog.h"
+#include "listener/RpcConnection.h"
+#include "listener/RpcLog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/MethodRegistry.h"
+#include "listener/MethodRegistry.h"
 
 #include <QByteArray>
 #include <QString>

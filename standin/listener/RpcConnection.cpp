@@ -1,11 +1,11 @@
-#include "server/RpcConnection.h"
+#include "listener/RpcConnection.h"
 
+#include "listener/RpcDispatcher.h"
+#include "listener/RpcLog.h"
+#include "listener/RpcServerOptions.h"
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
-#include "server/RpcDispatcher.h"
-#include "server/RpcLog.h"
-#include "server/RpcServerOptions.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "server/RpcDispatcher.h"
+#include "listener/RpcDispatcher.h"
 
-#include "server/RpcLog.h"
+#include "listener/RpcLog.h"
 
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
@@ -109,15 +109,18 @@ QByteArray RpcDispatcher::execute(const ServerMethodInfo &method, QList<RpcValue
                               u"%1, argument %2 (%3): %4"_s.arg(method.name).arg(i).arg(p.name, why));
     }
 
-    const MethodImpl *impl = m_registry.find(method.name);
+    const MethodImpl *impl = m_registry.find(method);
     if (!impl)
         return errorFrame(RpcErrorCode::NotImplemented, u"%1 is not implemented by this server"_s.arg(method.name));
 
     QList<RpcValue> values;
     try {
-        values = (*impl)(args, context);
+        values = (*impl)(MethodArgs(method, args), context);
     } catch (const MethodError &e) {
         return errorFrame(RpcErrorCode::MethodFailed, e.message());
+    } catch (const MethodMisuse &e) {
+        qCCritical(rpcLog).noquote() << "fault in the implementation of" << e.what();
+        return errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         qCWarning(rpcLog).noquote() << method.name << "failed:" << e.what();
         return errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()));

@@ -1,3 +1,3 @@
-#include "server/RpcLog.h"
+#include "listener/RpcLog.h"
 
 Q_LOGGING_CATEGORY(rpcLog, "orvane.rpc", QtInfoMsg)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/MethodRegistry.h"
-#include "server/RpcDispatcher.h"
-#include "server/RpcServerOptions.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcDispatcher.h"
+#include "listener/RpcServerOptions.h"
 
 #include <QTcpServer>
 #include <QThreadPool>

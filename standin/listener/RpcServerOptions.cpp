@@ -1,4 +1,4 @@
-#include "server/RpcServerOptions.h"
+#include "listener/RpcServerOptions.h"
 
 using namespace Qt::StringLiterals;
 

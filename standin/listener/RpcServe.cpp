@@ -1,7 +1,7 @@
-#include "server/RpcServe.h"
+#include "listener/RpcServe.h"
 
-#include "server/RpcLog.h"
-#include "server/RpcServer.h"
+#include "listener/RpcLog.h"
+#include "listener/RpcServer.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "server/InProcessRpcServer.h"
+#include "listener/InProcessRpcServer.h"
 
-#include "server/RpcServer.h"
+#include "listener/RpcServer.h"
 
 #include <QMetaObject>
 #include <QThread>
