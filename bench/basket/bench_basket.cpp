@@ -117,17 +117,18 @@ bool prepare(Setup &s)
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
 
     // The demo customer, with one basket line per product.
-    const bool ok = ServerCall::call(
-        s.bagc,
-        [&s](TServerMethods1Client &p) {
-            if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
-                s.sbilgi.Kopyala(*record);
-            p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
-            for (int product = 1; product <= basketLines; ++product)
-                p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
-                             s.sbilgi.Sirano(), 0, 0, 0, 0);
-        },
-        {.rapor = false}).ok();
+    const bool ok =
+        ServerCall::call(s.bagc,
+                         [&s](TServerMethods1Client &p) {
+                             if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
+                                 s.sbilgi.Kopyala(*record);
+                             p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
+                             for (int product = 1; product <= basketLines; ++product)
+                                 p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s,
+                                              u"AD"_s, 1, 20, 1, 0, s.sbilgi.Sirano(), 0, 0, 0, 0);
+                         },
+                         {.rapor = false})
+            .ok();
     if (!ok)
         return false;
 

@@ -37,18 +37,18 @@ OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi
 {
     OturumBilgisi sonuc;
     const std::unique_ptr<ServerConnection> klon = bagim.clone();
-    CallResult<std::optional<TSonucBilgisi>> cevap = ServerCall::call(
-        *klon,
-        [&idsi](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
-            // The proxy owns the record it returns: it is copied out before the proxy goes.
-            const TSonucBilgisi *kayit = proxy.BuyukGetir(idsi);
-            if (!kayit)
-                return std::nullopt;
-            TSonucBilgisi kopya;
-            kopya.Kopyala(*kayit);
-            return kopya;
-        },
-        {.rapor = false, .bekleme = baglantiBeklemesi});
+    CallResult<std::optional<TSonucBilgisi>> cevap =
+        ServerCall::call(*klon,
+                         [&idsi](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
+                             // The proxy owns the record it returns: it is copied out before the proxy goes.
+                             const TSonucBilgisi *kayit = proxy.BuyukGetir(idsi);
+                             if (!kayit)
+                                 return std::nullopt;
+                             TSonucBilgisi kopya;
+                             kopya.Kopyala(*kayit);
+                             return kopya;
+                         },
+                         {.rapor = false, .bekleme = baglantiBeklemesi});
     if (!cevap.ok()) {
         // Only a call that reached the server has a failure of its own to show.
         if (!cevap.unreachable())

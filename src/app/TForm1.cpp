@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
 #include "basket/Sepet.h"
-#include "server/WebAdresleri.h"
 #include "catalogue/Katalog.h"
+#include "server/WebAdresleri.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
 #include "shell/MusteriTipiEtkisi.h"

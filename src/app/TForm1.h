@@ -31,8 +31,6 @@ public:
     const TSonucBilgisi &sbilgi() const { return oturum; }
     ServerConnection &bagc() { return baglanti; }
     const ServerConnection &bagc() const { return baglanti; }
-    // What every screen gets of this window.
-    const ScreenContext &ekranBaglami() const { return ekran; }
 
     int acilisAdet() const { return _acilisadet; }
     bool acilisGoruldu() const { return _acilisgoruldu; }

@@ -1,15 +1,15 @@
 #include "app/Tgirisform.h"
 
-#include "platform/tasks/Arkaplan.h"
-#include "shell/ArtWork.h"
 #include "app/AyarDosyasi.h"
-#include "shell/BusyIndicator.h"
 #include "app/GirisAdimlari.h"
 #include "app/IstemciSurumu.h"
 #include "platform/rpc/ServerConnection.h"
+#include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/StandardBox.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
+#include "shell/ArtWork.h"
+#include "shell/BusyIndicator.h"
 #include "util/MakineKimligi.h"
 #include "util/MesajGoster.h"
 #include "util/TurkceHarf.h"
@@ -298,7 +298,8 @@ void Tgirisform::girisiAc()
 
 void Tgirisform::IstekFormuAc()
 {
-    bag.istekFormuAc(this, u"Orvane Otomotiv B2B İstek Formu"_s, TalepSayfasiAdresi(bag.dagitim, BilgisayarIdAl(bag.dagitim)));
+    bag.istekFormuAc(this, u"Orvane Otomotiv B2B İstek Formu"_s,
+                     TalepSayfasiAdresi(bag.dagitim, BilgisayarIdAl(bag.dagitim)));
 }
 
 void Tgirisform::sonlandir(int kod)

@@ -3,10 +3,10 @@
 #include "app/OrvaneApplication.h"
 #include "app/StyleLoader.h"
 #include "app/TForm1.h"
-#include "services/Tformistekyeni.h"
 #include "platform/tasks/UnhandledError.h"
 #include "platform/widgets/DesktopOpen.h"
 #include "platform/widgets/DialogPresenter.h"
+#include "services/Tformistekyeni.h"
 #include "util/MakineKimligi.h"
 
 #include <QScreen>
@@ -64,8 +64,7 @@ int main(int argc, char *argv[])
     bagimliliklar.dagitim = Deployment::load();
     bagimliliklar.sonlandir = hemenSonlandir;
     bagimliliklar.adresAc = openAddressInBrowser;
-    bagimliliklar.giris =
-        GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari());
+    bagimliliklar.giris = GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari());
 
     TForm1 Form1(std::move(bagimliliklar));
     // Without a window manager (a bare X server) maximising does nothing: start at full size.

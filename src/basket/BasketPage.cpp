@@ -61,11 +61,6 @@ BasketPage::BasketPage(QWidget *parent) : QWidget(parent)
     yerlesim->addWidget(siparisPaneli());
 }
 
-QTableView *BasketPage::sepetgridView() const
-{
-    return grid->view();
-}
-
 void BasketPage::gridKur()
 {
     grid = new DataGrid(this);

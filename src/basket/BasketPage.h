@@ -7,7 +7,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
 class RadioGroup;
 
 // The "Sepet" page: the basket grid, the selection bar with the overdue warning, and the order
@@ -21,7 +20,6 @@ public:
     explicit BasketPage(QWidget *parent = nullptr);
 
     DataGrid *sepetgrid() const { return grid; }
-    QTableView *sepetgridView() const;
 
     QPushButton *hepsiniSec() const { return hepsiniSecButon; }
     QPushButton *secimleriKaldir() const { return secimleriKaldirButon; }

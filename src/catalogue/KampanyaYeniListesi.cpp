@@ -88,8 +88,8 @@ void KampanyaYeniListesi::YuklemeBitir(CallResult<TableContents> sonuc)
     Duzenle();
     if (sonuc.ok()) {
         const Sayfa sayfa = tur == Tur::Yeni ? Sayfa::YeniStoklar : Sayfa::KampanyaliStoklar;
-        ekran.sayfalar->baslikYaz(sayfa,
-                                  SayfaBasligi(liste->rowCount(), tur == Tur::Yeni ? u"Yeni Stoklar"_s : u"Kampanyalı"_s));
+        ekran.sayfalar->baslikYaz(
+            sayfa, SayfaBasligi(liste->rowCount(), tur == Tur::Yeni ? u"Yeni Stoklar"_s : u"Kampanyalı"_s));
     } else {
         CagriHatasiGoster(sonuc);
     }

@@ -93,7 +93,9 @@ void StokListesi::AramaBaslat()
     Arkaplan(this, [klon, kopya, metin, secenek] {
         return ServerCall::call(
             *klon,
-            [&](TServerMethods1Client &proxy) { return ListeOku(proxy.StokAraGetir(metin, ServerCall::kopya(*kopya))); },
+            [&](TServerMethods1Client &proxy) {
+                return ListeOku(proxy.StokAraGetir(metin, ServerCall::kopya(*kopya)));
+            },
             secenek);
     })->Await([this](CallResult<TableContents> sonuc) { AramaBitir(std::move(sonuc)); });
 }

@@ -115,5 +115,4 @@ bool KampanyaliSepeteAc(const ScreenContext &ekran, SepetIslemleri &sepet, Memor
 // Opens a product of a catalogue list the way a double-click does: loads the basket if it has not
 // been loaded, then opens the basket line when the product is already in the basket, otherwise the
 // product through the list's opener.
-bool UrunAc(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKaynagi kaynak, MemoryTable &liste,
-            qint32 stokno);
+bool UrunAc(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKaynagi kaynak, MemoryTable &liste, qint32 stokno);

@@ -16,7 +16,10 @@ public:
     bool ok() const { return m_failure == CallFailure::None; }
     CallFailure failure() const { return m_failure; }
     // The connection could not be opened or broke during the call.
-    bool connectionFailure() const { return m_failure == CallFailure::Unreachable || m_failure == CallFailure::Connection; }
+    bool connectionFailure() const
+    {
+        return m_failure == CallFailure::Unreachable || m_failure == CallFailure::Connection;
+    }
     // The connection could not be opened: the call never reached the server.
     bool unreachable() const { return m_failure == CallFailure::Unreachable; }
     bool serverFailure() const { return m_failure == CallFailure::Server; }
@@ -53,12 +56,13 @@ public:
     {
         return CallResult(CallFailure::Unreachable, std::move(message), reported);
     }
-    static CallResult connectionFailed(QString message) { return CallResult(CallFailure::Connection, std::move(message), false); }
-    static CallResult serverFailed(QString message) { return CallResult(CallFailure::Server, std::move(message), false); }
-    // The same failure for a call of another value type.
-    static CallResult failedAs(const CallStatus &other)
+    static CallResult connectionFailed(QString message)
     {
-        return CallResult(other.failure(), other.message(), other.reported());
+        return CallResult(CallFailure::Connection, std::move(message), false);
+    }
+    static CallResult serverFailed(QString message)
+    {
+        return CallResult(CallFailure::Server, std::move(message), false);
     }
 
     // The value; default-built after a failure.

@@ -20,13 +20,6 @@ std::optional<GridColumnRights::Right> GridColumnRights::right(const QString &fi
     return *it;
 }
 
-QStringList GridColumnRights::fields() const
-{
-    QStringList list = rights.keys();
-    list.sort();
-    return list;
-}
-
 void GridColumnRights::applyTo(DataGrid &grid) const
 {
     for (auto it = rights.constBegin(); it != rights.constEnd(); ++it) {

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -27,7 +26,6 @@ public:
     void hide(const QString &field);
 
     std::optional<Right> right(const QString &field) const;
-    QStringList fields() const;
 
     // Shows or hides the listed columns of the grid and offers or withdraws them in its chooser.
     void applyTo(DataGrid &grid) const;

@@ -40,8 +40,8 @@ using KolonTablosu = QMap<QString, QStringList>;
 namespace {
 
 // The columns a customer type may show or withdraw.
-const QStringList TipKolonlari = {u"ALINANSIPARIS"_s, u"DURUM"_s, u"K"_s, u"KALAN"_s, u"KAMPFIYAT"_s,
-                                  u"VERILENSIPARIS"_s};
+const QStringList TipKolonlari = {u"ALINANSIPARIS"_s, u"DURUM"_s,     u"K"_s,
+                                  u"KALAN"_s,         u"KAMPFIYAT"_s, u"VERILENSIPARIS"_s};
 
 // How the grid stands against its own column table for the customer-type columns: "FIELD+" shown
 // and offered, "FIELD-" hidden and withdrawn, for every column that differs from the table.
@@ -132,10 +132,8 @@ private slots:
         const KolonTablosu bos;
         const QStringList siparisli = {u"ALINANSIPARIS+"_s, u"KALAN+"_s, u"VERILENSIPARIS+"_s};
         // Types 1 and 2 see remaining stock everywhere and order quantities in the product lists.
-        const KolonTablosu miktarlar = {{u"stok"_s, siparisli},
-                                        {u"sepet"_s, {u"KALAN+"_s}},
-                                        {u"yeni"_s, siparisli},
-                                        {u"kampanya"_s, siparisli}};
+        const KolonTablosu miktarlar = {
+            {u"stok"_s, siparisli}, {u"sepet"_s, {u"KALAN+"_s}}, {u"yeni"_s, siparisli}, {u"kampanya"_s, siparisli}};
         QTest::newRow("type 0") << 0 << false << false << true << bos;
         QTest::newRow("type 1") << 1 << true << true << true << miktarlar;
         QTest::newRow("type 2") << 2 << true << true << true << miktarlar;

@@ -1,8 +1,6 @@
 // The road of one order through the real widgets, against an orvane-server process on a
 // temporary database: search, open the product, add three pieces, tick, choose delivery and cargo,
 // write a note, confirm, and find the order on the server.
-#include "shell/PageArea.h"
-#include "shell/SearchBar.h"
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
@@ -16,6 +14,8 @@
 #include "platform/table/MemoryTable.h"
 #include "platform/widgets/RadioGroup.h"
 #include "server/ServerCall.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"

@@ -1,7 +1,5 @@
 #include "BasketFixture.h"
 
-#include "shell/PageArea.h"
-#include "shell/SearchBar.h"
 #include "app/TForm1.h"
 #include "basket/BasketPage.h"
 #include "basket/Sepet.h"
@@ -12,6 +10,8 @@
 #include "platform/table/MemoryTable.h"
 #include "platform/table/TablePacket.h"
 #include "platform/widgets/RadioGroup.h"
+#include "shell/PageArea.h"
+#include "shell/SearchBar.h"
 #include "support/ModalAnswer.h"
 #include "util/ParaBicimi.h"
 

@@ -4,11 +4,11 @@
 #include "catalogue/KampanyaYeniListesi.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/KatalogGridleri.h"
+#include "catalogue/SepetIslemleri.h"
 #include "catalogue/StokListesi.h"
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
-#include "catalogue/SepetIslemleri.h"
 #include "shell/BusyIndicator.h"
 #include "shell/GridColumnRights.h"
 #include "shell/PageArea.h"
@@ -798,8 +798,7 @@ private slots:
     {
         QFETCH(int, sayfa);
         QFETCH(QString, ek);
-        KampanyaYeniListesi &l =
-            sayfa == int(Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
+        KampanyaYeniListesi &l = sayfa == int(Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
         QSignalSpy bitti(&l, &KampanyaYeniListesi::yuklemeBitti);
         form->sayfalar()->etkinlestir(Sayfa(sayfa));
         QVERIFY(l.yukleniyor());

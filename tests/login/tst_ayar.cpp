@@ -1,11 +1,11 @@
-#include "support/BoxCatcher.h"
-#include "support/Klavye.h"
 #include "app/AyarDosyasi.h"
 #include "app/Tdosyaindir.h"
 #include "app/Tgirisform.h"
 #include "platform/net/IniFile.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/TSonucBilgisi.h"
+#include "support/BoxCatcher.h"
+#include "support/Klavye.h"
 #include "support/ScriptedPresenter.h"
 #include "util/TurkceHarf.h"
 

@@ -1,7 +1,7 @@
-#include "support/BoxCatcher.h"
-#include "support/StandinProcess.h"
 #include "app/Tdosyaindir.h"
 #include "platform/net/PackageSignature.h"
+#include "support/BoxCatcher.h"
+#include "support/StandinProcess.h"
 
 #include <QFile>
 #include <QLabel>

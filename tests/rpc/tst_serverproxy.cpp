@@ -706,7 +706,8 @@ void TestServerProxy::callPatterns()
     QVERIFY(rows.ok());
     QCOMPARE(rows.value(), 1);
     // A method the server does not implement is its refusal, with its own text, not a lost connection.
-    const CallResult<> refused = ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
+    const CallResult<> refused =
+        ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
     QVERIFY(refused.serverFailure());
     QCOMPARE(refused.message(), u"Cari bulunamadı: 42"_s);
 }

@@ -9,8 +9,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-ScreenHarness::ScreenHarness(const Deployment &dagitim)
-    : m_arama(new SearchBar(this)), m_sayfalar(new PageArea(this))
+ScreenHarness::ScreenHarness(const Deployment &dagitim) : m_arama(new SearchBar(this)), m_sayfalar(new PageArea(this))
 {
     auto *yerlesim = new QVBoxLayout(this);
     yerlesim->addWidget(m_arama);
@@ -31,17 +30,17 @@ ScreenHarness::ScreenHarness(const Deployment &dagitim)
 
 bool ScreenHarness::oturumAc(const QString &makine)
 {
-    const CallResult<std::optional<TSonucBilgisi>> sonuc = ServerCall::call(
-        m_bagc,
-        [&makine](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
-            const TSonucBilgisi *kayit = proxy.BuyukGetir(makine);
-            if (!kayit)
-                return std::nullopt;
-            TSonucBilgisi kopya;
-            kopya.Kopyala(*kayit);
-            return kopya;
-        },
-        {.rapor = false, .bekleme = 1ms});
+    const CallResult<std::optional<TSonucBilgisi>> sonuc =
+        ServerCall::call(m_bagc,
+                         [&makine](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
+                             const TSonucBilgisi *kayit = proxy.BuyukGetir(makine);
+                             if (!kayit)
+                                 return std::nullopt;
+                             TSonucBilgisi kopya;
+                             kopya.Kopyala(*kayit);
+                             return kopya;
+                         },
+                         {.rapor = false, .bekleme = 1ms});
     if (!sonuc.ok() || !sonuc.value())
         return false;
     m_sbilgi.Kopyala(*sonuc.value());

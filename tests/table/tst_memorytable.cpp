@@ -1,7 +1,7 @@
+#include "platform/table/DayNumber.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/TableModel.h"
 #include "platform/table/TablePacket.h"
-#include "platform/table/DayNumber.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

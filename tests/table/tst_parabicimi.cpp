@@ -1,6 +1,6 @@
-#include "util/ParaBicimi.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
+#include "util/ParaBicimi.h"
 
 #include <QTest>
 

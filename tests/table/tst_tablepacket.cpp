@@ -1,5 +1,5 @@
-#include "platform/table/TablePacket.h"
 #include "platform/table/DayNumber.h"
+#include "platform/table/TablePacket.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,11 +1,11 @@
 #include "platform/grid/GridExport.h"
 
+#include "platform/export/XlsWriter.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridModel.h"
+#include "platform/table/DayNumber.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
-#include "platform/table/DayNumber.h"
-#include "platform/export/XlsWriter.h"
 #include "platform/tasks/UnhandledError.h"
 
 #include <QFileDialog>

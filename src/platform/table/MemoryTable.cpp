@@ -1,9 +1,9 @@
 #include "platform/table/MemoryTable.h"
 
+#include "platform/table/DayNumber.h"
 #include "platform/table/NumberFormat.h"
 #include "platform/table/TableColumn.h"
 #include "platform/table/TablePacket.h"
-#include "platform/table/DayNumber.h"
 
 #include <QDateTime>
 
