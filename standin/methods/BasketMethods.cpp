@@ -59,8 +59,8 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          throw MethodError(u"Ürün bulunamadı: %1"_s.arg(productId));
-                     const ProductTable::Offer offer = ProductTable::offer(
-                         *product, storage.catalogue().discounts(accountId), caller.user.customerType);
+                     const ProductTable::Offer offer =
+                         ProductTable::offer(*product, storage.catalogue().discounts(accountId), caller.priceType);
                      NewBasketLine line;
                      line.accountId = accountId;
                      line.userId = caller.user.id;

@@ -1,7 +1,7 @@
 #include "methods/BasketTable.h"
 
-#include "platform/table/TablePacket.h"
 #include "platform/table/DayNumber.h"
+#include "platform/table/TablePacket.h"
 
 using namespace Qt::StringLiterals;
 

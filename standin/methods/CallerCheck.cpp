@@ -15,11 +15,12 @@ Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int 
         throw MethodError(u"Oturum bilgisi geçersiz; lütfen yeniden giriş yapınız."_s);
     if (!user->active)
         throw MethodError(u"Kullanıcı hesabı aktif değil."_s);
-    if (user->customerType == 1 || user->customerType == 2)
-        requireAccount(storage, accountId);
-    else if (accountId != user->accountId)
+    if (user->customerType != 1 && user->customerType != 2 && accountId != user->accountId)
         throw MethodError(u"Bu cari hesap için yetkiniz yok."_s);
-    return Caller{*user, accountId};
+    const std::optional<Account> account = storage.users().account(accountId);
+    if (!account)
+        throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+    return Caller{*user, accountId, user->customerType == 4 ? 4 : account->customerType};
 }
 
 void CallerCheck::requireAccount(Storage &storage, int accountId)

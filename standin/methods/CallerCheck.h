@@ -12,6 +12,10 @@ struct Caller
 {
     SessionUser user;
     int accountId = 0;
+    // The customer type that decides prices and campaigns: the type of the account the call acts
+    // for (as in the lists asked for by account number alone), or 4 when the caller is of type 4.
+    // Staff acting for an account see what its own users see.
+    int priceType = 3;
 };
 
 namespace CallerCheck {

@@ -14,7 +14,7 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
                      const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
                      const QByteArray table =
                          ProductTable::build(ProductTable::List::Stock, storage.catalogue().search(text),
-                                             storage.catalogue().discounts(caller.accountId), caller.user.customerType);
+                                             storage.catalogue().discounts(caller.accountId), caller.priceType);
                      return args.reply(RpcValue::table(table));
                  }));
 
@@ -42,9 +42,9 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
                      const std::optional<Account> account = storage.users().account(accountId);
                      if (!account)
                          throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
-                     // Customer type 4 is not offered campaigns: the list comes back empty. The type the
-                     // caller names cannot lift an account of type 4 into them.
-                     const int customerType = account->customerType == 4 ? 4 : callerType;
+                     // Customer type 4 is not offered campaigns: the list comes back empty, for a caller
+                     // of type 4 and for anybody asking for an account of type 4.
+                     const int customerType = callerType == 4 ? 4 : account->customerType;
                      const QList<Product> products =
                          customerType == 4 ? QList<Product>() : storage.catalogue().campaignProducts();
                      const QByteArray table =

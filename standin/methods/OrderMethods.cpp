@@ -43,7 +43,8 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage)
                          RpcValue::table(choiceTable(u"SIRANO"_s, storage.orders().cargoCompanies(kindId), true)));
                  }));
 
-    // Exactly the ticked lines of the account become one order; false when none is ticked.
+    // Exactly the ticked lines of the account become one order; false when none is ticked, true
+    // without a new order for the resend of the last one (OrderStore::Outcome::AlreadyStored).
     registry.add(u"SiparisKaydet", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      const TSonucBilgisi session = args.session(u"BB");
                      OrderRequest request;
@@ -60,6 +61,10 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage)
                      case OrderStore::Outcome::Stored:
                          qInfo().noquote() << u"sipariş kaydedildi:"_s << orderId << u"cari"_s << request.accountId
                                            << u"kullanıcı"_s << caller.user.name;
+                         return args.reply(RpcValue::boolean(true));
+                     case OrderStore::Outcome::AlreadyStored:
+                         qInfo().noquote() << u"sipariş yeniden gönderildi, yenisi açılmadı:"_s << orderId << u"cari"_s
+                                           << request.accountId;
                          return args.reply(RpcValue::boolean(true));
                      case OrderStore::Outcome::NothingTicked:
                          return args.reply(RpcValue::boolean(false));

@@ -172,8 +172,16 @@ int BasketStore::removeAll(int accountId)
 bool BasketStore::select(int lineId, bool selected)
 {
     Transaction transaction(m_database);
-    Sql update(transaction.db(), u"UPDATE basket_lines SET selected = ? WHERE id = ?"_s);
-    update.bind(int(selected)).bind(lineId).exec();
+    Sql owner(transaction.db(), u"SELECT account_id FROM basket_lines WHERE id = ?"_s);
+    owner.bind(lineId);
+    const QVariant accountId = Sql::scalar(owner);
+    if (!accountId.isValid())
+        return false;
+    // Under the account's lock, as every basket change: an order being stored takes exactly the
+    // lines ticked when it commits, and a line it took is gone afterwards.
+    transaction.lockAccount(accountId.toInt());
+    Sql update(transaction.db(), u"UPDATE basket_lines SET selected = ? WHERE id = ? AND account_id = ?"_s);
+    update.bind(int(selected)).bind(lineId).bind(accountId).exec();
     const bool found = update.rowsAffected() == 1;
     transaction.commit();
     return found;

@@ -19,6 +19,26 @@ bool exists(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     return Sql::scalar(query).isValid();
 }
 
+// The account's last order repeats the request and is recent enough to be what a lost reply left
+// the client sending again; its number goes to orderId.
+bool isResend(const QSqlDatabase &db, const OrderRequest &request, int *orderId)
+{
+    Sql last(db, u"SELECT id, created_at, delivery_id, cargo_kind_id, cargo_company_id, customer_note FROM orders "
+                 "WHERE account_id = ? ORDER BY id DESC LIMIT 1"_s);
+    last.bind(request.accountId).exec();
+    if (!last.next())
+        return false;
+    const QDateTime placed = QDateTime::fromString(last.value(1).toString(), Qt::ISODate);
+    const qint64 age = placed.secsTo(QDateTime::currentDateTime());
+    const bool same = last.value(2).toInt() == request.deliveryId && last.value(3).toInt() == request.cargoKindId &&
+                      last.value(4).toInt() == request.cargoCompanyId && last.value(5).toString() == request.note;
+    if (!same || !placed.isValid() || age < 0 || age > OrderStore::resendWindowSeconds)
+        return false;
+    if (orderId)
+        *orderId = last.value(0).toInt();
+    return true;
+}
+
 } // namespace
 
 QList<Choice> OrderStore::choices(const QString &sql, const QVariantList &values) const
@@ -91,7 +111,7 @@ OrderStore::Outcome OrderStore::submit(const OrderRequest &request, int *orderId
         }
     }
     if (ticked.isEmpty())
-        return Outcome::NothingTicked;
+        return isResend(db, request, orderId) ? Outcome::AlreadyStored : Outcome::NothingTicked;
 
     Sql header(db, u"INSERT INTO orders (account_id, user_id, created_at, delivery_id, cargo_kind_id, "
                    "cargo_company_id, customer_note, state) VALUES (?, ?, ?, ?, ?, ?, ?, 2) RETURNING id"_s);

@@ -44,12 +44,18 @@ class OrderStore
 public:
     enum class Outcome {
         Stored,
+        // Nothing ticked, but the account's last order, stored less than resendWindow ago, was sent
+        // with the same delivery, cargo, company and note: a resend after a lost reply.
+        AlreadyStored,
         NothingTicked,
         UnknownAccount,
         UnknownDelivery,
         UnknownCargoKind,
         UnknownCargoCompany
     };
+
+    // How long after an order a repeat of it with nothing ticked counts as its resend.
+    static constexpr int resendWindowSeconds = 120;
 
     explicit OrderStore(Database &database) : m_database(database) {}
 
@@ -58,7 +64,8 @@ public:
     QList<Choice> cargoCompanies(int kindId) const;
 
     // Moves exactly the ticked basket lines of the account into one new order with its lines and
-    // totals, in one transaction: either all of it happens or nothing does.
+    // totals, in one transaction: either all of it happens or nothing does. The account stays locked
+    // meanwhile, so no tick changes while the order takes its lines.
     Outcome submit(const OrderRequest &request, int *orderId = nullptr);
 
     std::optional<OrderFooter> footer(int orderId) const;

@@ -5,9 +5,12 @@
 #include "storage/Sql.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +41,8 @@ private slots:
     void searchCampaignHiddenFromTypeFour();
     void searchRefusesOtherAccount();
     void newListFollowsTheAccountsType();
+    void staffForTypeFourAccountSeesNoCampaign_data();
+    void staffForTypeFourAccountSeesNoCampaign();
     void basketLineCostsWhatTheListShowed();
     void productListsHaveEveryColumn_data();
     void productListsHaveEveryColumn();
@@ -46,6 +51,9 @@ private slots:
     void basketHasAllColumns();
     void orderTakesExactlyTheTickedLines();
     void orderWithNothingTicked();
+    void resendOfTheLastOrder_data();
+    void resendOfTheLastOrder();
+    void tickWaitsForTheOrderBeingStored();
     void orderIsAtomic_data();
     void orderIsAtomic();
     void concurrentBasketChanges();
@@ -60,6 +68,7 @@ private:
     QList<QVariantMap> basket(int accountId = StandinFixture::account) const;
     QList<QVariantMap> search(const QString &text, const QString &machine = StandinFixture::customerMachine) const;
     qint64 count(const QString &table) const;
+    QList<RpcValue> orderArgs(int delivery, int cargoKind, const QString &note, int company) const;
 
     QString m_backend;
     std::unique_ptr<StandinFixture> m_fixture;
@@ -103,6 +112,15 @@ QList<QVariantMap> TestStandinMethods::search(const QString &text, const QString
         m_fixture
             ->call(u"StokAraGetir"_s, {RpcValue::fromText(text), StandinFixture::record(session), RpcValue::null()})
             .last());
+}
+
+QList<RpcValue> TestStandinMethods::orderArgs(int delivery, int cargoKind, const QString &note, int company) const
+{
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    return {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
+            RpcValue::int32(delivery),       RpcValue::int32(cargoKind),
+            RpcValue::fromText(note),        RpcValue::int32(session.Sirano()),
+            RpcValue::int32(company),        RpcValue::null()};
 }
 
 qint64 TestStandinMethods::count(const QString &table) const
@@ -281,6 +299,48 @@ void TestStandinMethods::newListFollowsTheAccountsType()
     const QList<RpcValue> campaign = m_fixture->call(
         u"KampanyaliVer2"_s, {RpcValue::int32(StandinFixture::typeFourAccount), RpcValue::int32(3), RpcValue::null()});
     QVERIFY(StandinFixture::rows(campaign.last()).isEmpty());
+}
+
+void TestStandinMethods::staffForTypeFourAccountSeesNoCampaign_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("search") << u"StokAraGetir"_s;
+    QTest::newRow("new products") << u"YenilerVer2"_s;
+    QTest::newRow("basket") << u"SepetVer2"_s;
+}
+
+void TestStandinMethods::staffForTypeFourAccountSeesNoCampaign()
+{
+    // Staff acting for the account whose only user is of type 4 get what that user gets in every
+    // list: the campaign product 900002 at its list price, with the account's discounts.
+    QFETCH(QString, list);
+    TSonucBilgisi staff = m_fixture->login(StandinFixture::staffMachine);
+    staff.setCARINO(StandinFixture::typeFourAccount);
+    QList<QVariantMap> rows;
+    if (list == u"StokAraGetir"_s) {
+        rows = StandinFixture::rows(
+            m_fixture->call(list, {RpcValue::fromText(u"GDB1234"_s), StandinFixture::record(staff), RpcValue::null()})
+                .last());
+    } else if (list == u"YenilerVer2"_s) {
+        rows = StandinFixture::rows(
+            m_fixture->call(list, {RpcValue::int32(StandinFixture::typeFourAccount), RpcValue::null()}).last());
+    } else {
+        m_fixture->storage().basket().removeAll(StandinFixture::typeFourAccount);
+        m_fixture->call(u"SepetEkle2"_s, addArgs(staff, 900002, 1));
+        rows = StandinFixture::rows(
+            m_fixture->call(list, {RpcValue::int32(StandinFixture::typeFourAccount), RpcValue::null()}).last());
+        m_fixture->storage().basket().removeAll(StandinFixture::typeFourAccount);
+    }
+    const auto product = std::find_if(rows.cbegin(), rows.cend(), [](const QVariantMap &row) {
+        return row.value(u"STOK_STOKNO"_s, row.value(u"STOKNO"_s)).toInt() == 900002;
+    });
+    QVERIFY(product != rows.cend());
+    const QString priceField = list == u"SepetVer2"_s ? u"BIRIMFIYAT"_s : u"FIYAT"_s;
+    QCOMPARE(product->value(priceField).toDouble(), 1000.0);
+    if (list != u"SepetVer2"_s) {
+        QCOMPARE(product->value(u"K"_s).toInt(), 0);
+        QCOMPARE(product->value(u"KAMPFIYAT"_s).toDouble(), 0.0);
+    }
 }
 
 void TestStandinMethods::productListsHaveEveryColumn_data()
@@ -495,6 +555,84 @@ void TestStandinMethods::orderWithNothingTicked()
     QCOMPARE(values.at(7).number, 0);
     QCOMPARE(count(u"orders"_s), ordersBefore);
     QCOMPARE(basket().size(), 1);
+}
+
+void TestStandinMethods::resendOfTheLastOrder_data()
+{
+    QTest::addColumn<int>("delivery");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("same order at once") << 2 << u"Not\r\nikinci"_s << 0 << true;
+    QTest::newRow("same order within two minutes") << 2 << u"Not\r\nikinci"_s << 110 << true;
+    QTest::newRow("same order after two minutes") << 2 << u"Not\r\nikinci"_s << 130 << false;
+    QTest::newRow("another note") << 2 << u"Not"_s << 0 << false;
+    QTest::newRow("another delivery") << 1 << u"Not\r\nikinci"_s << 0 << false;
+}
+
+void TestStandinMethods::resendOfTheLastOrder()
+{
+    QFETCH(int, delivery);
+    QFETCH(QString, note);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, answer);
+    addLine(900001, 2);
+    QCOMPARE(m_fixture->call(u"SiparisKaydet"_s, orderArgs(2, 1, u"Not\r\nikinci"_s, 1)).at(7).number, 1);
+    Sql age(m_fixture->storage().database().connection(),
+            u"UPDATE orders SET created_at = ? WHERE id = (SELECT MAX(id) FROM orders)"_s);
+    age.bind(QDateTime::currentDateTime().addSecs(-ageSeconds).toString(Qt::ISODate)).exec();
+    const qint64 orders = count(u"orders"_s);
+    const qint64 lines = count(u"order_lines"_s);
+
+    // The reply was lost; the client sends the same order again and finds nothing ticked.
+    QCOMPARE(m_fixture->call(u"SiparisKaydet"_s, orderArgs(delivery, 1, note, 1)).at(7).number, answer ? 1 : 0);
+    QCOMPARE(count(u"orders"_s), orders);
+    QCOMPARE(count(u"order_lines"_s), lines);
+}
+
+void TestStandinMethods::tickWaitsForTheOrderBeingStored()
+{
+    if (!m_fixture->isPostgres())
+        QSKIP("SQLite runs one writer at a time; the race needs concurrent writers");
+    addLine(900001, 1);
+    addLine(900002, 1);
+    const int second = basket().at(1).value(u"SIRANO"_s).toInt();
+    // The order pauses after it has read its ticked lines, while writing its first line.
+    m_fixture->exec(u"CREATE OR REPLACE FUNCTION slow_line() RETURNS trigger AS $$ BEGIN "
+                    "IF NEW.line_no = 1 THEN PERFORM pg_sleep(0.8); END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+    m_fixture->exec(
+        u"CREATE TRIGGER slow_line BEFORE INSERT ON order_lines FOR EACH ROW EXECUTE FUNCTION slow_line()"_s);
+
+    std::atomic_bool ordered{false};
+    std::atomic_bool unticked{false};
+    QThread *order = QThread::create(
+        [&] { ordered = m_fixture->call(u"SiparisKaydet"_s, orderArgs(2, 1, u"yarış"_s, 1)).at(7).number == 1; });
+    QThread *tick = QThread::create([&] {
+        try {
+            m_fixture->call(u"SepetSecimGuncelle"_s, {RpcValue::int32(second), RpcValue::int32(0)});
+            unticked = true;
+        } catch (const MethodError &) {
+            unticked = false;
+        }
+    });
+    order->start();
+    QTest::qWait(300);
+    tick->start();
+    QVERIFY(order->wait(10000));
+    QVERIFY(tick->wait(10000));
+    delete order;
+    delete tick;
+    m_fixture->exec(u"DROP TRIGGER slow_line ON order_lines"_s);
+
+    QVERIFY(ordered);
+    // The tick waited for the order: the line had gone into it, there was nothing left to untick.
+    // Without the wait the tick lands between the order's read and its commit and reports success
+    // for a line the order takes anyway.
+    QVERIFY(!unticked);
+    Sql lines(m_fixture->storage().database().connection(),
+              u"SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT MAX(id) FROM orders)"_s);
+    QCOMPARE(Sql::scalar(lines).toInt(), 2);
+    QVERIFY(basket().isEmpty());
 }
 
 void TestStandinMethods::orderIsAtomic_data()
