@@ -55,10 +55,9 @@ OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi
             sonuc.cagriHatasi = cevap.message();
         return sonuc;
     }
-    if (!cevap.value()) {
-        sonuc.cagriHatasi = QStringLiteral("Sunucu oturum bilgisi göndermedi.");
+    // A call that answered without a record failed with nothing of its own to say.
+    if (!cevap.value())
         return sonuc;
-    }
     sonuc.kayit = cevap.take();
     TSonucBilgisi &kayit = *sonuc.kayit;
     kayit.setBilgiSayarAdi(BilgisayarAdiAl());

@@ -1,5 +1,6 @@
 #include "app/OrvaneApplication.h"
 
+#include "app/UygulamaBasligi.h"
 #include "platform/tasks/UnhandledError.h"
 
 #include <QMessageBox>
@@ -25,6 +26,6 @@ bool OrvaneApplication::notify(QObject *receiver, QEvent *event)
 
 void OrvaneApplication::hataGoster(const QString &metin)
 {
-    QMessageBox kutu(QMessageBox::Critical, applicationDisplayName(), metin, QMessageBox::Ok, activeWindow());
+    QMessageBox kutu(QMessageBox::Critical, UygulamaBasligi(), metin, QMessageBox::Ok, activeWindow());
     kutu.exec();
 }

@@ -35,8 +35,6 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     QFont mesajYazisi = QApplication::font("QMessageBox");
     mesajYazisi.setPointSize(MesajYaziBoyu);
     QApplication::setFont(mesajYazisi, "QMessageBox");
-    // The taskbar shows the short name; the caption keeps the long one.
-    QGuiApplication::setApplicationDisplayName(u"Orvane Otomotiv B2B"_s);
 
     MakineBilgisiAl();
 

@@ -3,6 +3,7 @@
 #include "app/AyarDosyasi.h"
 #include "app/GirisAdimlari.h"
 #include "app/IstemciSurumu.h"
+#include "app/UygulamaBasligi.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/StandardBox.h"
@@ -255,7 +256,7 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
     mesgulResmi->hide();
     if (!sonuc.kayit) {
         if (!sonuc.cagriHatasi.isEmpty())
-            showPlainMessage(this, sonuc.cagriHatasi);
+            showPlainMessage(this, UygulamaBasligi(), sonuc.cagriHatasi);
         MesajGoster(u"Bağlantı Kurulamadı !"_s, MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
         girisDugmesi->setEnabled(true);
         adiKutusu->selectAll();

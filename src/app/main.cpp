@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
     OrvaneApplication uygulama(argc, argv);
     QCoreApplication::setOrganizationName(u"orvane"_s);
     QCoreApplication::setApplicationName(u"orvane"_s);
+    // The taskbar names the program after its desktop entry ("Orvane Otomotiv B2B").
+    QGuiApplication::setDesktopFileName(u"orvane"_s);
     Q_INIT_RESOURCE(kalsen);
     StyleLoader::apply(uygulama, u"Kalsen"_s);
 

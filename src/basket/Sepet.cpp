@@ -204,8 +204,19 @@ void Sepet::SatirDegistir()
     }
     const int yeni = tablo->value(satir, u"SEC"_s).toInt() == 0 ? 1 : 0;
     tablo->setValue(satir, tablo->fieldIndex(u"SEC"_s), yeni);
-    CagriHatasiRaporla(SecimKaydet(sirano, yeni));
-    ToplamHesapla();
+    SecimSonucu(SecimKaydet(sirano, yeni));
+}
+
+void Sepet::SecimSonucu(const CallStatus &durum)
+{
+    CagriHatasiRaporla(durum);
+    // A tick the server refused (a line deleted meanwhile by another user of the shared basket)
+    // comes back as the server holds it; one that could not be sent stays on screen until the next
+    // reload.
+    if (durum.serverFailure())
+        SepetYenile();
+    else
+        ToplamHesapla();
 }
 
 void Sepet::SecimleriYaz(int deger)
@@ -213,22 +224,27 @@ void Sepet::SecimleriYaz(int deger)
     const int sec = tablo->fieldIndex(u"SEC"_s);
     const int siraNo = tablo->fieldIndex(u"SIRANO"_s);
     if (sec >= 0 && siraNo >= 0) {
-        GuncellemeKilidi kilit(*page->sepetgrid());
-        // After the first line the server could not take, the remaining lines are ticked locally
-        // only: one message instead of one per line.
         std::optional<CallStatus> hata;
-        for (int satir = 0; satir < tablo->rowCount(); ++satir) {
-            tablo->setValue(satir, sec, deger);
-            if (hata)
-                continue;
-            CallStatus durum = SecimKaydet(tablo->value(satir, siraNo).toInt(), deger);
-            if (!durum.ok())
-                hata = std::move(durum);
+        {
+            GuncellemeKilidi kilit(*page->sepetgrid());
+            // After the first line the server did not take, the remaining lines are ticked locally
+            // only: one message instead of one per line.
+            for (int satir = 0; satir < tablo->rowCount(); ++satir) {
+                tablo->setValue(satir, sec, deger);
+                if (hata)
+                    continue;
+                CallStatus durum = SecimKaydet(tablo->value(satir, siraNo).toInt(), deger);
+                if (!durum.ok())
+                    hata = std::move(durum);
+            }
         }
         if (hata)
-            CagriHatasiRaporla(*hata);
+            SecimSonucu(*hata);
+        else
+            ToplamHesapla();
+    } else {
+        ToplamHesapla();
     }
-    ToplamHesapla();
     QLineEdit *araedit = ekran.aramaCubugu->araedit();
     if (araedit->isEnabled()) {
         araedit->selectAll();

@@ -62,6 +62,8 @@ public:
 private:
     void baglantilariKur();
     void SecimleriYaz(int deger);
+    // Reports a tick the server did not take and brings the totals up to date.
+    void SecimSonucu(const CallStatus &durum);
     void CariBakiyeUyariBak();
     // The focused row's table row with `sepet` positioned on it; -1 when no row is focused.
     int odakliSatir();

@@ -15,6 +15,9 @@ AramaKutusu::AramaKutusu(QLineEdit *kutu)
     completer->setMaxVisibleItems(HatirlananAdet);
     kutu->setCompleter(completer);
     kutu->installEventFilter(this);
+    // While the drop-down is open it has the keyboard and hands keys to the box past the box's own
+    // filter; this filter, installed after the completer's, sees them first.
+    completer->popup()->installEventFilter(this);
     // Pasted text is not folded, but the box shows capitals whatever arrives.
     connect(kutu, &QLineEdit::textEdited, this, [this](const QString &metin) {
         const QString buyuk = buyukHarf(metin);
@@ -87,10 +90,20 @@ void AramaKutusu::gecmisteGez(int adim)
 
 bool AramaKutusu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != kutu || event->type() != QEvent::KeyPress)
+    QAbstractItemView *liste = completer->popup();
+    if ((watched != kutu && watched != liste) || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *tus = static_cast<QKeyEvent *>(event);
-    const bool acik = completer->popup() && completer->popup()->isVisible();
+    const bool acik = liste->isVisible();
+    if (acik && (tus->key() == Qt::Key_Return || tus->key() == Qt::Key_Enter)) {
+        // Enter searches the highlighted earlier search, or the box as it stands.
+        const QModelIndex secili = liste->currentIndex();
+        if (secili.isValid())
+            kutu->setText(secili.data().toString());
+        liste->hide();
+        emit aramaIstendi();
+        return true;
+    }
     if (!acik && (tus->key() == Qt::Key_Up || tus->key() == Qt::Key_Down)) {
         gecmisteGez(tus->key() == Qt::Key_Up ? 1 : -1);
         return true;

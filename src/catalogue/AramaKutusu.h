@@ -28,6 +28,10 @@ public:
     QStringList gecmis() const { return aramalar; }
     QCompleter *tamamlayici() const { return completer; }
 
+signals:
+    // Enter chose a search from the drop-down; the box holds its text.
+    void aramaIstendi();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,6 +3,7 @@
 
 #include "catalogue/SepetIslemleri.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/tasks/UnhandledError.h"
 #include "records/TSonucBilgisi.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
@@ -48,10 +49,9 @@ void etiketleriYaz(Tstokayarinti &p, const MemoryTable &t, int satir, const QStr
 std::optional<double> onaylananMiktar(const Tstokayarinti &p)
 {
     bool ok = false;
-    const double miktar = p.adet()->locale().toDouble(p.adet()->cleanText(), &ok);
+    const double miktar = p.adet()->locale().toDouble(p.kapanistakiAdet(), &ok);
     if (!ok) {
-        MesajGoster(u"Miktar bir sayı olmalıdır: \""_s + p.adet()->cleanText() + u'"', MesajTuru::Hata,
-                    {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+        reportError(u"'%1' geçerli bir sayı değil"_s.arg(p.kapanistakiAdet()));
         return std::nullopt;
     }
     return miktar;

@@ -44,6 +44,7 @@ StokListesi::StokListesi(const ScreenContext &ekran, SepetIslemleri &sepet, QWid
     SearchBar *cubuk = ekran.aramaCubugu;
     connect(cubuk->araButonu(), &QToolButton::clicked, this, &StokListesi::AramaBaslat);
     connect(cubuk->araedit(), &QLineEdit::returnPressed, this, &StokListesi::AramaBaslat);
+    connect(kutu, &AramaKutusu::aramaIstendi, this, &StokListesi::AramaBaslat);
     connect(cubuk->temizleButonu(), &QToolButton::clicked, this, &StokListesi::Temizle);
 }
 

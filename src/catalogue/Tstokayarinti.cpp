@@ -249,6 +249,13 @@ void Tstokayarinti::changeEvent(QEvent *event)
     }
 }
 
+void Tstokayarinti::done(int sonuc)
+{
+    // Closing takes the focus from the box, which then puts back its last number over what was typed.
+    kapanisAdedi = adetKutusu->cleanText();
+    QDialog::done(sonuc);
+}
+
 bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -63,6 +63,9 @@ public:
     // current one when the window still exists.
     void ResimGoster();
     void setWebHost(const Deployment &dagitim) { webHost = dagitim; }
+    // The quantity box's text as it stood when the window closed, before the box tidied it up.
+    const QString &kapanistakiAdet() const { return kapanisAdedi; }
+    void done(int sonuc) override;
 
 signals:
     // A web picture replaced the shown one.
@@ -93,6 +96,7 @@ private:
     QPushButton *ekleDugmesi = nullptr;
     QPushButton *vazgecDugmesi = nullptr;
     QPixmap resim;
+    QString kapanisAdedi;
     Deployment webHost;
 };
 

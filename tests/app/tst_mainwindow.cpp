@@ -193,7 +193,8 @@ private slots:
     {
         auto f = pencere();
         QCOMPARE(f->windowTitle(), u"Orvane Otomotiv B2B Programı"_s);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), u"Orvane Otomotiv B2B"_s);
+        // No display name: Qt would append it to every title the window system gets.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QCOMPARE(f->acilisAdet(), 0);
         QCOMPARE(f->acilisGoruldu(), false);
         QCOMPARE(f->bagc().param(u"HostName"_s), u"firma.test"_s);

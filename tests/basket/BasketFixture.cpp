@@ -5,6 +5,7 @@
 #include "basket/Sepet.h"
 #include "listener/InProcessRpcServer.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/tasks/UnhandledError.h"
 #include "shell/PageArea.h"
 #include "storage/Sql.h"
 
@@ -16,12 +17,16 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-BasketFixture::BasketFixture() : m_standin(u"sqlite"_s) {}
+BasketFixture::BasketFixture() : m_standin(u"sqlite"_s)
+{
+    setUnhandledErrorReporter([this](const QString &message) { m_reports.append(message); });
+}
 
 BasketFixture::~BasketFixture()
 {
     m_window.reset();
     m_server.reset();
+    setUnhandledErrorReporter(nullptr);
 }
 
 void BasketFixture::replace(const QString &method, MethodImpl impl)

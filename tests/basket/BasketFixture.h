@@ -24,6 +24,8 @@ public:
     ~BasketFixture();
 
     void replace(const QString &method, MethodImpl impl);
+    // The stand-in's own implementation, for a replacement that wraps it.
+    MethodImpl standinMethod(const QString &method) const { return *m_standin.registry().find(method); }
     // Starts the server and creates the window (not shown), logged in from the given machine.
     void start(const QString &machine = StandinFixture::customerMachine);
     // Makes the server unreachable for the window: its connection points at a closed port.
@@ -46,6 +48,8 @@ public:
     int calls(const QString &method) const;
     qint64 count(const QString &sql);
     QStringList messages() const;
+    // What reached the general error report.
+    const QStringList &reports() const { return m_reports; }
 
 private:
     StandinFixture m_standin;
@@ -56,5 +60,6 @@ private:
     std::unique_ptr<InProcessRpcServer> m_server;
     std::unique_ptr<TForm1> m_window;
     ScriptedPresenter m_presenter;
+    QStringList m_reports;
     SavePathAsker m_savePath = [](QWidget *, const QString &) { return QString(); };
 };

@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(satirlar.value(1).toDouble(), 3.0);
         QVERIFY(!satirlar.next());
 
-        // 9. A resend after a lost reply finds nothing ticked: no second, empty order.
+        // 9. Another send with nothing ticked, and not a repeat of the last order: no empty order.
         QSqlQuery sayac(veritabani);
         QVERIFY(sayac.exec(u"SELECT COUNT(*) FROM orders"_s) && sayac.next());
         const qint64 siparisler = sayac.value(0).toLongLong();

@@ -24,6 +24,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +63,12 @@ void chooseDeliveryAndCargo(BasketPage &page, int companyIndex)
     QTest::mouseClick(page.boxkargo()->button(0), Qt::LeftButton);
     QTRY_VERIFY(page.kargocombo()->count() > companyIndex);
     page.kargocombo()->setCurrentIndex(companyIndex);
+}
+
+// A number argument as the server received it: whole numbers as int32, the others as double.
+double number(const RpcValue &v)
+{
+    return v.kind == RpcValue::Kind::Double ? v.real : double(v.number);
 }
 
 int tickedLines(const QList<QVariantMap> &lines)
@@ -202,6 +211,21 @@ private slots:
         QVERIFY(grid.isColumnVisible(u"SEC"_s) && !grid.isColumnInChooser(u"SEC"_s));
     }
 
+    void narrowScreenFitsColumnsToTheirContent()
+    {
+        // The test screen is narrower than 1152 pixels: a resized grid fits every column to its content.
+        startWithLines({{900001, 2}, {900003, 5}});
+        QVERIFY(f->window().screen()->geometry().width() <= 1152);
+        f->window().resize(1300, 850);
+        const DataGrid &grid = *f->page().sepetgrid();
+        const QAbstractItemView *gorunum = grid.view();
+        QTRY_VERIFY(grid.width() > 1000);
+        for (int kolon : grid.visibleColumns()) {
+            QVERIFY2(grid.view()->columnWidth(kolon) >= gorunum->sizeHintForColumn(kolon),
+                     qPrintable(grid.columns().at(kolon).field));
+        }
+    }
+
     void tickToggleOnTheSecCell()
     {
         startWithLines({{900001, 1}});
@@ -255,6 +279,140 @@ private slots:
         QCOMPARE(f->basket().sepet().locate(u"SEC"_s, 0), -1);
         QVERIFY(f->basket().toplam().toplam > 0);
         QCOMPARE(tickedLines(f->serverLines()), 0);
+    }
+
+    void tickRefusedByTheServerComesBack_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("one line on its Seç cell") << false;
+        QTest::newRow("Seçimleri Kaldır") << true;
+    }
+
+    void tickRefusedByTheServerComesBack()
+    {
+        // Another user of the shared basket deleted the line meanwhile: the server refuses the tick.
+        QFETCH(bool, all);
+        f->replace(u"SepetSecimGuncelle"_s, [](const MethodArgs &args, const CallContext &) -> QList<RpcValue> {
+            throw MethodError(u"Sepet satırı bulunamadı: %1"_s.arg(args.int32(u"sirano")));
+        });
+        startWithLines({{900001, 1}, {900003, 2}});
+        const double gross = f->basket().toplam().toplam;
+        QVERIFY(gross > 0);
+        const int sirano = f->basket().sepet().value(0, u"SIRANO"_s).toInt();
+        const int reloads = f->calls(u"SepetVer2"_s);
+        if (all) {
+            QTest::mouseClick(f->page().secimleriKaldir(), Qt::LeftButton);
+        } else {
+            DataGrid &grid = *f->page().sepetgrid();
+            const QRect cell = cellRect(grid, 0, u"SEC"_s);
+            QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        // One report with the server's own text, and the ticks as the server holds them.
+        QCOMPARE(f->reports(), QStringList{u"Sepet satırı bulunamadı: %1"_s.arg(sirano)});
+        QCOMPARE(f->calls(u"SepetSecimGuncelle"_s), 1);
+        QCOMPARE(f->calls(u"SepetVer2"_s), reloads + 1);
+        QCOMPARE(f->basket().sepet().locate(u"SEC"_s, 0), -1);
+        QCOMPARE(f->basket().toplam().toplam, gross);
+        QVERIFY(f->messages().isEmpty());
+    }
+
+    void overdueWarningWhenTheCallFails_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("label");
+        // The server answers with an error: the label is emptied, no message.
+        QTest::newRow("server error") << true << QString();
+        // The server cannot be reached: the label keeps what it showed, no message.
+        QTest::newRow("unreachable") << false << u"önceki uyarı"_s;
+    }
+
+    void overdueWarningWhenTheCallFails()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(QString, label);
+        f->replace(u"CariVadeGunGecmismiBul"_s, [](const MethodArgs &, const CallContext &) -> QList<RpcValue> {
+            throw MethodError(u"Bakiye okunamadı"_s);
+        });
+        f->start();
+        f->page().lbluyarbakiye()->setText(u"önceki uyarı"_s);
+        if (!reachable)
+            f->cutConnection();
+        PageArea *sayfalar = f->window().sayfalar();
+        sayfalar->etkinlestir(Sayfa::Sepet);
+        if (reachable)
+            QTRY_COMPARE(f->calls(u"CariVadeGunGecmismiBul"_s), 1);
+        // The warning's own step ends on its own thread; give its completion time to arrive.
+        QTest::qWait(300);
+        QCOMPARE(f->page().lbluyarbakiye()->text(), label);
+        QVERIFY(!f->messages().contains(u"Bakiye okunamadı"_s));
+        QVERIFY(f->reports().isEmpty());
+    }
+
+    void addAndChangeSendEveryField()
+    {
+        // What the basket sends, field by field, as the server receives it.
+        QList<RpcValue> added;
+        QList<RpcValue> changed;
+        f->replace(u"SepetEkle2"_s, [&](const MethodArgs &args, const CallContext &context) {
+            added = args.values();
+            return f->standinMethod(u"SepetEkle2"_s)(args, context);
+        });
+        f->replace(u"SepetGuncelle2"_s, [&](const MethodArgs &args, const CallContext &context) {
+            changed = args.values();
+            return f->standinMethod(u"SepetGuncelle2"_s)(args, context);
+        });
+        startWithLines({});
+        const TSonucBilgisi &oturum = f->window().sbilgi();
+        MemoryTable stok;
+        stok.create({{u"STOK_STOKNO"_s, FieldType::Int32, 0},
+                     {u"BARKOD"_s, FieldType::Text, 40},
+                     {u"ADI"_s, FieldType::Text, 120},
+                     {u"KDV"_s, FieldType::Double, 0},
+                     {u"FIYAT"_s, FieldType::Double, 0},
+                     {u"IND1"_s, FieldType::Double, 0},
+                     {u"IND2"_s, FieldType::Double, 0},
+                     {u"IND3"_s, FieldType::Double, 0},
+                     {u"IND4"_s, FieldType::Double, 0},
+                     {u"K"_s, FieldType::Int32, 0}});
+        QVERIFY(stok.appendRow({900001, u"BARKOD-1"_s, u"ADI 1"_s, 18.0, 12.5, 1.0, 2.0, 3.0, 4.0, 0}));
+        QVERIFY(stok.appendRow({900003, u"BARKOD-3"_s, u"ADI 3"_s, 10.0, 7.25, 5.0, 6.0, 7.0, 8.0, 1}));
+        stok.setCurrentRow(1);
+        f->basket().SepetSatirEkle(stok, 4);
+        QCOMPARE(added.size(), 14);
+        QCOMPARE(StandinFixture::record(oturum).text, added.at(0).text);
+        const QList<std::pair<int, double>> numbers = {
+            {1, oturum.CARINO()}, {2, 900003}, {5, 4},  {6, 10}, {7, 7.25}, {8, 5},
+            {9, oturum.Sirano()}, {10, 1},     {11, 6}, {12, 7}, {13, 8}};
+        for (const auto &[position, value] : numbers)
+            QCOMPARE(number(added.at(position)), value);
+        QCOMPARE(added.at(3).text, u"BARKOD-3"_s);
+        QCOMPARE(added.at(4).text, u"ADI 3"_s);
+
+        // The line as the server stored it, changed to 3 pieces at 9.75.
+        const MemoryTable &sepet = f->basket().sepet();
+        QCOMPARE(sepet.rowCount(), 1);
+        const int sirano = sepet.value(0, u"SIRANO"_s).toInt();
+        const QVariantMap line = f->serverLines().first();
+        f->basket().SepetSatirGuncelle(sirano, 9.75, 3);
+        QCOMPARE(changed.size(), 14);
+        QCOMPARE(StandinFixture::record(oturum).text, changed.at(0).text);
+        const QList<std::pair<int, double>> changes = {{1, oturum.CARINO()},
+                                                       {2, 0},
+                                                       {5, 3},
+                                                       {6, line.value(u"KDV"_s).toDouble()},
+                                                       {7, 9.75},
+                                                       {8, line.value(u"INDIRIMORANI1"_s).toDouble()},
+                                                       {9, oturum.Sirano()},
+                                                       {10, sirano},
+                                                       {11, line.value(u"INDIRIMORANI2"_s).toDouble()},
+                                                       {12, line.value(u"INDIRIMORANI3"_s).toDouble()},
+                                                       {13, line.value(u"INDIRIMORANI4"_s).toDouble()}};
+        for (const auto &[position, value] : changes)
+            QCOMPARE(number(changed.at(position)), value);
+        QCOMPARE(changed.at(3).text, line.value(u"BARKOD"_s).toString());
+        QCOMPARE(changed.at(4).text, line.value(u"STOKADI"_s).toString());
+        QCOMPARE(f->serverLines().first().value(u"MIKTAR"_s).toDouble(), 3.0);
     }
 
     void deleteLine_data()
@@ -571,6 +729,63 @@ private slots:
         QCOMPARE(f->messages(), QStringList{u"Sipariş Göndermede Hata"_s});
         QCOMPARE(f->calls(u"SepetVer2"_s), reloads);
         QCOMPARE(p.aciklamagir()->toPlainText(), u"kalsın"_s);
+    }
+
+    void serverErrorDuringSend()
+    {
+        f->replace(u"SiparisKaydet"_s, [](const MethodArgs &, const CallContext &) -> QList<RpcValue> {
+            throw MethodError(u"Sipariş defteri kilitli"_s);
+        });
+        startWithLines({{900001, 2}});
+        BasketPage &p = f->page();
+        QTest::mouseClick(p.hepsiniSec(), Qt::LeftButton);
+        chooseDeliveryAndCargo(p, 1);
+        p.aciklamagir()->setPlainText(u"kalsın"_s);
+        const int reloads = f->calls(u"SepetVer2"_s);
+        answerNextModal<TONAYSIP>([](TONAYSIP *d) { QTest::mouseClick(d->evetButonu(), Qt::LeftButton); });
+        QTest::mouseClick(p.gonderButonu(), Qt::LeftButton);
+        // The general error report with the server's text; the basket is not reloaded.
+        QCOMPARE(f->reports(), QStringList{u"Sipariş defteri kilitli"_s});
+        QVERIFY(f->messages().isEmpty());
+        QCOMPARE(f->calls(u"SepetVer2"_s), reloads);
+        QCOMPARE(p.aciklamagir()->toPlainText(), u"kalsın"_s);
+        QCOMPARE(f->serverLines().size(), 1);
+    }
+
+    void resendAfterALostReplyStoresOneOrder()
+    {
+        // The first send is stored, but its reply never arrives: the server holds it back longer than
+        // the client waits.
+        std::atomic_int sends{0};
+        f->replace(u"SiparisKaydet"_s, [&](const MethodArgs &args, const CallContext &context) {
+            QList<RpcValue> reply = f->standinMethod(u"SiparisKaydet"_s)(args, context);
+            if (sends++ == 0)
+                QThread::sleep(2);
+            return reply;
+        });
+        startWithLines({{900001, 2}, {900003, 1}});
+        f->window().bagc().setReplyTimeout(std::chrono::milliseconds(500));
+        BasketPage &p = f->page();
+        QTest::mouseClick(p.hepsiniSec(), Qt::LeftButton);
+        chooseDeliveryAndCargo(p, 1);
+        p.aciklamagir()->setPlainText(u"tek sipariş"_s);
+        const qint64 orders = f->count(u"SELECT COUNT(*) FROM orders"_s);
+        answerNextModal<TONAYSIP>([](TONAYSIP *d) { QTest::mouseClick(d->evetButonu(), Qt::LeftButton); });
+        QTest::mouseClick(p.gonderButonu(), Qt::LeftButton);
+        QCOMPARE(f->messages(), QStringList{u"Sipariş Göndermede Hata"_s});
+        // The lines are still ticked on screen; the order is stored on the server.
+        QCOMPARE(f->basket().sepet().rowCount(), 2);
+        QCOMPARE(f->basket().sepet().locate(u"SEC"_s, 0), -1);
+        QCOMPARE(f->count(u"SELECT COUNT(*) FROM orders"_s), orders + 1);
+
+        // The user sends again.
+        answerNextModal<TONAYSIP>([](TONAYSIP *d) { QTest::mouseClick(d->evetButonu(), Qt::LeftButton); });
+        QTest::mouseClick(p.gonderButonu(), Qt::LeftButton);
+        QCOMPARE(f->messages(), (QStringList{u"Sipariş Göndermede Hata"_s, u"Siparişiniz Gönderildi !"_s}));
+        QCOMPARE(f->basket().sepet().rowCount(), 0);
+        QCOMPARE(f->count(u"SELECT COUNT(*) FROM orders"_s), orders + 1);
+        QCOMPARE(f->count(u"SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT MAX(id) FROM orders)"_s), 2);
+        QVERIFY(f->reports().isEmpty());
     }
 
     void exportWritesTheGrid()

@@ -9,15 +9,19 @@
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/tasks/UnhandledError.h"
 #include "shell/BusyIndicator.h"
 #include "shell/GridColumnRights.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/FixedWebServer.h"
 #include "support/ScreenHarness.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -107,31 +111,6 @@ void ekranGoruntusu(QWidget *w, const QString &ad)
     if (!dizin.isEmpty())
         QVERIFY(w->grab().save(dizin + u'/' + ad));
 }
-
-// A web host that answers every request with the same body.
-class SabitWebSunucusu : public QTcpServer
-{
-public:
-    explicit SabitWebSunucusu(QByteArray govde) : govde(std::move(govde))
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    if (!s->readAll().contains("\r\n\r\n"))
-                        return;
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\nContent-Length: " +
-                             QByteArray::number(this->govde.size()) + "\r\n\r\n" + this->govde);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-
-private:
-    QByteArray govde;
-};
 
 } // namespace
 
@@ -338,6 +317,57 @@ private slots:
             QApplication::sendEvent(kutu(), &birakis);
         }
         QCOMPARE(kutu()->text(), kutuda);
+    }
+
+    void katlamaListeAcikken_data() { katlama_data(); }
+
+    void katlamaListeAcikken()
+    {
+        // The same letters while the drop-down of earlier searches is open: then the keyboard belongs
+        // to the drop-down, which hands the keys on to the box.
+        QFETCH(QString, yazilan);
+        QFETCH(QString, kutuda);
+        AramaKutusu &k = liste().aramaKutusu();
+        k.hatirla(kutuda + u" ESKİ"_s);
+        QAbstractItemView *acilir = k.tamamlayici()->popup();
+        kutu()->clear();
+        kutu()->setFocus();
+        bool acikti = false;
+        for (const QChar c : yazilan) {
+            QWidget *hedef = acilir->isVisible() ? static_cast<QWidget *>(acilir) : kutu();
+            acikti = acikti || hedef == acilir;
+            QKeyEvent basis(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(hedef, &basis);
+            QKeyEvent birakis(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(hedef, &birakis);
+        }
+        QVERIFY2(acikti, "the drop-down opened while typing");
+        QCOMPARE(kutu()->text(), kutuda);
+        acilir->hide();
+    }
+
+    void listedenEnterSecileniArar()
+    {
+        AramaKutusu &k = liste().aramaKutusu();
+        k.hatirla(u"FREN DİSKİ"_s);
+        k.hatirla(u"FREN BALATA"_s);
+        QAbstractItemView *acilir = k.tamamlayici()->popup();
+        kutu()->clear();
+        kutu()->setFocus();
+        QTest::keyClick(kutu(), Qt::Key_F);
+        QTRY_VERIFY(acilir->isVisible());
+        // The second earlier search is highlighted; Enter searches it.
+        QTest::keyClick(acilir, Qt::Key_Down);
+        QTest::keyClick(acilir, Qt::Key_Down);
+        const QString secili = acilir->currentIndex().data().toString();
+        QVERIFY(secili.startsWith(u"FREN"_s));
+        QSignalSpy bitti(&liste(), &StokListesi::aramaBitti);
+        QTest::keyClick(acilir, Qt::Key_Return);
+        QVERIFY(bitti.wait(15000));
+        QVERIFY(bitti.first().first().toBool());
+        QCOMPARE(kutu()->text(), secili);
+        QCOMPARE(k.gecmis().first(), secili);
+        QVERIFY(!acilir->isVisible());
     }
 
     void yapistirmaKatlanmaz()
@@ -652,6 +682,25 @@ private slots:
         QCOMPARE(sepet->islemler, (QStringList{u"SepetYenile"_s, u"SepetSatirEkle %1 1"_s.arg(stokno)}));
     }
 
+    void miktarSayiDegilseHicbirSeyGitmez()
+    {
+        // The quantity box emptied and closed with Enter: the general error report, nothing sent.
+        QVERIFY(ara(u"FREN"_s));
+        QStringList raporlar;
+        setUnhandledErrorReporter([&](const QString &metin) { raporlar.append(metin); });
+        const qint32 stokno = liste().stok().value(0, u"STOK_STOKNO"_s).toInt();
+        pencereyle([](Tstokayarinti &p) {
+            p.adet()->findChild<QLineEdit *>()->clear();
+            QTest::keyClick(p.adet(), Qt::Key_Return);
+        });
+        ScriptedPresenter mesajlar;
+        QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));
+        setUnhandledErrorReporter(nullptr);
+        QVERIFY(sepet->islemler.isEmpty());
+        QCOMPARE(raporlar, QStringList{u"'' geçerli bir sayı değil"_s});
+        QVERIFY(mesajlar.requests().isEmpty());
+    }
+
     void onizleme()
     {
         Tstokayarinti p;
@@ -735,7 +784,7 @@ private slots:
         QByteArray govde = ornekJpeg(16, 16, false);
         QVERIFY(govde.size() < boy);
         govde.append(QByteArray(boy - govde.size(), '\0'));
-        SabitWebSunucusu web(govde);
+        FixedWebServer web(govde, "image/jpeg");
         Deployment d;
         d.setCompanyDomain(u"127.0.0.1"_s);
         d.setWebPort(web.serverPort());
@@ -745,6 +794,26 @@ private slots:
         QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
         p.ResimGoster();
         QCOMPARE(geldi.wait(gosterilir ? 10000 : 1500), gosterilir);
+    }
+
+    void webResmiPencereKapandiktanSonra()
+    {
+        // The picture arrives after the window has gone: nothing is touched, nothing reported.
+        FixedWebServer web(ornekJpeg(16, 16, false).leftJustified(3000, '\0'), "image/jpeg", 400);
+        Deployment d;
+        d.setCompanyDomain(u"127.0.0.1"_s);
+        d.setWebPort(web.serverPort());
+        QStringList raporlar;
+        setUnhandledErrorReporter([&](const QString &metin) { raporlar.append(metin); });
+        auto p = std::make_unique<Tstokayarinti>();
+        p->setWebHost(d);
+        p->_stokno = 5;
+        p->ResimGoster();
+        p.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(web.answered(), 1, 10000);
+        QTest::qWait(300);
+        setUnhandledErrorReporter(nullptr);
+        QVERIFY(raporlar.isEmpty());
     }
 
     // The pictures of the documentation: both layouts of a two-word search and the detail window

@@ -1,11 +1,14 @@
 #include "app/AyarDosyasi.h"
 #include "app/Tgirisform.h"
+#include "listener/InProcessRpcServer.h"
+#include "listener/MethodRegistry.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/TSonucBilgisi.h"
 #include "rpc/ScriptedListener.h"
 #include "server/WebAdresleri.h"
 #include "shell/BusyIndicator.h"
 #include "support/BoxCatcher.h"
+#include "support/FixedWebServer.h"
 #include "support/Klavye.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"
@@ -47,6 +50,8 @@ private:
     StandinProcess sunucu;
     QTemporaryDir dir;
     QString kimlik;
+    // An address lookup that answers with nothing but blanks and line breaks.
+    FixedWebServer blankAddress{" \r\n\t "};
 
     // What the window did through its dependencies.
     QList<int> sonlandirmalar;
@@ -287,13 +292,41 @@ private slots:
         Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
         girisYap(giris, u"ahmet"_s, u"gizli1"_s);
         QCOMPARE(kutular.boxes.size(), 1);
-        QVERIFY2(kutular.boxes.first().startsWith(QGuiApplication::applicationDisplayName() + u'|'),
-                 qPrintable(kutular.boxes.first()));
-        QVERIFY(kutular.boxes.first().size() > QGuiApplication::applicationDisplayName().size() + 1);
+        QVERIFY2(kutular.boxes.first().startsWith(u"Orvane Otomotiv B2B|"_s), qPrintable(kutular.boxes.first()));
+        QVERIFY(kutular.boxes.first().size() > u"Orvane Otomotiv B2B|"_s.size());
         QCOMPARE(mesajlar.requests().size(), 1);
         QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamadı !"_s);
         QVERIFY(giris.Button1()->isEnabled());
         QVERIFY(sonlandirmalar.isEmpty());
+    }
+
+    void recordMissing()
+    {
+        // A server that answers BuyukGetir without a record: nothing of its own to show, only the
+        // login's message.
+        MethodRegistry kayit;
+        kayit.add(u"BuyukGetir"_s,
+                  [](const MethodArgs &args, const CallContext &) { return args.reply(RpcValue::null()); });
+        RpcServerOptions secenekler;
+        secenekler.listenAddress = QHostAddress::LocalHost;
+        secenekler.port = 0;
+        InProcessRpcServer bos(kayit, secenekler);
+        QVERIFY(bos.isListening());
+        Deployment dagitim = sunucu.deployment();
+        dagitim.setServerPort(bos.port());
+        ScriptedPresenter mesajlar;
+        BoxCatcher kutular;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(bos.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QVERIFY2(kutular.boxes.isEmpty(), qPrintable(kutular.boxes.join(u'\n')));
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamadı !"_s);
+        QVERIFY(giris.Button1()->isEnabled());
+        QVERIFY(sonlandirmalar.isEmpty());
+        QVERIFY(!oturum.Varmi());
     }
 
     void noPublicAddress_data()
@@ -302,6 +335,7 @@ private slots:
         QTest::newRow("nobody listens") << u"http://127.0.0.1:"_s + QString::number(StandinProcess::freePort());
         // A page that is not there answers with 404: its body is no address.
         QTest::newRow("not found") << u"http://127.0.0.1:"_s + QString::number(sunucu.httpPort()) + u"/yok"_s;
+        QTest::newRow("only blanks") << blankAddress.baseUrl();
     }
 
     void noPublicAddress()

@@ -182,8 +182,9 @@ void TestStandinServed::answeredOrderSurvivesKill()
     std::unique_ptr<ServerConnection> connection = restarted.connect();
     TServerMethods1Client proxy(connection.get());
     const TSonucBilgisi session = login(proxy, StandinFixture::customerMachine);
-    // A client that lost the reply sends again: nothing ticked is left, so no second order.
-    QVERIFY(!sendOrder(proxy, session, note));
+    // A client that lost the reply sends again: the restarted server recognises the resend of the
+    // stored order from the database, answers that it is stored, and stores no second one.
+    QVERIFY(sendOrder(proxy, session, note));
     QCOMPARE(ordersWithNote(note), 1);
     const QList<QVariantMap> served = StandinFixture::rows(RpcValue::table(proxy.SepetVer2(session.CARINO())));
     QCOMPARE(served.size(), 1);
@@ -235,14 +236,15 @@ void TestStandinServed::manyConnectionsChangeOneBasket()
         QCOMPARE(line.value(u"SEC"_s).toInt(), 1);
     }
 
-    // The same order sent from every connection at once (a double click, a resend): one order.
+    // The same order sent from every connection at once (a double click, a resend): one order, and
+    // every sender is told it is stored.
     const QString note = u"aynı anda %1"_s.arg(m_backend);
     runClients([&](TServerMethods1Client &proxy, const TSonucBilgisi &session, int) {
         if (sendOrder(proxy, session, note))
             ++sent;
     });
     QCOMPARE(failures.load(), 0);
-    QCOMPARE(sent.load(), 1);
+    QCOMPARE(sent.load(), clients);
     QCOMPARE(ordersWithNote(note), 1);
     QVERIFY(basketRows().isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "platform/widgets/StandardBox.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +27,7 @@ void showStandardError(QWidget *parent, const QString &text)
     show(parent, QMessageBox::Critical, u"Error"_s, text);
 }
 
-void showPlainMessage(QWidget *parent, const QString &text)
+void showPlainMessage(QWidget *parent, const QString &title, const QString &text)
 {
-    show(parent, QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text);
+    show(parent, QMessageBox::NoIcon, title, text);
 }

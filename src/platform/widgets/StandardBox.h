@@ -11,5 +11,5 @@ class QWidget;
 void showStandardWarning(QWidget *parent, const QString &text);
 // Error box titled "Error".
 void showStandardError(QWidget *parent, const QString &text);
-// A plain box without an icon, titled with the application's name.
-void showPlainMessage(QWidget *parent, const QString &text);
+// A plain box without an icon.
+void showPlainMessage(QWidget *parent, const QString &title, const QString &text);
