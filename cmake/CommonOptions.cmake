@@ -7,7 +7,10 @@ target_compile_definitions(orvane_options INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_USE_QSTRINGBUILDER)
-if(ORVANE_SANITIZE)
+if(ORVANE_FUZZ)
+    target_compile_options(orvane_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(orvane_options INTERFACE -fsanitize=address,undefined)
+elseif(ORVANE_SANITIZE)
     target_compile_options(orvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(orvane_options INTERFACE -fsanitize=address,undefined)
 endif()
