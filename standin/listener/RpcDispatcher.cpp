@@ -60,6 +60,15 @@ RpcDispatcher::RpcDispatcher(const MethodRegistry &registry, QString serverName)
 
 RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallContext &context) const
 {
+    std::variant<Reply, Call> accepted = accept(item, context);
+    if (Reply *reply = std::get_if<Reply>(&accepted))
+        return std::move(*reply);
+    return execute(std::move(std::get<Call>(accepted)), context);
+}
+
+std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> RpcDispatcher::accept(const QByteArray &item,
+                                                                              const CallContext &context) const
+{
     RpcProblem problem;
     std::optional<RpcMessage> request = RpcMessage::fromCbor(item, &problem);
     if (!request) {
@@ -70,19 +79,19 @@ RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallCon
     switch (request->op) {
     case RpcMessage::Op::Hello:
         if (request->version != RpcMessage::ProtocolVersion)
-            return {errorFrame(
+            return Reply{errorFrame(
                 RpcErrorCode::VersionNotSupported,
                 u"Protocol version %1 is not supported; this server speaks version %2"_s.arg(request->version)
                     .arg(RpcMessage::ProtocolVersion))};
-        return {RpcMessage::hello(m_serverName).toFrame()};
+        return Reply{RpcMessage::hello(m_serverName).toFrame()};
     case RpcMessage::Op::Prepare:
     case RpcMessage::Op::Execute: {
         const ServerMethodInfo *method = ServerMethodCatalogue::instance().findCommand(request->command);
         if (!method)
-            return {errorFrame(RpcErrorCode::UnknownCommand, u"Unknown command \"%1\""_s.arg(request->command))};
+            return Reply{errorFrame(RpcErrorCode::UnknownCommand, u"Unknown command \"%1\""_s.arg(request->command))};
         if (request->op == RpcMessage::Op::Prepare)
-            return {RpcMessage::prepared(method->params).toFrame()};
-        return {execute(*method, std::move(request->values), context)};
+            return Reply{RpcMessage::prepared(method->params).toFrame()};
+        return Call{method, std::move(request->values)};
     }
     default:
         return errorReply(RpcErrorCode::MalformedFrame,
@@ -90,13 +99,14 @@ RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallCon
     }
 }
 
-QByteArray RpcDispatcher::execute(const ServerMethodInfo &method, QList<RpcValue> args,
-                                  const CallContext &context) const
+RpcDispatcher::Reply RpcDispatcher::execute(Call call, const CallContext &context) const
 {
+    const ServerMethodInfo &method = *call.method;
+    QList<RpcValue> &args = call.args;
     const qsizetype positions = method.params.size() - (method.hasResult() ? 1 : 0);
     if (args.size() != positions)
-        return errorFrame(RpcErrorCode::BadArguments,
-                          u"%1 takes %2 arguments, %3 given"_s.arg(method.name).arg(positions).arg(args.size()));
+        return {errorFrame(RpcErrorCode::BadArguments,
+                           u"%1 takes %2 arguments, %3 given"_s.arg(method.name).arg(positions).arg(args.size()))};
     for (qsizetype i = 0; i < positions; ++i) {
         const RpcParam &p = method.params.at(i);
         if (p.direction == RpcDirection::Out) {
@@ -105,30 +115,30 @@ QByteArray RpcDispatcher::execute(const ServerMethodInfo &method, QList<RpcValue
         }
         QString why;
         if (!RpcValueCodec::conform(args[i], p.kind, &why))
-            return errorFrame(RpcErrorCode::BadArguments,
-                              u"%1, argument %2 (%3): %4"_s.arg(method.name).arg(i).arg(p.name, why));
+            return {errorFrame(RpcErrorCode::BadArguments,
+                               u"%1, argument %2 (%3): %4"_s.arg(method.name).arg(i).arg(p.name, why))};
     }
 
     const MethodImpl *impl = m_registry.find(method);
     if (!impl)
-        return errorFrame(RpcErrorCode::NotImplemented, u"%1 is not implemented by this server"_s.arg(method.name));
+        return {errorFrame(RpcErrorCode::NotImplemented, u"%1 is not implemented by this server"_s.arg(method.name))};
 
     QList<RpcValue> values;
     try {
         values = (*impl)(MethodArgs(method, args), context);
     } catch (const MethodError &e) {
-        return errorFrame(RpcErrorCode::MethodFailed, e.message());
+        return {errorFrame(RpcErrorCode::MethodFailed, e.message())};
     } catch (const MethodMisuse &e) {
         qCCritical(rpcLog).noquote() << "fault in the implementation of" << e.what();
-        return errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()));
+        return {errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()))};
     } catch (const std::exception &e) {
         qCWarning(rpcLog).noquote() << method.name << "failed:" << e.what();
-        return errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()));
+        return {errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()))};
     }
     QString why;
     if (!checkReturned(method, values, &why)) {
         qCCritical(rpcLog).noquote() << method.name << "returned a bad result:" << why;
-        return errorFrame(RpcErrorCode::MethodFailed, u"%1 produced an invalid result"_s.arg(method.name));
+        return {errorFrame(RpcErrorCode::MethodFailed, u"%1 produced an invalid result"_s.arg(method.name))};
     }
-    return RpcMessage::result(values).toFrame();
+    return {RpcMessage::result(values).toFrame()};
 }

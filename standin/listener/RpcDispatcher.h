@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <variant>
+
 struct ServerMethodInfo;
 
 // Answers one received frame item: hello, prepare and execute against the method catalogue and the
-// registry of implemented methods. Stateless and read-only, so every connection thread shares one.
+// registry of implemented methods. Stateless and read-only, so every thread shares one.
 class RpcDispatcher
 {
 public:
@@ -18,15 +20,25 @@ public:
         bool closeAfter = false; // the stream cannot be trusted any more (malformed frame)
     };
 
+    // An execute request that passed the framing checks: the method runs it.
+    struct Call
+    {
+        const ServerMethodInfo *method = nullptr;
+        QList<RpcValue> args;
+    };
+
     RpcDispatcher(const MethodRegistry &registry, QString serverName);
 
+    // The whole answer, on the calling thread.
     Reply handle(const QByteArray &item, const CallContext &context) const;
+    // The answer to everything that costs nothing (a greeting, a preparation, a malformed item), or
+    // the call an execute asks for, to be run with execute() where the work may wait.
+    std::variant<Reply, Call> accept(const QByteArray &item, const CallContext &context) const;
+    Reply execute(Call call, const CallContext &context) const;
 
     const QString &serverName() const { return m_serverName; }
 
 private:
-    QByteArray execute(const ServerMethodInfo &method, QList<RpcValue> args, const CallContext &context) const;
-
     const MethodRegistry &m_registry;
     QString m_serverName;
 };

@@ -4,13 +4,19 @@
 #include "listener/RpcDispatcher.h"
 #include "listener/RpcServerOptions.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QTcpServer>
 #include <QThreadPool>
+#include <QTimer>
 
-#include <atomic>
+class RpcSession;
 
-// The server-method listener: accepts connections on the event loop's thread and serves each one on
-// a worker of its own pool, so a slow client holds only its own worker.
+// The server-method listener: every connection is a session on this object's event loop, reading
+// and writing without a thread of its own; method calls run on a worker pool, so clients that send
+// slowly or not at all hold no worker. A limit on open connections and one per client address keep a
+// single host from taking all of them: a connection beyond the limit waits until a place frees or a
+// session idle long enough gives way, and is refused when it has waited a frame's time.
 class RpcServer : public QTcpServer
 {
     Q_OBJECT
@@ -22,20 +28,38 @@ public:
 
     // Starts listening; on failure *error says why.
     bool start(QString *error);
-    // Stops accepting, ends every connection and waits for the workers.
+    // Stops accepting, ends every session and waits for the calls still running.
     void stop();
 
     quint16 port() const { return serverPort(); }
     const RpcServerOptions &options() const { return m_options; }
+    int openSessions() const { return int(m_sessions.size()); }
     static QString serverName();
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    struct Waiting
+    {
+        QTcpSocket *socket;
+        QElapsedTimer since;
+    };
+
+    // Ends the longest idle session that has been idle long enough to give way; false when none has.
+    bool makeRoom();
+    // Turns waiting connections into sessions while there is room, and refuses those that waited too long.
+    void admitWaiting();
+    void startSession(QTcpSocket *socket);
+    void sessionFinished(RpcSession *session);
+
     RpcServerOptions m_options;
     RpcDispatcher m_dispatcher;
-    QThreadPool m_pool;
-    std::atomic_bool m_stopping{false};
-    std::atomic_int m_waiting{0}; // accepted connections without a worker yet
+    QThreadPool m_workers;
+    QList<RpcSession *> m_sessions;
+    QList<Waiting> m_waiting;
+    // A child, so it follows the server to the thread that runs it.
+    QTimer m_admitTimer;
+    QHash<QHostAddress, int> m_perAddress;
+    bool m_stopping = false;
 };

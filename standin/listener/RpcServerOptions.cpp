@@ -54,11 +54,25 @@ bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options,
             options->maxFrameSize = size;
         } else if (optionValue(args, &i, u"--max-connections"_s, &value, &missing)) {
             const int count = value.toInt(&ok);
-            if (missing || !ok || count < 1 || count > 4096) {
-                *error = u"--max-connections needs a number from 1 to 4096"_s;
+            if (missing || !ok || count < 1 || count > 65536) {
+                *error = u"--max-connections needs a number from 1 to 65536"_s;
                 return false;
             }
             options->maxConnections = count;
+        } else if (optionValue(args, &i, u"--max-per-address"_s, &value, &missing)) {
+            const int count = value.toInt(&ok);
+            if (missing || !ok || count < 1 || count > 65536) {
+                *error = u"--max-per-address needs a number from 1 to 65536"_s;
+                return false;
+            }
+            options->maxPerAddress = count;
+        } else if (optionValue(args, &i, u"--workers"_s, &value, &missing)) {
+            const int count = value.toInt(&ok);
+            if (missing || !ok || count < 1 || count > 256) {
+                *error = u"--workers needs a number from 1 to 256"_s;
+                return false;
+            }
+            options->workers = count;
         }
     }
     return true;

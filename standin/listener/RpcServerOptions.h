@@ -18,13 +18,17 @@ struct RpcServerOptions
     std::chrono::milliseconds frameTimeout{30000};
     // A connection that sends nothing for this long between frames is closed.
     std::chrono::milliseconds idleTimeout{120000};
-    // While other connections wait for a worker, one idle between frames for this long gives its
-    // worker up, so silent clients cannot keep everybody else out.
+    // When every connection place is taken, one idle between frames for at least this long gives its
+    // place to a new connection, so silent clients cannot keep everybody else out.
     std::chrono::milliseconds idleWhileOthersWait{1000};
-    // Connections served at the same time; more wait for a free worker.
-    int maxConnections = 64;
+    // Connections open at the same time; a further one takes the place of an idle one or is refused.
+    int maxConnections = 1024;
+    // Connections open at the same time from one client address (many dealers share an address).
+    int maxPerAddress = 256;
+    // Method calls running at the same time, each with its own database connection; more wait.
+    int workers = 16;
 
-    // Reads --port N, --listen ADDRESS, --max-frame BYTES, --max-connections N (also as --name=value);
-    // other arguments belong to the caller and are left alone.
+    // Reads --port N, --listen ADDRESS, --max-frame BYTES, --max-connections N, --max-per-address N,
+    // --workers N (also as --name=value); other arguments belong to the caller and are left alone.
     static bool parse(const QStringList &args, RpcServerOptions *options, QString *error);
 };

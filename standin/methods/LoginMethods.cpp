@@ -1,3 +1,4 @@
+#include "methods/AttemptLimiter.h"
 #include "methods/Guarded.h"
 #include "methods/StandinMethods.h"
 #include "records/RecordJson.h"
@@ -11,6 +12,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int maxIdentityLength = 200;
+// Identities a client address may ask for without success, per window, before it is refused.
+constexpr int unknownIdentitiesAllowed = 10;
+constexpr qint64 unknownIdentityWindowMs = 10 * 60 * 1000;
 
 // The record registered for a computer. An unknown computer gets an empty record with Varmi false,
 // which sends the client to the request form.
@@ -43,8 +47,17 @@ TSonucBilgisi sessionFor(const std::optional<SessionUser> &user, const QString &
 
 void registerLoginMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"BuyukGetir", guarded([&storage](const MethodArgs &args, const CallContext &c) {
+    // The record carries the password of the identity asked for: guessing identities from one
+    // address is cut short.
+    auto limiter = std::make_shared<AttemptLimiter>(unknownIdentitiesAllowed, unknownIdentityWindowMs);
+    registry.add(u"BuyukGetir", guarded([&storage, limiter](const MethodArgs &args, const CallContext &c) {
                      const QString machineId = args.text(u"idsi", maxIdentityLength);
+                     if (!limiter->allowed(c.peer)) {
+                         qWarning().noquote() << u"tanınmayan kimlik denemeleri sınırı aşıldı; adres reddedildi:"_s
+                                              << c.peer.toString() << u"kimlik"_s << machineId;
+                         throw MethodError(u"Bu adresten çok sayıda tanınmayan bilgisayar denendi; lütfen "
+                                           "daha sonra tekrar deneyiniz."_s);
+                     }
                      const std::optional<SessionUser> user =
                          machineId.trimmed().isEmpty() ? std::nullopt : storage.users().byMachine(machineId);
                      QString peer = c.peer.toString();
@@ -54,8 +67,10 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage)
                      if (user)
                          qInfo().noquote() << u"oturum bilgisi verildi:"_s << user->name << u"kimlik"_s << machineId
                                            << u"adres"_s << peer;
-                     else
+                     else {
+                         limiter->failed(c.peer);
                          qInfo().noquote() << u"kayıtsız bilgisayar:"_s << machineId << u"adres"_s << peer;
+                     }
                      return args.reply(RpcValue::json(RecordJson::marshal(sessionFor(user, machineId, peer))));
                  }));
 }

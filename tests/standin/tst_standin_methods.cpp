@@ -35,6 +35,7 @@ private slots:
 
     void loginKnownIdentity();
     void loginUnknownIdentity();
+    void unknownIdentitiesAreLimitedPerAddress();
     void search_data();
     void search();
     void searchPricesForTheAccount();
@@ -152,6 +153,27 @@ void TestStandinMethods::loginUnknownIdentity()
     QVERIFY(s.ADI().isEmpty());
     QVERIFY(s.SIFRE().isEmpty());
     QCOMPARE(s.CARINO(), 0);
+}
+
+void TestStandinMethods::unknownIdentitiesAreLimitedPerAddress()
+{
+    // Guessing identities from one address: ten unknown ones are answered, then that address is
+    // refused everything, a known identity too, while another address is still served.
+    const CallContext guesser{QHostAddress(u"192.0.2.%1"_s.arg(m_backend.size()))};
+    const CallContext other{QHostAddress(u"198.51.100.%1"_s.arg(m_backend.size()))};
+    const auto ask = [this](const QString &identity, const CallContext &from) {
+        return m_fixture->call(u"BuyukGetir"_s, {RpcValue::fromText(identity), RpcValue::null()}, from);
+    };
+    for (int i = 0; i < 10; ++i)
+        ask(u"TAHMIN-%1"_s.arg(i), guesser);
+    QVERIFY_THROWS_EXCEPTION(MethodError, ask(u"TAHMIN-10"_s, guesser));
+    try {
+        ask(StandinFixture::customerMachine, guesser);
+        QFAIL("a known identity was handed out to an address over its limit");
+    } catch (const MethodError &e) {
+        QVERIFY(e.message().contains(u"tanınmayan bilgisayar"_s));
+    }
+    QVERIFY(!ask(StandinFixture::customerMachine, other).last().bytes.isEmpty());
 }
 
 void TestStandinMethods::search_data()

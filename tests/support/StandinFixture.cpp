@@ -140,11 +140,17 @@ StandinFixture::~StandinFixture()
 
 QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args) const
 {
+    return call(method, args, CallContext{QHostAddress(QHostAddress::LocalHost)});
+}
+
+QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args,
+                                     const CallContext &context) const
+{
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(method);
     const MethodImpl *impl = info ? m_registry.find(*info) : nullptr;
     if (!impl)
         qFatal("method %s not registered", qPrintable(method));
-    return (*impl)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost)});
+    return (*impl)(MethodArgs(*info, args), context);
 }
 
 TSonucBilgisi StandinFixture::login(const QString &machineId) const

@@ -37,8 +37,10 @@ public:
     const MethodRegistry &registry() const { return m_registry; }
     bool isPostgres() const { return m_backend == QLatin1String("postgres"); }
 
-    // Calls a method through the registry; MethodError passes through.
+    // Calls a method through the registry, from 127.0.0.1 or as the context says; MethodError passes
+    // through.
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args) const;
+    QList<RpcValue> call(const QString &method, const QList<RpcValue> &args, const CallContext &context) const;
     // The record BuyukGetir returns for a machine, as a record argument.
     TSonucBilgisi login(const QString &machineId) const;
     static RpcValue record(const TSonucBilgisi &session);

@@ -1,0 +1,191 @@
+#include "listener/RpcSession.h"
+
+#include "listener/RpcLog.h"
+#include "listener/RpcServerOptions.h"
+#include "platform/rpc/RpcError.h"
+#include "platform/rpc/RpcMessage.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QThreadPool>
+
+#include <sys/socket.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// How long the peer may read the last reply of a session that the server ends.
+constexpr int kLingerMs = 500;
+// Input discarded while lingering, at most.
+constexpr qint64 kLingerDiscard = 8 * 1024 * 1024;
+} // namespace
+
+RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
+                       QThreadPool &workers, QObject *parent)
+    : QObject(parent), m_socket(socket), m_dispatcher(dispatcher), m_options(options), m_workers(workers),
+      m_buffer(options.maxFrameSize)
+{
+    m_socket->setParent(this);
+    m_context.peer = m_socket->peerAddress();
+    m_peer = u"%1:%2"_s.arg(m_context.peer.toString()).arg(m_socket->peerPort());
+    m_frameTimer.setSingleShot(true);
+    m_idleTimer.setSingleShot(true);
+    m_writeTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &RpcSession::frameTimedOut);
+    connect(&m_idleTimer, &QTimer::timeout, this, &RpcSession::idleTimedOut);
+    connect(&m_writeTimer, &QTimer::timeout, this, [this] { drop("reply not delivered in time"); });
+    connect(m_socket, &QTcpSocket::readyRead, this, &RpcSession::readArrived);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &RpcSession::replyWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (m_buffer.pendingSize() > 0 && !m_closing)
+            qCWarning(rpcLog).noquote() << m_peer << "disconnected in the middle of a frame";
+        end();
+    });
+    m_idleSince.start();
+    m_idleTimer.start(m_options.idleTimeout);
+    qCDebug(rpcLog).noquote() << m_peer << "connected";
+    // Bytes may have arrived before the session took the socket over.
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &RpcSession::readArrived, Qt::QueuedConnection);
+}
+
+RpcSession::~RpcSession() = default;
+
+qint64 RpcSession::idleFor() const
+{
+    if (m_busy || m_closing || m_buffer.pendingSize() > 0 || m_socket->bytesToWrite() > 0)
+        return 0;
+    return m_idleSince.elapsed();
+}
+
+void RpcSession::readArrived()
+{
+    const QByteArray bytes = m_socket->readAll();
+    if (m_closing) {
+        // Unread input left in the socket would make the kernel reset the connection and destroy
+        // the last reply on its way: it is read and dropped until the linger ends.
+        m_discarded += bytes.size();
+        if (m_discarded > kLingerDiscard)
+            end();
+        return;
+    }
+    m_buffer.append(bytes);
+    serveFrames();
+}
+
+void RpcSession::serveFrames()
+{
+    while (!m_busy && !m_closing && !m_ended) {
+        QByteArray item;
+        const FrameBuffer::Status status = m_buffer.take(&item);
+        if (status == FrameBuffer::Status::TooLarge) {
+            const QString message = u"Frame of %1 bytes exceeds the limit of %2 bytes"_s.arg(m_buffer.declaredSize())
+                                        .arg(m_options.maxFrameSize);
+            qCWarning(rpcLog).noquote() << m_peer << message;
+            closeAfterReply(RpcMessage::error(RpcErrorCode::FrameTooLarge, message).toFrame());
+            return;
+        }
+        if (status == FrameBuffer::Status::Incomplete) {
+            // A frame that has begun must be finished in time; silence between frames is idleness.
+            if (m_buffer.pendingSize() > 0 && !m_frameTimer.isActive())
+                m_frameTimer.start(m_options.frameTimeout);
+            return;
+        }
+        m_frameTimer.stop();
+        std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> accepted = m_dispatcher.accept(item, m_context);
+        if (auto *reply = std::get_if<RpcDispatcher::Reply>(&accepted)) {
+            send(*reply);
+            continue;
+        }
+        m_busy = true;
+        m_idleTimer.stop();
+        QPointer<RpcSession> self(this);
+        const RpcDispatcher *dispatcher = &m_dispatcher;
+        m_workers.start([self, dispatcher, context = m_context, call = std::get<RpcDispatcher::Call>(accepted)] {
+            RpcDispatcher::Reply reply = dispatcher->execute(call, context);
+            // The session may end meanwhile (the peer went away); the queued reply then goes with it.
+            QMetaObject::invokeMethod(
+                self.get(),
+                [self, reply = std::move(reply)] {
+                    if (!self)
+                        return;
+                    self->m_busy = false;
+                    self->send(reply);
+                    self->serveFrames();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void RpcSession::send(const RpcDispatcher::Reply &reply)
+{
+    if (reply.closeAfter) {
+        closeAfterReply(reply.frame);
+        return;
+    }
+    m_socket->write(reply.frame);
+    if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
+        m_writeTimer.start(m_options.frameTimeout);
+    m_idleSince.restart();
+    m_idleTimer.start(m_options.idleTimeout);
+}
+
+void RpcSession::replyWritten()
+{
+    if (m_socket->bytesToWrite() > 0)
+        return;
+    m_writeTimer.stop();
+    if (m_closing) {
+        // Everything is out: no more from this side, and a moment for the peer to read it.
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        QTimer::singleShot(kLingerMs, this, &RpcSession::end);
+    }
+}
+
+void RpcSession::frameTimedOut()
+{
+    qCWarning(rpcLog).noquote() << m_peer << "frame not completed in time; dropping the connection";
+    closeAfterReply(
+        RpcMessage::error(RpcErrorCode::MalformedFrame, u"The frame was not completed in time"_s).toFrame());
+}
+
+void RpcSession::idleTimedOut()
+{
+    // A frame on its way is the frame deadline's business.
+    if (m_busy || m_closing || m_buffer.pendingSize() > 0)
+        return;
+    qCDebug(rpcLog).noquote() << m_peer << "idle; closing";
+    end();
+}
+
+void RpcSession::closeAfterReply(const QByteArray &frame)
+{
+    m_closing = true;
+    m_frameTimer.stop();
+    m_idleTimer.stop();
+    m_socket->write(frame);
+    m_writeTimer.start(m_options.frameTimeout);
+    if (m_socket->bytesToWrite() == 0)
+        replyWritten();
+}
+
+void RpcSession::drop(const char *why)
+{
+    if (why)
+        qCInfo(rpcLog).noquote() << m_peer << why;
+    end();
+}
+
+void RpcSession::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_frameTimer.stop();
+    m_idleTimer.stop();
+    m_writeTimer.stop();
+    m_socket->abort();
+    qCDebug(rpcLog).noquote() << m_peer << "closed";
+    emit finished();
+}

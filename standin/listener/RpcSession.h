@@ -1,0 +1,65 @@
+#pragma once
+
+#include "listener/MethodRegistry.h"
+#include "listener/RpcDispatcher.h"
+#include "platform/rpc/FrameBuffer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QTcpSocket;
+class QThreadPool;
+struct RpcServerOptions;
+
+// One accepted connection, served on the listener's event loop without a thread of its own: bytes
+// are read as they arrive and cut into frames; greetings and preparations are answered at once, a
+// method call runs on the worker pool and its reply is written when it comes back. Frames are
+// answered one at a time and in order. A frame that does not complete in time, idleness, a framing
+// error, an unwritable reply or the peer going away ends the session.
+class RpcSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
+               QThreadPool &workers, QObject *parent);
+    ~RpcSession() override;
+
+    const QHostAddress &peerAddress() const { return m_context.peer; }
+    // Between frames and with nothing to answer, for this long.
+    qint64 idleFor() const;
+    // Closes at once, without a reply; a reason goes to the log.
+    void drop(const char *why = nullptr);
+
+signals:
+    // The session has ended and may be deleted.
+    void finished();
+
+private:
+    void readArrived();
+    void serveFrames();
+    void send(const RpcDispatcher::Reply &reply);
+    void replyWritten();
+    void frameTimedOut();
+    void idleTimedOut();
+    // Sends the last reply, then half-closes and lets the peer read it before the socket goes.
+    void closeAfterReply(const QByteArray &frame);
+    void end();
+
+    QTcpSocket *m_socket;
+    const RpcDispatcher &m_dispatcher;
+    const RpcServerOptions &m_options;
+    QThreadPool &m_workers;
+    CallContext m_context;
+    QString m_peer;
+    FrameBuffer m_buffer;
+    QTimer m_frameTimer;
+    QTimer m_idleTimer;
+    QTimer m_writeTimer;
+    QElapsedTimer m_idleSince;
+    bool m_busy = false;    // a call runs on the pool
+    bool m_closing = false; // the last reply is on its way; input is discarded
+    bool m_ended = false;
+    qint64 m_discarded = 0;
+};
