@@ -39,6 +39,9 @@ std::optional<IniFile> IniFile::parse(const QByteArray &bytes)
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
+        // A carriage return inside a line is no line end here and cannot be written back.
+        if (line.contains(u'\r'))
+            return std::nullopt;
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
             continue;

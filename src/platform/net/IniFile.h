@@ -13,8 +13,8 @@ class IniFile
 {
 public:
     // The file's sections and values; nullopt when it is missing, empty, unreadable or not a
-    // well-formed INI text (invalid UTF-8, a NUL byte, a line that is neither a section, a
-    // "key=value" pair, a comment nor blank, or a pair before any section).
+    // well-formed INI text (invalid UTF-8, a NUL byte, a carriage return inside a line, a line that is
+    // neither a section, a "key=value" pair, a comment nor blank, or a pair before any section).
     static std::optional<IniFile> read(const QString &path);
     // The same rules applied to text already in memory.
     static std::optional<IniFile> parse(const QByteArray &bytes);
