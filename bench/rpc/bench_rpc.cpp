@@ -1,8 +1,8 @@
 // The cost of the server-method layer against the transport and memory floors under it, measured in
 // the same run:
-//   - one EchoString call as the client makes it (connect, greet, prepare, execute, close) against a
-//     raw TCP connect that sends the same request bytes and receives the same reply bytes from a bare
-//     peer that only replays them;
+//   - one EchoString call as the client makes it (connect, greet, then prepare and execute in one
+//     write, close) against a raw TCP connect that sends the same request bytes in the same writes and
+//     receives the same reply bytes from a bare peer that only replays them;
 //   - loading a 10,000-row table packet (reader walk and in-memory table) against copying its bytes.
 #include "listener/BuiltinMethods.h"
 #include "listener/InProcessRpcServer.h"
@@ -108,33 +108,48 @@ bool receiveExactly(int fd, char *into, qsizetype count)
     return true;
 }
 
-// One call's frames in both directions.
+// One call's writes and, for each, the frames that answer it, in both directions.
 struct Exchange
 {
     QList<QByteArray> requests;
     QList<QByteArray> replies;
 };
 
-// The frames of one EchoString call as the client sends them, with the real server's replies.
+bool receiveFrame(int fd, QByteArray *frame)
+{
+    char head[4];
+    if (!receiveExactly(fd, head, 4))
+        return false;
+    const qsizetype length = qsizetype(quint8(head[0])) << 24 | qsizetype(quint8(head[1])) << 16 |
+                             qsizetype(quint8(head[2])) << 8 | qsizetype(quint8(head[3]));
+    frame->resize(4 + length);
+    std::memcpy(frame->data(), head, 4);
+    return receiveExactly(fd, frame->data() + 4, length);
+}
+
+// The writes of one EchoString call as the client makes them (the greeting, then the preparation and
+// the execution together), with the real server's replies to each write.
 bool recordExchange(quint16 port, Exchange *exchange)
 {
     exchange->requests = {
-        RpcMessage::hello().toFrame(), RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame(),
-        RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())}).toFrame()};
+        RpcMessage::hello().toFrame(),
+        RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame() +
+            RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())}).toFrame()};
+    const QList<int> framesPerWrite = {1, 2};
     Fd fd(connectTo(port));
     if (fd.get() < 0)
         return false;
-    for (const QByteArray &request : exchange->requests) {
-        char head[4];
-        if (!sendAll(fd.get(), request) || !receiveExactly(fd.get(), head, 4))
+    for (qsizetype i = 0; i < exchange->requests.size(); ++i) {
+        if (!sendAll(fd.get(), exchange->requests.at(i)))
             return false;
-        const qsizetype length = qsizetype(quint8(head[0])) << 24 | qsizetype(quint8(head[1])) << 16 |
-                                 qsizetype(quint8(head[2])) << 8 | qsizetype(quint8(head[3]));
-        QByteArray reply(4 + length, Qt::Uninitialized);
-        std::memcpy(reply.data(), head, 4);
-        if (!receiveExactly(fd.get(), reply.data() + 4, length))
-            return false;
-        exchange->replies.append(reply);
+        QByteArray replies;
+        for (int f = 0; f < framesPerWrite.at(i); ++f) {
+            QByteArray frame;
+            if (!receiveFrame(fd.get(), &frame))
+                return false;
+            replies += frame;
+        }
+        exchange->replies.append(replies);
     }
     return true;
 }

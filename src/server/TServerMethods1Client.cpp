@@ -55,12 +55,13 @@ ServerMethodCommand &TServerMethods1Client::run(QStringView method, const QList<
     if (!info)
         throw InvalidOperationError(u"No server method %1"_s.arg(method));
     std::unique_ptr<ServerMethodCommand> &slot = m_commands.at(info->slot);
-    if (!slot) {
-        auto created = std::make_unique<ServerMethodCommand>(*m_connection, info->command);
-        created->prepare(info->params);
-        slot = std::move(created);
+    if (slot) {
+        slot->execute(inValues);
+        return *slot;
     }
-    slot->execute(inValues);
+    // The first call of a method prepares it in the same round trip as it runs.
+    slot = std::make_unique<ServerMethodCommand>(*m_connection, info->command);
+    slot->prepareAndExecute(info->params, inValues);
     return *slot;
 }
 

@@ -86,44 +86,58 @@ void ServerConnection::failAndClose(const QString &message)
 
 RpcMessage ServerConnection::exchange(const RpcMessage &request)
 {
+    RpcMessage reply = exchangeAll({request}).constFirst();
+    if (reply.op == RpcMessage::Op::Error)
+        throw RpcError(reply.code, reply.message);
+    return reply;
+}
+
+QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &requests)
+{
     if (!isOpen())
         throw RpcError(RpcErrorCode::Transport, u"The connection is not open"_s);
 
     QDeadlineTimer deadline(m_replyTimeout);
-    m_socket->write(request.toFrame());
+    QByteArray frames;
+    for (const RpcMessage &request : requests)
+        frames += request.toFrame();
+    m_socket->write(frames);
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
             failAndClose(u"Sending to the server failed: %1"_s.arg(m_socket->errorString()));
     }
 
     FrameBuffer buffer(m_maxFrameSize);
-    QByteArray item;
-    for (;;) {
+    QList<RpcMessage> replies;
+    while (replies.size() < requests.size()) {
+        QByteArray item;
         const auto status = buffer.take(&item);
-        if (status == FrameBuffer::Status::Complete)
-            break;
         if (status == FrameBuffer::Status::TooLarge)
             failAndClose(u"The server's reply of %1 bytes exceeds the limit of %2 bytes"_s.arg(buffer.declaredSize())
                              .arg(m_maxFrameSize));
-        if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
-            failAndClose(deadline.hasExpired()
-                             ? u"The server did not answer in time"_s
-                             : u"The connection to the server was lost: %1"_s.arg(m_socket->errorString()));
+        if (status == FrameBuffer::Status::Incomplete) {
+            if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
+                failAndClose(deadline.hasExpired()
+                                 ? u"The server did not answer in time"_s
+                                 : u"The connection to the server was lost: %1"_s.arg(m_socket->errorString()));
+            }
+            buffer.append(m_socket->readAll());
+            continue;
         }
-        buffer.append(m_socket->readAll());
+        RpcProblem problem;
+        std::optional<RpcMessage> reply = RpcMessage::fromCbor(item, &problem);
+        if (!reply)
+            failAndClose(u"Unreadable reply from the server: %1"_s.arg(problem.message));
+        // The server closes after framing errors: no further reply comes, and a later call must not
+        // reuse a dead socket.
+        if (reply->op == RpcMessage::Op::Error &&
+            (reply->code == RpcErrorCode::MalformedFrame || reply->code == RpcErrorCode::FrameTooLarge)) {
+            close();
+            throw RpcError(reply->code, reply->message);
+        }
+        replies.append(std::move(*reply));
     }
     if (buffer.pendingSize() > 0)
         failAndClose(u"The server sent more than one reply"_s);
-
-    RpcProblem problem;
-    std::optional<RpcMessage> reply = RpcMessage::fromCbor(item, &problem);
-    if (!reply)
-        failAndClose(u"Unreadable reply from the server: %1"_s.arg(problem.message));
-    if (reply->op == RpcMessage::Op::Error) {
-        // The server closes after framing errors; a later call must not reuse a dead socket.
-        if (reply->code == RpcErrorCode::MalformedFrame || reply->code == RpcErrorCode::FrameTooLarge)
-            close();
-        throw RpcError(reply->code, reply->message);
-    }
-    return std::move(*reply);
+    return replies;
 }

@@ -49,6 +49,10 @@ public:
     // Sends one request and waits for its reply. An error reply is raised as RpcError carrying the
     // server's code and text; a time-out or broken connection closes the connection and raises too.
     RpcMessage exchange(const RpcMessage &request);
+    // Sends the requests in one write and reads their replies, one each, in order: a call without a
+    // round trip per request. Error replies come back as replies; a broken connection, a framing
+    // error the server closes on, or an unreadable reply is raised as above.
+    QList<RpcMessage> exchangeAll(const QList<RpcMessage> &requests);
 
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }

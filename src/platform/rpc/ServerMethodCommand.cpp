@@ -21,7 +21,11 @@ ServerMethodCommand::~ServerMethodCommand() = default;
 
 void ServerMethodCommand::prepare(const QList<RpcParam> &expected)
 {
-    const RpcMessage reply = m_connection.exchange(RpcMessage::prepare(m_text));
+    takeParameters(m_connection.exchange(RpcMessage::prepare(m_text)), expected);
+}
+
+void ServerMethodCommand::takeParameters(const RpcMessage &reply, const QList<RpcParam> &expected)
+{
     if (reply.op != RpcMessage::Op::Prepared)
         throw RpcError(RpcErrorCode::Transport, u"Unexpected reply to the preparation of %1"_s.arg(m_text));
     if (!expected.isEmpty() && reply.params != expected)
@@ -31,17 +35,12 @@ void ServerMethodCommand::prepare(const QList<RpcParam> &expected)
     m_prepared = true;
 }
 
-void ServerMethodCommand::execute(const QList<RpcValue> &inValues)
+QList<RpcValue> ServerMethodCommand::arguments(const QList<RpcParam> &params, const QList<RpcValue> &inValues) const
 {
-    if (!m_prepared)
-        prepare();
-    m_owned.clear();
-    m_values.clear();
-
     QList<RpcValue> args;
-    args.reserve(m_params.size());
+    args.reserve(params.size());
     qsizetype next = 0;
-    for (const RpcParam &p : m_params) {
+    for (const RpcParam &p : params) {
         if (p.direction == RpcDirection::Result)
             continue;
         if (p.direction == RpcDirection::In) {
@@ -54,8 +53,36 @@ void ServerMethodCommand::execute(const QList<RpcValue> &inValues)
     }
     if (next != inValues.size())
         throw InvalidOperationError(u"%1: too many values"_s.arg(m_text));
+    return args;
+}
 
-    RpcMessage reply = m_connection.exchange(RpcMessage::execute(m_text, args));
+void ServerMethodCommand::execute(const QList<RpcValue> &inValues)
+{
+    if (!m_prepared)
+        prepare();
+    m_owned.clear();
+    m_values.clear();
+    takeResult(m_connection.exchange(RpcMessage::execute(m_text, arguments(m_params, inValues))));
+}
+
+void ServerMethodCommand::prepareAndExecute(const QList<RpcParam> &expected, const QList<RpcValue> &inValues)
+{
+    m_owned.clear();
+    m_values.clear();
+    const QList<RpcValue> args = arguments(expected, inValues);
+    QList<RpcMessage> replies =
+        m_connection.exchangeAll({RpcMessage::prepare(m_text), RpcMessage::execute(m_text, args)});
+    // The preparation is kept even when the call itself fails, as a separate preparation would be.
+    if (replies.at(0).op == RpcMessage::Op::Error)
+        throw RpcError(replies.at(0).code, replies.at(0).message);
+    takeParameters(replies.at(0), expected);
+    if (replies.at(1).op == RpcMessage::Op::Error)
+        throw RpcError(replies.at(1).code, replies.at(1).message);
+    takeResult(std::move(replies[1]));
+}
+
+void ServerMethodCommand::takeResult(RpcMessage reply)
+{
     if (reply.op != RpcMessage::Op::Result || reply.values.size() != m_params.size())
         throw RpcError(RpcErrorCode::Transport, u"Unexpected reply to %1"_s.arg(m_text));
     for (qsizetype i = 0; i < m_params.size(); ++i) {

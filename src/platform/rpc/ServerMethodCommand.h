@@ -11,6 +11,7 @@
 
 class QBuffer;
 class QJsonArray;
+struct RpcMessage;
 class ServerConnection;
 class TableReader;
 
@@ -29,6 +30,9 @@ public:
 
     // One round trip. When expected is not empty, the server's parameter list must equal it.
     void prepare(const QList<RpcParam> &expected = {});
+    // Prepare and execute in one round trip: the parameter list known beforehand lays out the call,
+    // and the server's must equal it.
+    void prepareAndExecute(const QList<RpcParam> &expected, const QList<RpcValue> &inValues);
     bool isPrepared() const { return m_prepared; }
     const QList<RpcParam> &parameters() const { return m_params; }
 
@@ -65,6 +69,12 @@ public:
 
 private:
     void checkPosition(int position, RpcKind kind) const;
+    // The prepared answer to prepare, checked against what the caller expects.
+    void takeParameters(const RpcMessage &reply, const QList<RpcParam> &expected);
+    // One entry per declared position, in values at theirs, null at out positions.
+    QList<RpcValue> arguments(const QList<RpcParam> &params, const QList<RpcValue> &inValues) const;
+    // The result of an execute, checked against the parameter kinds.
+    void takeResult(RpcMessage reply);
 
     ServerConnection &m_connection;
     QString m_text;
