@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write beyond the file size limit fails like a full disk (the call answers with an error and
+    // changes nothing) instead of ending the whole server.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-server"));
     return runAdminCommand(QCoreApplication::arguments());

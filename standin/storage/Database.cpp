@@ -45,8 +45,16 @@ Database::~Database()
 
 QSqlDatabase Database::connection()
 {
-    if (m_local.hasLocalData() && m_local.localData())
-        return QSqlDatabase::database(m_local.localData()->name, false);
+    if (m_local.hasLocalData() && m_local.localData()) {
+        QSqlDatabase db = QSqlDatabase::database(m_local.localData()->name, false);
+        if (!db.isOpen()) {
+            if (!db.open())
+                throw StorageError(u"Veritabanına yeniden bağlanılamadı ("_s + m_url.describe() + u"): "_s +
+                                   db.lastError().text());
+            configure(db);
+        }
+        return db;
+    }
 
     const QString name = m_prefix + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     // The holder removes the connection again if opening fails half-way.
@@ -78,7 +86,12 @@ QSqlDatabase Database::open(const QString &name) const
     if (!db.open()) {
         throw StorageError(u"Veritabanı açılamadı ("_s + m_url.describe() + u"): "_s + db.lastError().text());
     }
+    configure(db);
+    return db;
+}
 
+void Database::configure(QSqlDatabase &db) const
+{
     const QStringList settings =
         m_dialect == Dialect::Sqlite
             ? QStringList{u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=ON"_s,
@@ -89,5 +102,4 @@ QSqlDatabase Database::open(const QString &name) const
         if (!query.exec(setting))
             throw StorageError(u"Veritabanı ayarı yapılamadı: "_s + query.lastError().text());
     }
-    return db;
 }

@@ -8,7 +8,8 @@
 
 // The server's database. Every thread that asks gets its own connection, opened on first use and
 // reused afterwards (a QSqlDatabase connection must stay in the thread that opened it); the
-// connection is removed when its thread ends.
+// connection is removed when its thread ends. A connection the database server dropped (a restart)
+// is closed by the statement that found out, and opened again on its thread's next use.
 class Database
 {
 public:
@@ -29,6 +30,7 @@ private:
     struct ThreadConnection;
 
     QSqlDatabase open(const QString &name) const;
+    void configure(QSqlDatabase &db) const;
 
     DatabaseUrl m_url;
     Dialect m_dialect;

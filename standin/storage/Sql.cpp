@@ -6,11 +6,30 @@
 
 using namespace Qt::StringLiterals;
 
-Sql::Sql(const QSqlDatabase &db, const QString &text) : m_query(db), m_text(text)
+namespace {
+
+// The database server dropped the connection (a restart, a network cut): it is closed here, so its
+// thread opens a new one on the next use instead of failing on this one for ever.
+void closeIfLost(QSqlDatabase db, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const bool lost = error.type() == QSqlError::ConnectionError || code.startsWith(u"08"_s) ||
+                      code.startsWith(u"57P0"_s) ||
+                      (db.driverName() == u"QPSQL"_s && code.isEmpty() && error.type() != QSqlError::NoError);
+    if (lost)
+        db.close();
+}
+
+} // namespace
+
+Sql::Sql(const QSqlDatabase &db, const QString &text) : m_db(db), m_query(db), m_text(text)
 {
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(text))
-        throw StorageError(u"SQL hazırlanamadı: "_s + m_query.lastError().text());
+    if (!m_query.prepare(text)) {
+        const QSqlError error = m_query.lastError();
+        closeIfLost(db, error);
+        throw StorageError(u"SQL hazırlanamadı: "_s + error.text());
+    }
 }
 
 Sql &Sql::bind(const QVariant &value)
@@ -29,16 +48,22 @@ QVariant Sql::storable(const QVariant &value)
 Sql &Sql::exec()
 {
     m_position = 0;
-    if (!m_query.exec())
-        throw StorageError(u"SQL çalıştırılamadı: "_s + m_query.lastError().text());
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        closeIfLost(m_db, error);
+        throw StorageError(u"SQL çalıştırılamadı: "_s + error.text());
+    }
     return *this;
 }
 
 void Sql::run(const QSqlDatabase &db, const QString &text)
 {
     QSqlQuery query(db);
-    if (!query.exec(text))
-        throw StorageError(u"SQL çalıştırılamadı: "_s + query.lastError().text());
+    if (!query.exec(text)) {
+        const QSqlError error = query.lastError();
+        closeIfLost(db, error);
+        throw StorageError(u"SQL çalıştırılamadı: "_s + error.text());
+    }
 }
 
 QVariant Sql::scalar(Sql &statement)

@@ -27,6 +27,7 @@ public:
     static QVariant scalar(Sql &statement);
 
 private:
+    QSqlDatabase m_db;
     QSqlQuery m_query;
     QString m_text;
     int m_position = 0;

@@ -1,3 +1,4 @@
+#include "support/ServedProcess.h"
 #include "support/StandinFixture.h"
 
 #include "platform/rpc/ServerConnection.h"
@@ -16,71 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The real orvane-server program serving the fixture's database, reached over TCP with the
-// client's own proxy.
-class ServedProcess
-{
-public:
-    explicit ServedProcess(const QString &databaseUrl)
-    {
-        const QString program = qEnvironmentVariable("ORVANE_SERVER");
-        if (program.isEmpty())
-            return;
-        m_process.setProgram(program);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setArguments({u"serve"_s, u"--db"_s, databaseUrl, u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s,
-                                u"--http-port"_s, u"0"_s});
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return;
-        // The listener names its port in a log line.
-        const QByteArray marker = "listening on 127.0.0.1:";
-        QByteArray log;
-        while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(20000)) {
-            log += m_process.readAll();
-            const qsizetype at = log.indexOf(marker);
-            const qsizetype end = log.indexOf('\n', at);
-            if (at >= 0 && end > at) {
-                m_port = log.mid(at + marker.size(), end - at - marker.size()).trimmed().toUShort();
-                break;
-            }
-        }
-        m_log = QString::fromUtf8(log);
-    }
-
-    ~ServedProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    quint16 port() const { return m_port; }
-    const QString &log() const { return m_log; }
-
-    // SIGKILL: no shutdown code of the server runs.
-    bool killHard()
-    {
-        m_process.kill();
-        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::CrashExit;
-    }
-
-    std::unique_ptr<ServerConnection> connect() const
-    {
-        auto connection = std::make_unique<ServerConnection>();
-        connection->setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
-        connection->setParam(ServerConnection::portKey(), QString::number(m_port));
-        connection->open();
-        return connection;
-    }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-    QString m_log;
-};
 
 std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
 {
