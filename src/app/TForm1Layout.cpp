@@ -1,7 +1,7 @@
 // Building the main window's controls, top to bottom.
 #include "app/TForm1.h"
 
-#include "app/StatusLegend.h"
+#include "shell/StatusLegend.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
 #include "shell/PageArea.h"
