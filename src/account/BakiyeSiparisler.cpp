@@ -57,7 +57,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(const ScreenContext &ekran, const TSonucBil
     auto *yerlesim = new QVBoxLayout(this);
     yerlesim->setContentsMargins(4, 4, 4, 4);
     yerlesim->addWidget(bakiyeGrid, 1);
-    yerlesim->addWidget(new StatusLegend(this));
+    lejant = new StatusLegend(this);
+    yerlesim->addWidget(lejant);
     yerlesim->addWidget(altPanel);
 
     QTableView *gorunum = bakiyeGrid->view();
@@ -163,6 +164,8 @@ void Tbakiyesiparisler::sayfayaYerles(QWidget *sayfa)
 {
     setWindowFlags(Qt::Widget);
     altPanel->kapat()->hide();
+    // The main window's own legend stands right below the page.
+    lejant->hide();
     sayfa->layout()->addWidget(this);
 }
 

@@ -11,6 +11,7 @@ class MemoryTable;
 class QAction;
 class QMenu;
 class SiparisDipPaneli;
+class StatusLegend;
 
 // Who opens the balances window; each opener offers other columns.
 enum class BakiyeAcilisi {
@@ -48,7 +49,8 @@ public:
     bool BakiyeAlalim();
     // Left edge 50, the screen's width less 100, its height less 150.
     void Goster();
-    // Embedded in the page container sayfa: borderless, without "Kapat", filling it.
+    // Embedded in the page container sayfa: borderless, without "Kapat" and without its own status
+    // legend (the main window's is right below), filling it.
     void sayfayaYerles(QWidget *sayfa);
 
     void B1Click();
@@ -75,6 +77,7 @@ private:
     MemoryTable *tablo;
     DataGrid *bakiyeGrid;
     SiparisDipPaneli *altPanel;
+    StatusLegend *lejant = nullptr;
     QMenu *popmenu = nullptr;
     QAction *silEylemi = nullptr;
     QAction *degistirEylemi = nullptr;

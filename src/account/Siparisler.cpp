@@ -25,6 +25,11 @@ Siparisler::Siparisler(const ScreenContext &ekran, SepetIslemleri &sepet, QObjec
             [this](Sayfa gosterilen) { BakiyeSayfasi(gosterilen == Sayfa::Bakiyeler); });
 }
 
+Tbakiyesiparisler *Siparisler::bakiyeSekmesi() const
+{
+    return bakiyeler;
+}
+
 void Siparisler::BakiyeSayfasi(bool gosterildi)
 {
     if (!gosterildi) {

@@ -22,7 +22,7 @@ public:
 
     OncekiSiparisler &oncekiler() const { return *onceki; }
     // The balances window of the page "Bakiyeler" while that page is in front; null otherwise.
-    Tbakiyesiparisler *bakiyeSekmesi() const { return bakiyeler; }
+    Tbakiyesiparisler *bakiyeSekmesi() const;
 
     // "Sipariş Bakiyeleriniz": the balances of the session's account as a dialog.
     void BakiyelerAc();

@@ -49,6 +49,11 @@ bool ayniKurus(double a, double b)
     return std::llround(a * 100) == std::llround(b * 100);
 }
 
+QString fiyatFarki(const Satir &satir)
+{
+    return u"Net fiyat "_s + ParaYaz(satir.eskiNet) + u" → "_s + ParaYaz(satir.yeniNet);
+}
+
 } // namespace
 
 QList<Satir> karsilastir(const MemoryTable &s, const QHash<qint32, std::optional<TMobilStok>> &bugun)
@@ -89,10 +94,10 @@ QString degisiklikYazisi(const Satir &satir)
     case Satir::Durum::UrunYok:
         return u"Ürün artık satılmıyor; eklenmeyecek."_s;
     case Satir::Durum::StoktaYok:
-        return durumAdi(satir.stokDurumu) + u"; net fiyat "_s + ParaYaz(satir.eskiNet) + u" → "_s +
-               ParaYaz(satir.yeniNet);
+        return ayniKurus(satir.eskiNet, satir.yeniNet) ? durumAdi(satir.stokDurumu)
+                                                       : durumAdi(satir.stokDurumu) + u"; "_s + fiyatFarki(satir);
     case Satir::Durum::FiyatDegisti:
-        return u"Net fiyat "_s + ParaYaz(satir.eskiNet) + u" → "_s + ParaYaz(satir.yeniNet);
+        return fiyatFarki(satir);
     }
     return {};
 }
