@@ -33,6 +33,24 @@ QString sayiYazisi(const QVariant &deger)
     return QString::number(deger.toDouble(), 'g', 15);
 }
 
+// What every change sends of the focused balance line.
+struct BakiyeSatiri
+{
+    qint32 stokno = 0;        // STOK_STOKNO
+    qint32 sepetSirano = 0;   // SIRANO
+    qint32 siparisSirano = 0; // STOKHAR_NO
+    double miktar = 0;        // MIKTAR, ordered
+    double kalan = 0;         // KALAN, still open
+    QString barkod;
+
+    static BakiyeSatiri oku(const MemoryTable &t, int satir)
+    {
+        return {t.value(satir, u"STOK_STOKNO"_s).toInt(), t.value(satir, u"SIRANO"_s).toInt(),
+                t.value(satir, u"STOKHAR_NO"_s).toInt(),  t.value(satir, u"MIKTAR"_s).toDouble(),
+                t.value(satir, u"KALAN"_s).toDouble(),    t.value(satir, u"BARKOD"_s).toString()};
+    }
+};
+
 bool evetMi(const QString &soru, int odak)
 {
     return MesajGoster(soru, MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir}, odak) == MesajSonucu::Evet;
@@ -204,17 +222,11 @@ void Tbakiyesiparisler::B1Click()
     const int satir = odakliSatir();
     if (satir < 0)
         return;
-    const auto deger = [&](const QString &alan) { return tablo->value(satir, alan); };
-    const qint32 stokno = deger(u"STOK_STOKNO"_s).toInt();
-    const qint32 sepetSirano = deger(u"SIRANO"_s).toInt();
-    const qint32 siparisSirano = deger(u"STOKHAR_NO"_s).toInt();
-    const double miktar = deger(u"MIKTAR"_s).toDouble();
-    const double kalan = deger(u"KALAN"_s).toDouble();
-    const QString barkod = deger(u"BARKOD"_s).toString();
+    const BakiyeSatiri b = BakiyeSatiri::oku(*tablo, satir);
     if (!evetMi(u"Sipariş Bakiyesini Silmek İstiyor musunuz ?"_s, MesajDugmesi::Hayir))
         return;
     if (degisiklikGonder([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> k) {
-            return p.BakiyeDuzenle(std::move(k), stokno, sepetSirano, siparisSirano, miktar, kalan, barkod);
+            return p.BakiyeDuzenle(std::move(k), b.stokno, b.sepetSirano, b.siparisSirano, b.miktar, b.kalan, b.barkod);
         }))
         BakiyeAlalim();
 }
@@ -224,15 +236,12 @@ void Tbakiyesiparisler::B2Click()
     const int satir = odakliSatir();
     if (satir < 0)
         return;
+    const BakiyeSatiri b = BakiyeSatiri::oku(*tablo, satir);
     const auto deger = [&](const QString &alan) { return tablo->value(satir, alan); };
-    const qint32 stokno = deger(u"STOK_STOKNO"_s).toInt();
-    const qint32 sepetSirano = deger(u"SIRANO"_s).toInt();
-    const qint32 siparisSirano = deger(u"STOKHAR_NO"_s).toInt();
-    const QString barkod = deger(u"BARKOD"_s).toString();
     if (!evetMi(u"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"_s, MesajDugmesi::Evet))
         return;
     Tbakiyedegistir pencere(this);
-    pencere.barkod()->setText(barkod);
+    pencere.barkod()->setText(b.barkod);
     pencere.adi()->setText(deger(u"ACIKLAMA"_s).toString());
     pencere.finishkod()->setText(deger(u"FINISHKOD"_s).toString());
     pencere.marka()->setText(deger(u"MARKA"_s).toString());
@@ -247,7 +256,7 @@ void Tbakiyesiparisler::B2Click()
         return;
     const double yeni = pencere.adet()->value();
     if (!degisiklikGonder([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> k) {
-            return p.BakiyeDegistir(std::move(k), stokno, sepetSirano, siparisSirano, yeni, yeni, barkod);
+            return p.BakiyeDegistir(std::move(k), b.stokno, b.sepetSirano, b.siparisSirano, yeni, yeni, b.barkod);
         }))
         return;
     BakiyeAlalim();
@@ -259,22 +268,18 @@ void Tbakiyesiparisler::F1Click()
     const int satir = odakliSatir();
     if (satir < 0)
         return;
-    const auto deger = [&](const QString &alan) { return tablo->value(satir, alan); };
-    const double miktar = deger(u"MIKTAR"_s).toDouble();
-    const qint32 sepetSirano = deger(u"SIRANO"_s).toInt();
-    const qint32 siparisSirano = deger(u"STOKHAR_NO"_s).toInt();
-    const QString barkod = deger(u"BARKOD"_s).toString();
+    const BakiyeSatiri b = BakiyeSatiri::oku(*tablo, satir);
     Tfiyatdegistir pencere(this);
-    pencere.fiyat()->setValue(deger(u"BIRIMFIYAT"_s).toDouble());
-    pencere.iskonto()->setValue(deger(u"INDIRIMORANI1"_s).toDouble());
+    pencere.fiyat()->setValue(tablo->value(satir, u"BIRIMFIYAT"_s).toDouble());
+    pencere.iskonto()->setValue(tablo->value(satir, u"INDIRIMORANI1"_s).toDouble());
     if (pencere.exec() != QDialog::Accepted)
         return;
     const double fiyat = pencere.fiyat()->value();
     const double indirim = pencere.iskonto()->value();
     // The price goes with the product left out (0) and the ordered quantity as both quantities.
     if (!degisiklikGonder([&](TServerMethods1Client &p, std::unique_ptr<TSonucBilgisi> k) {
-            return p.BakiyeFiyatDegistir(std::move(k), 0, sepetSirano, siparisSirano, miktar, miktar, barkod, fiyat,
-                                         indirim);
+            return p.BakiyeFiyatDegistir(std::move(k), 0, b.sepetSirano, b.siparisSirano, b.miktar, b.miktar, b.barkod,
+                                         fiyat, indirim);
         }))
         return;
     BakiyeAlalim();

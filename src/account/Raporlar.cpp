@@ -77,8 +77,8 @@ Traporform::Traporform(const ScreenContext &ekran, QWidget *parent)
     alinanGrid->attach(siparisTablo);
 
     satilanGrid = raporGridi(u"stokgrid"_s, this);
-    satilanGrid->setColumns({alan(u"BARKOD"_s), alan(u"KOD"_s), alan(u"ADI"_s), alan(u"DEPARTMAN"_s),
-                             alan(u"MIKTAR"_s), alan(u"NETTUTAR"_s), alan(u"TLVERGI"_s), alan(u"TUTAR"_s)});
+    satilanGrid->setColumns({alan(u"BARKOD"_s), alan(u"KOD"_s), alan(u"ADI"_s), alan(u"DEPARTMAN"_s), alan(u"MIKTAR"_s),
+                             alan(u"NETTUTAR"_s), alan(u"TLVERGI"_s), alan(u"TUTAR"_s)});
     for (const QString &toplam : {u"MIKTAR"_s, u"NETTUTAR"_s, u"TLVERGI"_s, u"TUTAR"_s})
         satilanGrid->addFooterSum(toplam);
     satilanGrid->attach(stokTablo);

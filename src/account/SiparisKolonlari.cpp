@@ -19,9 +19,9 @@ struct Tanim
 
 Kind turu(QStringView alan)
 {
-    static const QStringList para = {u"BIRIMFIYAT"_s, u"TUTAR"_s,   u"NETBIRIMFIYAT"_s, u"VERGITUTARI"_s,
-                                     u"NETTUTAR"_s,   u"VERGI"_s,   u"ILKFIYAT"_s,      u"INDIRIMTUTAR"_s,
-                                     u"KURTL"_s};
+    static const QStringList para = {u"BIRIMFIYAT"_s,  u"TUTAR"_s,        u"NETBIRIMFIYAT"_s,
+                                     u"VERGITUTARI"_s, u"NETTUTAR"_s,     u"VERGI"_s,
+                                     u"ILKFIYAT"_s,    u"INDIRIMTUTAR"_s, u"KURTL"_s};
     static const QStringList sayi = {u"MIKTAR"_s,        u"TESLIMEDILEN"_s,  u"KALAN"_s,         u"KDV"_s,
                                      u"INDIRIMORANI1"_s, u"INDIRIMORANI2"_s, u"INDIRIMORANI3"_s, u"INDIRIMORANI4"_s,
                                      u"IDNO"_s,          u"SIPARISNO"_s,     u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s};
@@ -67,35 +67,34 @@ GridColumn durumResmi()
 // The columns the three line grids show first, in their order; DURUM ends the balances' and the
 // movements' lists.
 const std::initializer_list<Tanim> satirBaslari = {
-    {u"VERILISTARIHI", u"Sipariş Tarihi"},
-    {u"BARKOD", u"Barkod", 2},
-    {u"FINISHKOD", u"FinishKod", 2},
-    {u"OEMNO", u"OEMNo", 2},
-    {u"STOKADI", u"Stok Açıklama", 3},
-    {u"MIKTAR", u"Miktar"},
-    {u"BIRIMFIYAT", u"Birim Fiyat"},
-    {u"TUTAR", u"Tutar"},
+    {u"VERILISTARIHI", u"Sipariş Tarihi"}, {u"BARKOD", u"Barkod", 2},
+    {u"FINISHKOD", u"FinishKod", 2},       {u"OEMNO", u"OEMNo", 2},
+    {u"STOKADI", u"Stok Açıklama", 3},     {u"MIKTAR", u"Miktar"},
+    {u"BIRIMFIYAT", u"Birim Fiyat"},       {u"TUTAR", u"Tutar"},
 };
 const std::initializer_list<Tanim> satirSonlari = {
-    {u"NETBIRIMFIYAT", u"Net Fiyat"},
-    {u"KDV", u""},
-    {u"VERGITUTARI", u"Vergi Tutarı"},
-    {u"NETTUTAR", u"Net Tutar"},
-    {u"VEREN", u"Veren"},
-    {u"TESLIMEDILEN", u"Teslim Edilen"},
+    {u"NETBIRIMFIYAT", u"Net Fiyat"}, {u"KDV", u""},        {u"VERGITUTARI", u"Vergi Tutarı"},
+    {u"NETTUTAR", u"Net Tutar"},      {u"VEREN", u"Veren"}, {u"TESLIMEDILEN", u"Teslim Edilen"},
     {u"KALAN", u"Kalan Bakiye"},
 };
 const std::initializer_list<Tanim> urunAyrintilari = {
-    {u"KUR", u"Kur"},       {u"SAAT", u"Saat"},         {u"ACIKLAMA", u"Açıklama"},  {u"OEM1", nullptr},
-    {u"OEM2", nullptr},     {u"OEM3", nullptr},         {u"OEM4", nullptr},          {u"DIGERADI", nullptr},
-    {u"DPKOD", nullptr},    {u"MARKA", u"Marka"},       {u"MODEL", u"Model"},        {u"ANAGRUP", u"Ana Grup"},
+    {u"KUR", u"Kur"},          {u"SAAT", u"Saat"},   {u"ACIKLAMA", u"Açıklama"}, {u"OEM1", nullptr},
+    {u"OEM2", nullptr},        {u"OEM3", nullptr},   {u"OEM4", nullptr},         {u"DIGERADI", nullptr},
+    {u"DPKOD", nullptr},       {u"MARKA", u"Marka"}, {u"MODEL", u"Model"},       {u"ANAGRUP", u"Ana Grup"},
     {u"OZELKOD", u"Özel Kod"}, {u"PKOD", nullptr},
 };
 const std::initializer_list<Tanim> anahtarlar = {
-    {u"INDIRIMTUTAR", u"İndirim Tutar"}, {u"KURTL", nullptr},    {u"VERENIDNO", nullptr},
-    {u"TESLIMID", nullptr},              {u"KARGOID", nullptr},  {u"IDNO", nullptr},
-    {u"VERENSIRANO", nullptr},           {u"CARIKOD", u"Cari Kod"}, {u"CARIADI", u"Cari Adı"},
-    {u"STOK_STOKNO", nullptr},           {u"URETICIKODU", nullptr},
+    {u"INDIRIMTUTAR", u"İndirim Tutar"},
+    {u"KURTL", nullptr},
+    {u"VERENIDNO", nullptr},
+    {u"TESLIMID", nullptr},
+    {u"KARGOID", nullptr},
+    {u"IDNO", nullptr},
+    {u"VERENSIRANO", nullptr},
+    {u"CARIKOD", u"Cari Kod"},
+    {u"CARIADI", u"Cari Adı"},
+    {u"STOK_STOKNO", nullptr},
+    {u"URETICIKODU", nullptr},
 };
 
 } // namespace
@@ -186,31 +185,14 @@ QList<GridColumn> hareketler()
     liste << durumResmi();
     ekle(liste, {{u"TARIH", u"Tarih"}}, Yer::Secilebilir);
     ekle(liste, urunAyrintilari, Yer::Secilebilir);
-    ekle(liste,
-         {{u"ELDEKI", u"Eldeki"},
-          {u"SIRANO", nullptr},
-          {u"SIPARISNO", u"Sipariş No"},
-          {u"AKTAR", nullptr},
-          {u"STOKNO", nullptr},
-          {u"ILKFIYAT", u"İlk Fiyat"},
-          {u"INDIRIMORANI2", nullptr},
-          {u"INDIRIMORANI3", nullptr},
-          {u"INDIRIMTUTAR", u"İndirim Tutar"},
-          {u"KURTL", nullptr},
-          {u"VERENIDNO", nullptr},
-          {u"TESLIMID", nullptr},
-          {u"KARGOID", nullptr},
-          {u"IDNO", nullptr},
-          {u"VERENSIRANO", nullptr},
-          {u"CARIKOD", u"Cari Kod"},
-          {u"CARIADI", u"Cari Adı"},
-          {u"STOK_STOKNO", nullptr},
-          {u"URETICIKODU", nullptr},
-          {u"TESLIM", nullptr},
-          {u"KARGO", nullptr},
-          {u"STOKHAR_NO", nullptr},
-          {u"ALINANSIPARIS", nullptr},
-          {u"VERILENSIPARIS", nullptr}},
+    ekle(liste, {{u"ELDEKI", u"Eldeki"},      {u"SIRANO", nullptr},        {u"SIPARISNO", u"Sipariş No"},
+                 {u"AKTAR", nullptr},         {u"STOKNO", nullptr},        {u"ILKFIYAT", u"İlk Fiyat"},
+                 {u"INDIRIMORANI2", nullptr}, {u"INDIRIMORANI3", nullptr}, {u"INDIRIMTUTAR", u"İndirim Tutar"},
+                 {u"KURTL", nullptr},         {u"VERENIDNO", nullptr},     {u"TESLIMID", nullptr},
+                 {u"KARGOID", nullptr},       {u"IDNO", nullptr},          {u"VERENSIRANO", nullptr},
+                 {u"CARIKOD", u"Cari Kod"},   {u"CARIADI", u"Cari Adı"},   {u"STOK_STOKNO", nullptr},
+                 {u"URETICIKODU", nullptr},   {u"TESLIM", nullptr},        {u"KARGO", nullptr},
+                 {u"STOKHAR_NO", nullptr},    {u"ALINANSIPARIS", nullptr}, {u"VERILENSIPARIS", nullptr}},
          Yer::Gizli);
     return liste;
 }

@@ -15,12 +15,15 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *parent) : QDialog(parent)
     setObjectName(u"bakiyedegistir"_s);
     setWindowTitle(u"Bakiye Değiştir"_s);
     auto *form = new QFormLayout;
-    const std::pair<QString, QString> satirlar[9] = {
-        {u"Barkod:"_s, u"barkod"_s},           {u"Açıklama:"_s, u"adi"_s},
-        {u"Finish Kod:"_s, u"finishkod"_s},    {u"Marka:"_s, u"marka"_s},
-        {u"Model:"_s, u"model"_s},             {u"Alınan sipariş:"_s, u"alinansiparis"_s},
-        {u"Teslim Edilen:"_s, u"teslimedilen"_s}, {u"Elimizde:"_s, u"elimizde"_s},
-        {u"Eski bakiye:"_s, u"eskibakiye"_s}};
+    const std::pair<QString, QString> satirlar[9] = {{u"Barkod:"_s, u"barkod"_s},
+                                                     {u"Açıklama:"_s, u"adi"_s},
+                                                     {u"Finish Kod:"_s, u"finishkod"_s},
+                                                     {u"Marka:"_s, u"marka"_s},
+                                                     {u"Model:"_s, u"model"_s},
+                                                     {u"Alınan sipariş:"_s, u"alinansiparis"_s},
+                                                     {u"Teslim Edilen:"_s, u"teslimedilen"_s},
+                                                     {u"Elimizde:"_s, u"elimizde"_s},
+                                                     {u"Eski bakiye:"_s, u"eskibakiye"_s}};
     for (int i = 0; i < 9; ++i) {
         auto *baslik = new QLabel(satirlar[i].first, this);
         etiket[i] = new QLabel(this);

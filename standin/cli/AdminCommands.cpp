@@ -281,8 +281,8 @@ int orderState(const QStringList &args)
     parser.addOption({u"state"_s,
                       u"New state: 2 received, 3 approved, 4 seen, 5 partly prepared, 6 prepared, 7 shipped."_s,
                       u"n"_s});
-    parser.addOption({u"deliver"_s, u"Delivered quantity of a line (line number=quantity); may be repeated."_s,
-                      u"line=qty"_s});
+    parser.addOption(
+        {u"deliver"_s, u"Delivered quantity of a line (line number=quantity); may be repeated."_s, u"line=qty"_s});
     parser.addOption({u"note"_s, u"The note of the one who took the order."_s, u"text"_s});
     parser.addOption({u"seller-note"_s, u"The sales representative's note."_s, u"text"_s});
     int code = 0;

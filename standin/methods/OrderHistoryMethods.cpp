@@ -124,15 +124,16 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
     registry.add(u"BakiyelerVer2", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      const qint32 accountId = args.int32(u"carino");
                      CallerCheck::requireAccount(storage, accountId);
-                     return args.reply(RpcValue::table(OrderTables::lines(storage.orderHistory().openLines(accountId))));
+                     return args.reply(
+                         RpcValue::table(OrderTables::lines(storage.orderHistory().openLines(accountId))));
                  }));
 
     registry.add(u"TumSiparislerVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      const qint32 accountId = args.int32(u"carino");
                      const qint32 productId = args.int32(u"stokno");
                      CallerCheck::requireAccount(storage, accountId);
-                     return args.reply(
-                         RpcValue::table(OrderTables::lines(storage.orderHistory().productLines(accountId, productId))));
+                     return args.reply(RpcValue::table(
+                         OrderTables::lines(storage.orderHistory().productLines(accountId, productId))));
                  }));
 
     // The open balance of the line is given up.
@@ -150,9 +151,8 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      if (balance <= 0)
                          throw MethodError(u"Yeni bakiye sıfırdan büyük olmalı."_s);
                      const BalanceTarget target = balanceTarget(storage, args);
-                     answerChange(
-                         storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance), target,
-                         u"sipariş bakiyesi %1 oldu:"_s.arg(balance));
+                     answerChange(storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
+                                  target, u"sipariş bakiyesi %1 oldu:"_s.arg(balance));
                      return args.reply(RpcValue::int32(1));
                  }));
 

@@ -9,32 +9,29 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QList<FieldDef> orderFields = {
-    {u"CARINO"_s, FieldType::Int32, 0},       {u"IDNO"_s, FieldType::Int32, 0},
-    {u"TARIH"_s, FieldType::DateTime, 0},     {u"KUR"_s, FieldType::Text, 5},
-    {u"KURTL"_s, FieldType::Double, 0},       {u"VERENIDNO"_s, FieldType::Int32, 0},
-    {u"KARGO"_s, FieldType::Text, 50},        {u"TESLIM"_s, FieldType::Text, 50},
-    {u"VEREN"_s, FieldType::Text, 50},        {u"CARIKOD"_s, FieldType::Text, 25},
-    {u"CARIADI"_s, FieldType::Text, 100},     {u"VERGI"_s, FieldType::Double, 0},
-    {u"NETTUTAR"_s, FieldType::Double, 0},    {u"TUTAR"_s, FieldType::Double, 0},
-    {u"DURUM"_s, FieldType::Text, 100},       {u"KARGOADI"_s, FieldType::Text, 50},
+    {u"CARINO"_s, FieldType::Int32, 0},        {u"IDNO"_s, FieldType::Int32, 0},
+    {u"TARIH"_s, FieldType::DateTime, 0},      {u"KUR"_s, FieldType::Text, 5},
+    {u"KURTL"_s, FieldType::Double, 0},        {u"VERENIDNO"_s, FieldType::Int32, 0},
+    {u"KARGO"_s, FieldType::Text, 50},         {u"TESLIM"_s, FieldType::Text, 50},
+    {u"VEREN"_s, FieldType::Text, 50},         {u"CARIKOD"_s, FieldType::Text, 25},
+    {u"CARIADI"_s, FieldType::Text, 100},      {u"VERGI"_s, FieldType::Double, 0},
+    {u"NETTUTAR"_s, FieldType::Double, 0},     {u"TUTAR"_s, FieldType::Double, 0},
+    {u"DURUM"_s, FieldType::Text, 100},        {u"KARGOADI"_s, FieldType::Text, 50},
     {u"VERENINNOTU"_s, FieldType::Text, 2000}, {u"ALANNOTU"_s, FieldType::Text, 2000},
 };
 
 const QList<FieldDef> receivedFields = {
-    {u"SATICIADI"_s, FieldType::Text, 50}, {u"IDNO"_s, FieldType::Double, 0},
-    {u"CARINO"_s, FieldType::Int32, 0},    {u"TARIH"_s, FieldType::DateTime, 0},
-    {u"KUR"_s, FieldType::Text, 5},        {u"KURTL"_s, FieldType::Double, 0},
-    {u"VERENIDNO"_s, FieldType::Int32, 0}, {u"KARGO"_s, FieldType::Text, 50},
-    {u"TESLIM"_s, FieldType::Text, 50},    {u"VEREN"_s, FieldType::Text, 50},
-    {u"CARIKOD"_s, FieldType::Text, 25},   {u"CARIADI"_s, FieldType::Text, 100},
-    {u"DURUM"_s, FieldType::Text, 100},    {u"KARGOADI"_s, FieldType::Text, 50},
-    {u"VERGI"_s, FieldType::Double, 0},    {u"NETTUTAR"_s, FieldType::Double, 0},
-    {u"TUTAR"_s, FieldType::Double, 0},
+    {u"SATICIADI"_s, FieldType::Text, 50}, {u"IDNO"_s, FieldType::Double, 0},    {u"CARINO"_s, FieldType::Int32, 0},
+    {u"TARIH"_s, FieldType::DateTime, 0},  {u"KUR"_s, FieldType::Text, 5},       {u"KURTL"_s, FieldType::Double, 0},
+    {u"VERENIDNO"_s, FieldType::Int32, 0}, {u"KARGO"_s, FieldType::Text, 50},    {u"TESLIM"_s, FieldType::Text, 50},
+    {u"VEREN"_s, FieldType::Text, 50},     {u"CARIKOD"_s, FieldType::Text, 25},  {u"CARIADI"_s, FieldType::Text, 100},
+    {u"DURUM"_s, FieldType::Text, 100},    {u"KARGOADI"_s, FieldType::Text, 50}, {u"VERGI"_s, FieldType::Double, 0},
+    {u"NETTUTAR"_s, FieldType::Double, 0}, {u"TUTAR"_s, FieldType::Double, 0},
 };
 
 const QList<FieldDef> soldFields = {
-    {u"BARKOD"_s, FieldType::Text, 50},    {u"KOD"_s, FieldType::Text, 50},      {u"ADI"_s, FieldType::Text, 100},
-    {u"DEPARTMAN"_s, FieldType::Text, 50}, {u"MIKTAR"_s, FieldType::Double, 0},  {u"NETTUTAR"_s, FieldType::Double, 0},
+    {u"BARKOD"_s, FieldType::Text, 50},    {u"KOD"_s, FieldType::Text, 50},     {u"ADI"_s, FieldType::Text, 100},
+    {u"DEPARTMAN"_s, FieldType::Text, 50}, {u"MIKTAR"_s, FieldType::Double, 0}, {u"NETTUTAR"_s, FieldType::Double, 0},
     {u"TLVERGI"_s, FieldType::Double, 0},  {u"TUTAR"_s, FieldType::Double, 0},
 };
 
@@ -209,8 +206,8 @@ QByteArray OrderTables::soldProducts(const QList<SoldProduct> &products)
 {
     TableWriter writer(soldFields);
     for (const SoldProduct &p : products) {
-        writer.addRow({p.barcode, p.code, p.name, p.department, p.quantity, p.net, p.vat,
-                       Pricing::round2(p.net + p.vat)});
+        writer.addRow(
+            {p.barcode, p.code, p.name, p.department, p.quantity, p.net, p.vat, Pricing::round2(p.net + p.vat)});
     }
     return writer.finish();
 }

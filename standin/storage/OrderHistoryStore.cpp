@@ -203,8 +203,9 @@ QList<OrderLineRow> OrderHistoryStore::productLines(int accountId, int productId
 {
     if (productId == 0)
         return selectLines(u"WHERE o.account_id = ? ORDER BY o.created_at DESC, o.id DESC, l.line_no"_s, {accountId});
-    return selectLines(u"WHERE o.account_id = ? AND l.product_id = ? ORDER BY o.created_at DESC, o.id DESC, l.line_no"_s,
-                       {accountId, productId});
+    return selectLines(
+        u"WHERE o.account_id = ? AND l.product_id = ? ORDER BY o.created_at DESC, o.id DESC, l.line_no"_s,
+        {accountId, productId});
 }
 
 std::optional<OrderLineRow> OrderHistoryStore::line(int lineId) const

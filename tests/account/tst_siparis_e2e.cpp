@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(kargo, sepetSayfasi.kargocombo()->itemText(1));
 
         // 4. The distributor delivers 2 of the first line.
-        QVERIFY2(sunucuIslemi.admin({u"order-state"_s, u"--order"_s, QString::number(siparisNo), u"--state"_s,
-                                     u"5"_s, u"--deliver"_s, u"1=2"_s, u"--note"_s, u"İlk kısım yolda"_s}),
+        QVERIFY2(sunucuIslemi.admin({u"order-state"_s, u"--order"_s, QString::number(siparisNo), u"--state"_s, u"5"_s,
+                                     u"--deliver"_s, u"1=2"_s, u"--note"_s, u"İlk kısım yolda"_s}),
                  qPrintable(sunucuIslemi.error()));
 
         // 5. The open balances: 3 of the first line, 3 of the second.

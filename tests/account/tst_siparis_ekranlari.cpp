@@ -129,9 +129,15 @@ private slots:
             satirSayisi = p->sepet().rowCount();
             beklenen = SiparisToplami::hesapla(p->sepet());
             SiparisDipPaneli *panel = p->panel();
-            etiketler = {p->windowTitle(),          panel->sipdurun()->text(),   panel->teslimcinsi()->text(),
-                         panel->kargocinsi()->text(), panel->kargo()->text(),     panel->veren()->text(),
-                         panel->sizin()->toPlainText(), panel->aratoplaml()->text(), panel->nettutarl()->text(),
+            etiketler = {p->windowTitle(),
+                         panel->sipdurun()->text(),
+                         panel->teslimcinsi()->text(),
+                         panel->kargocinsi()->text(),
+                         panel->kargo()->text(),
+                         panel->veren()->text(),
+                         panel->sizin()->toPlainText(),
+                         panel->aratoplaml()->text(),
+                         panel->nettutarl()->text(),
                          panel->geneltoplaml()->text()};
             bizim = panel->bizim()->toPlainText();
             QTimer::singleShot(0, p, &QDialog::accept);
@@ -141,9 +147,10 @@ private slots:
         QCOMPARE(acilan, 1);
         QCOMPARE(satirSayisi, 2);
         QCOMPARE(beklenen.toplam, 2 * 300.0 + 4 * 99.99);
-        QCOMPARE(etiketler, (QStringList{u"Sipariş Ayrıntısı"_s, u"Onaylandı"_s, u"Kargo ile Gönderim"_s,
-                                         u"Alıcı Ödemeli"_s, u"Yurtiçi Kargo"_s, u"TESTUSER"_s, u"Kapıya bırakın"_s,
-                                         ParaYaz(beklenen.toplam), ParaYaz(beklenen.net), IkiHaneliYaz(beklenen.genel)}));
+        QCOMPARE(etiketler,
+                 (QStringList{u"Sipariş Ayrıntısı"_s, u"Onaylandı"_s, u"Kargo ile Gönderim"_s, u"Alıcı Ödemeli"_s,
+                              u"Yurtiçi Kargo"_s, u"TESTUSER"_s, u"Kapıya bırakın"_s, ParaYaz(beklenen.toplam),
+                              ParaYaz(beklenen.net), IkiHaneliYaz(beklenen.genel)}));
         QCOMPARE(bizim, u"Onay verildi\n----------------------\nSatıcı Notu:\nSalı sevk edilir"_s);
     }
 
@@ -197,8 +204,8 @@ private slots:
         QCOMPARE(eskiBakiye, u"5"_s);
         QCOMPARE(acikBakiye(f, satirlar.at(0).id), 3.0);
         QCOMPARE(tablo.value(satiriBul(tablo, u"STOKHAR_NO"_s, satirlar.at(0).id), u"KALAN"_s).toDouble(), 3.0);
-        QCOMPARE(f.messages(), (QStringList{u"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"_s,
-                                            u"Bakiye Değiştirildi !"_s}));
+        QCOMPARE(f.messages(),
+                 (QStringList{u"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"_s, u"Bakiye Değiştirildi !"_s}));
         QCOMPARE(f.presenter().requests().at(0).focused, MesajDugmesi::Evet);
 
         // A "No" to the delete question sends nothing.
@@ -267,8 +274,9 @@ private slots:
     void priceChangeForARepresentative()
     {
         SiparisFixture f;
-        f.server().exec(u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
-                        "representative_id, account_id) VALUES ('TEST-MACHINE-2', 'TESTTEMSILCI', 'T', 1, 2, 5, NULL, 1)"_s);
+        f.server().exec(
+            u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
+            "representative_id, account_id) VALUES ('TEST-MACHINE-2', 'TESTTEMSILCI', 'T', 1, 2, 5, NULL, 1)"_s);
         const int siparis = f.placeOrder({{900001, 2}});
         const int satirNo = f.server().storage().orderHistory().lines(StandinFixture::account, siparis).first().id;
         f.start(u"TEST-MACHINE-2"_s);
@@ -372,7 +380,8 @@ private slots:
         QVERIFY(oncekiler.SiparisSatirlariGetir(satirlar, siparis));
 
         // "Vazgeç" adds nothing.
-        answerNextModal<TekrarSiparisOnay>([](TekrarSiparisOnay *d) { QTest::mouseClick(d->vazgec(), Qt::LeftButton); });
+        answerNextModal<TekrarSiparisOnay>(
+            [](TekrarSiparisOnay *d) { QTest::mouseClick(d->vazgec(), Qt::LeftButton); });
         f.siparisler().TekrarSiparisVer(satirlar);
         QCOMPARE(f.server().storage().basket().lines(StandinFixture::account).size(), 0);
 

@@ -22,7 +22,9 @@ const QLocale turkce(QLocale::Turkish, QLocale::Turkey);
 // An order's lines with TUTAR, INDIRIMTUTAR and KDV; a null cell where the amount is missing.
 void satirlar(MemoryTable &t, const QList<QVariantList> &degerler)
 {
-    t.create({{u"TUTAR"_s, FieldType::Double, 0}, {u"INDIRIMTUTAR"_s, FieldType::Double, 0}, {u"KDV"_s, FieldType::Int32, 0}});
+    t.create({{u"TUTAR"_s, FieldType::Double, 0},
+              {u"INDIRIMTUTAR"_s, FieldType::Double, 0},
+              {u"KDV"_s, FieldType::Int32, 0}});
     for (const QVariantList &satir : degerler)
         t.appendRow(satir);
 }
@@ -69,14 +71,15 @@ private slots:
         QTest::addColumn<QString>("genel");
         QTest::newRow("no lines") << QList<QVariantList>{} << u"0,00"_s << u"0,00"_s << u"0,00"_s << u"0,00"_s
                                   << u"00,00"_s;
-        QTest::newRow("one line") << QList<QVariantList>{{100.0, 10.0, 20}} << u"100,00"_s << u"10,00"_s
-                                  << u"90,00"_s << u"16,20"_s << u"106,20"_s;
+        QTest::newRow("one line") << QList<QVariantList>{{100.0, 10.0, 20}} << u"100,00"_s << u"10,00"_s << u"90,00"_s
+                                  << u"16,20"_s << u"106,20"_s;
         // The lines' own 8 % does not count: VAT is 18 % of the net.
-        QTest::newRow("lines at 8 %") << QList<QVariantList>{{50.0, 0.0, 8}, {50.0, 0.0, 8}} << u"100,00"_s
-                                      << u"0,00"_s << u"100,00"_s << u"18,00"_s << u"118,00"_s;
+        QTest::newRow("lines at 8 %") << QList<QVariantList>{{50.0, 0.0, 8}, {50.0, 0.0, 8}} << u"100,00"_s << u"0,00"_s
+                                      << u"100,00"_s << u"18,00"_s << u"118,00"_s;
         // Rounded after every line: 0.005 + 0.005 + 0.005 gives 0.03, not 0.02.
-        QTest::newRow("rounded as it grows") << QList<QVariantList>{{0.005, 0.0, 20}, {0.005, 0.0, 20}, {0.005, 0.0, 20}}
-                                             << u"0,03"_s << u"0,00"_s << u"0,03"_s << u"0,01"_s << u"00,04"_s;
+        QTest::newRow("rounded as it grows")
+            << QList<QVariantList>{{0.005, 0.0, 20}, {0.005, 0.0, 20}, {0.005, 0.0, 20}} << u"0,03"_s << u"0,00"_s
+            << u"0,03"_s << u"0,01"_s << u"00,04"_s;
         QTest::newRow("empty amounts count 0") << QList<QVariantList>{{QVariant(), QVariant(), 20}, {10.0, 1.0, 20}}
                                                << u"10,00"_s << u"1,00"_s << u"9,00"_s << u"1,62"_s << u"10,62"_s;
         QTest::newRow("thousands") << QList<QVariantList>{{12345.67, 345.67, 20}} << u"12.345,67"_s << u"345,67"_s
@@ -106,8 +109,8 @@ private slots:
         QTest::newRow("blank seller note") << u"Onaylandı"_s << u"   "_s << true << u"Onaylandı"_s;
         QTest::newRow("seller note") << u"Onaylandı"_s << u" Salı sevk "_s << true
                                      << u"Onaylandı\n----------------------\nSatıcı Notu:\n Salı sevk "_s;
-        QTest::newRow("seller note without ours") << QString() << u"Salı"_s << true
-                                                  << u"----------------------\nSatıcı Notu:\nSalı"_s;
+        QTest::newRow("seller note without ours")
+            << QString() << u"Salı"_s << true << u"----------------------\nSatıcı Notu:\nSalı"_s;
         QTest::newRow("balances leave it out") << u"Onaylandı"_s << u"Salı"_s << false << u"Onaylandı"_s;
     }
 
@@ -194,13 +197,13 @@ private slots:
     {
         QTest::addColumn<QList<GridColumn>>("kolonlar");
         QTest::addColumn<QStringList>("gorunur");
-        QTest::newRow("previous orders")
-            << SiparisKolonlari::onceki()
-            << QStringList{u"IDNO"_s,  u"TARIH"_s,    u"KARGO"_s,    u"TESLIM"_s,      u"VEREN"_s,   u"VERGI"_s,
-                           u"NETTUTAR"_s, u"TUTAR"_s, u"DURUM"_s, u"KARGOADI"_s, u"VERENINNOTU"_s, u"ALANNOTU"_s};
-        const QStringList satirBasi = {u"VERILISTARIHI"_s, u"BARKOD"_s,   u"FINISHKOD"_s,   u"OEMNO"_s,
-                                       u"STOKADI"_s,       u"MIKTAR"_s,   u"BIRIMFIYAT"_s,  u"TUTAR"_s};
-        const QStringList satirSonu = {u"NETBIRIMFIYAT"_s, u"KDV"_s,   u"VERGITUTARI"_s, u"NETTUTAR"_s,
+        QTest::newRow("previous orders") << SiparisKolonlari::onceki()
+                                         << QStringList{u"IDNO"_s,  u"TARIH"_s,    u"KARGO"_s,       u"TESLIM"_s,
+                                                        u"VEREN"_s, u"VERGI"_s,    u"NETTUTAR"_s,    u"TUTAR"_s,
+                                                        u"DURUM"_s, u"KARGOADI"_s, u"VERENINNOTU"_s, u"ALANNOTU"_s};
+        const QStringList satirBasi = {u"VERILISTARIHI"_s, u"BARKOD"_s, u"FINISHKOD"_s,  u"OEMNO"_s,
+                                       u"STOKADI"_s,       u"MIKTAR"_s, u"BIRIMFIYAT"_s, u"TUTAR"_s};
+        const QStringList satirSonu = {u"NETBIRIMFIYAT"_s, u"KDV"_s,          u"VERGITUTARI"_s, u"NETTUTAR"_s,
                                        u"VEREN"_s,         u"TESLIMEDILEN"_s, u"KALAN"_s};
         QTest::newRow("order lines") << SiparisKolonlari::siparisSatirlari()
                                      << satirBasi + QStringList{u"INDIRIMYAZI"_s} + satirSonu;

@@ -61,14 +61,14 @@ int TestStandinOrders::placeOrder(const QList<std::pair<int, double>> &lines, co
         m_fixture->call(u"SepetEkle2"_s,
                         {StandinFixture::record(session), RpcValue::int32(session.CARINO()), RpcValue::int32(product),
                          RpcValue::fromText(u"KOD"_s), RpcValue::fromText(u"AD"_s), RpcValue::fromDouble(quantity),
-                         RpcValue::fromDouble(20), RpcValue::fromDouble(1), RpcValue::fromDouble(0),
-                         RpcValue::int32(1), RpcValue::int32(0), RpcValue::fromDouble(0), RpcValue::fromDouble(0),
-                         RpcValue::fromDouble(0), RpcValue::null()});
+                         RpcValue::fromDouble(20), RpcValue::fromDouble(1), RpcValue::fromDouble(0), RpcValue::int32(1),
+                         RpcValue::int32(0), RpcValue::fromDouble(0), RpcValue::fromDouble(0), RpcValue::fromDouble(0),
+                         RpcValue::null()});
     }
-    const QList<RpcValue> sent = m_fixture->call(
-        u"SiparisKaydet"_s, {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
-                             RpcValue::int32(2), RpcValue::int32(1), RpcValue::fromText(note),
-                             RpcValue::int32(session.Sirano()), RpcValue::int32(1), RpcValue::null()});
+    const QList<RpcValue> sent =
+        m_fixture->call(u"SiparisKaydet"_s, {StandinFixture::record(session), RpcValue::int32(StandinFixture::account),
+                                             RpcValue::int32(2), RpcValue::int32(1), RpcValue::fromText(note),
+                                             RpcValue::int32(session.Sirano()), RpcValue::int32(1), RpcValue::null()});
     if (sent.at(7).number != 1)
         return 0;
     Sql last(m_fixture->storage().database().connection(), u"SELECT MAX(id) FROM orders WHERE account_id = ?"_s);
@@ -81,11 +81,12 @@ QList<QVariantMap> TestStandinOrders::rows(const QString &method, const QList<Rp
     return StandinFixture::rows(m_fixture->call(method, args).last());
 }
 
-QList<RpcValue> TestStandinOrders::balanceArgs(const TSonucBilgisi &session, int productId, int lineId,
-                                               double quantity, double balance) const
+QList<RpcValue> TestStandinOrders::balanceArgs(const TSonucBilgisi &session, int productId, int lineId, double quantity,
+                                               double balance) const
 {
-    return {StandinFixture::record(session), RpcValue::int32(productId), RpcValue::int32(lineId),
-            RpcValue::int32(lineId),         RpcValue::fromDouble(quantity), RpcValue::fromDouble(balance),
+    return {StandinFixture::record(session), RpcValue::int32(productId),
+            RpcValue::int32(lineId),         RpcValue::int32(lineId),
+            RpcValue::fromDouble(quantity),  RpcValue::fromDouble(balance),
             RpcValue::fromText(u"KOD"_s),    RpcValue::null()};
 }
 
@@ -167,22 +168,21 @@ void TestStandinOrders::listsHaveTheirColumns_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("columns");
-    const QStringList lineColumns = {u"VERILISTARIHI"_s, u"BARKOD"_s,       u"FINISHKOD"_s,   u"OEMNO"_s,
-                                     u"STOKADI"_s,       u"MIKTAR"_s,       u"BIRIMFIYAT"_s,  u"TUTAR"_s,
-                                     u"INDIRIMYAZI"_s,   u"NETBIRIMFIYAT"_s, u"KDV"_s,        u"VERGITUTARI"_s,
-                                     u"NETTUTAR"_s,      u"VEREN"_s,        u"TESLIMEDILEN"_s, u"KALAN"_s,
-                                     u"DURUM"_s,         u"IDNO"_s,         u"STOK_STOKNO"_s, u"SIRANO"_s,
-                                     u"STOKHAR_NO"_s,    u"ELDEKI"_s,       u"ILKFIYAT"_s,    u"ALINANSIPARIS"_s,
-                                     u"VERILENSIPARIS"_s, u"INDIRIMTUTAR"_s, u"INDIRIMORANI1"_s, u"ACIKLAMA"_s,
-                                     u"MARKA"_s,         u"MODEL"_s};
+    const QStringList lineColumns = {
+        u"VERILISTARIHI"_s, u"BARKOD"_s,        u"FINISHKOD"_s, u"OEMNO"_s,         u"STOKADI"_s,
+        u"MIKTAR"_s,        u"BIRIMFIYAT"_s,    u"TUTAR"_s,     u"INDIRIMYAZI"_s,   u"NETBIRIMFIYAT"_s,
+        u"KDV"_s,           u"VERGITUTARI"_s,   u"NETTUTAR"_s,  u"VEREN"_s,         u"TESLIMEDILEN"_s,
+        u"KALAN"_s,         u"DURUM"_s,         u"IDNO"_s,      u"STOK_STOKNO"_s,   u"SIRANO"_s,
+        u"STOKHAR_NO"_s,    u"ELDEKI"_s,        u"ILKFIYAT"_s,  u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s,
+        u"INDIRIMTUTAR"_s,  u"INDIRIMORANI1"_s, u"ACIKLAMA"_s,  u"MARKA"_s,         u"MODEL"_s};
     QTest::newRow("SiparisAyrintisi2") << u"SiparisAyrintisi2"_s << lineColumns;
     QTest::newRow("BakiyelerVer2") << u"BakiyelerVer2"_s << lineColumns;
     QTest::newRow("TumSiparislerVer") << u"TumSiparislerVer"_s << lineColumns;
     QTest::newRow("OncekiSiparisler") << u"OncekiSiparisler"_s
-                                      << QStringList{u"CARINO"_s,   u"IDNO"_s,     u"TARIH"_s,    u"KUR"_s,
-                                                     u"KURTL"_s,    u"VERENIDNO"_s, u"KARGO"_s,   u"TESLIM"_s,
-                                                     u"VEREN"_s,    u"CARIKOD"_s,  u"CARIADI"_s,  u"VERGI"_s,
-                                                     u"NETTUTAR"_s, u"TUTAR"_s,    u"DURUM"_s,    u"KARGOADI"_s,
+                                      << QStringList{u"CARINO"_s,      u"IDNO"_s,      u"TARIH"_s,   u"KUR"_s,
+                                                     u"KURTL"_s,       u"VERENIDNO"_s, u"KARGO"_s,   u"TESLIM"_s,
+                                                     u"VEREN"_s,       u"CARIKOD"_s,   u"CARIADI"_s, u"VERGI"_s,
+                                                     u"NETTUTAR"_s,    u"TUTAR"_s,     u"DURUM"_s,   u"KARGOADI"_s,
                                                      u"VERENINNOTU"_s, u"ALANNOTU"_s};
 }
 
@@ -193,7 +193,8 @@ void TestStandinOrders::listsHaveTheirColumns()
     const int orderId = placeOrder({{900001, 1}});
     QList<RpcValue> args;
     if (method == u"SiparisAyrintisi2"_s || method == u"TumSiparislerVer"_s)
-        args = {RpcValue::int32(StandinFixture::account), RpcValue::int32(method == u"TumSiparislerVer"_s ? 0 : orderId),
+        args = {RpcValue::int32(StandinFixture::account),
+                RpcValue::int32(method == u"TumSiparislerVer"_s ? 0 : orderId),
                 {}};
     else
         args = {RpcValue::int32(StandinFixture::account), {}};
@@ -232,8 +233,7 @@ void TestStandinOrders::balanceChangeAccepted()
     m_fixture->storage().orderHistory().changeState({orderId, 5, {{1, 4}}, {}, {}});
     const OrderLineRow line = m_fixture->storage().orderHistory().lines(StandinFixture::account, orderId).first();
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
-    const QList<RpcValue> answer =
-        m_fixture->call(u"BakiyeDegistir"_s, balanceArgs(session, 900001, line.id, 2, 2));
+    const QList<RpcValue> answer = m_fixture->call(u"BakiyeDegistir"_s, balanceArgs(session, 900001, line.id, 2, 2));
     QCOMPARE(answer.last().number, 1);
     QCOMPARE(m_fixture->storage().orderHistory().line(line.id)->open(), 2.0);
     // What was given up may be taken back, up to what was ordered and not delivered.
@@ -252,11 +252,12 @@ void TestStandinOrders::balanceChangeRefused_data()
     QTest::addColumn<double>("balance");
     QTest::addColumn<QString>("message");
     QTest::newRow("more than ordered") << StandinFixture::customerMachine << int(StandinFixture::account) << 900001
-                                       << 11.0 << u"Yeni bakiye, siparişin teslim edilmemiş miktarından büyük olamaz."_s;
+                                       << 11.0
+                                       << u"Yeni bakiye, siparişin teslim edilmemiş miktarından büyük olamaz."_s;
     QTest::newRow("zero") << StandinFixture::customerMachine << int(StandinFixture::account) << 900001 << 0.0
                           << u"Yeni bakiye sıfırdan büyük olmalı."_s;
-    QTest::newRow("another product") << StandinFixture::customerMachine << int(StandinFixture::account) << 900002
-                                     << 1.0 << u"Sipariş satırı bu ürüne ait değil: 900002"_s;
+    QTest::newRow("another product") << StandinFixture::customerMachine << int(StandinFixture::account) << 900002 << 1.0
+                                     << u"Sipariş satırı bu ürüne ait değil: 900002"_s;
     QTest::newRow("another account's user")
         << StandinFixture::typeFourMachine + u"B"_s << int(StandinFixture::typeFourAccount) << 900001 << 1.0
         << u"Bu sipariş satırı sizin cari hesabınıza ait değil."_s;
@@ -289,17 +290,16 @@ void TestStandinOrders::balanceDeleted()
     const int orderId = placeOrder({{900001, 3}, {900003, 2}});
     const QList<OrderLineRow> lines = m_fixture->storage().orderHistory().lines(StandinFixture::account, orderId);
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
-    QCOMPARE(m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2)).last().number,
-             1);
+    QCOMPARE(m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2)).last().number, 1);
     QList<int> open;
     for (const QVariantMap &line : rows(u"BakiyelerVer2"_s, {RpcValue::int32(StandinFixture::account), {}}))
         if (line.value(u"IDNO"_s).toInt() == orderId)
             open.append(line.value(u"STOK_STOKNO"_s).toInt());
     QCOMPARE(open, QList<int>{900001});
     // The order still lists the line as ordered.
-    QCOMPARE(rows(u"SiparisAyrintisi2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::int32(orderId), {}})
-                 .size(),
-             2);
+    QCOMPARE(
+        rows(u"SiparisAyrintisi2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::int32(orderId), {}}).size(),
+        2);
     try {
         m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2));
         QFAIL("a balance already given up was deleted again");
