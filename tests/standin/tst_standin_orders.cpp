@@ -30,6 +30,8 @@ private slots:
     void previousOrdersShowTheSentOrder();
     void orderLinesAndFooter();
     void footerOfAnUnknownOrderIsNull();
+    void footerStateText_data();
+    void footerStateText();
     void listsHaveTheirColumns_data();
     void listsHaveTheirColumns();
     void stateChangeAndDeliveries();
@@ -162,6 +164,36 @@ void TestStandinOrders::footerOfAnUnknownOrderIsNull()
     const QList<RpcValue> footer =
         m_fixture->call(u"SiparisAytintisiDip"_s, {RpcValue::int32(0), RpcValue::int32(987654), {}});
     QCOMPARE(footer.last().kind, RpcValue::Kind::Null);
+}
+
+void TestStandinOrders::footerStateText_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2") << 2 << u"Alındı"_s;
+    QTest::newRow("3") << 3 << u"Onaylandı"_s;
+    QTest::newRow("4") << 4 << u"Görüldü"_s;
+    QTest::newRow("5") << 5 << u"Parçalı Hazırlandı"_s;
+    QTest::newRow("6") << 6 << u"Hazırlandı"_s;
+    QTest::newRow("7") << 7 << u"Sevk Edildi"_s;
+}
+
+void TestStandinOrders::footerStateText()
+{
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    const int orderId = placeOrder({{900001, 1}});
+    QCOMPARE(m_fixture->storage().orderHistory().changeState({orderId, state, {}, {}, {}}),
+             OrderHistoryStore::StateOutcome::Done);
+    const QList<RpcValue> footer =
+        m_fixture->call(u"SiparisAytintisiDip"_s, {RpcValue::int32(0), RpcValue::int32(orderId), {}});
+    QString error;
+    const std::unique_ptr<TSiparisDipAyrinti> record =
+        RecordJson::unmarshal<TSiparisDipAyrinti>(footer.last().bytes, &error);
+    QVERIFY2(record, qPrintable(error));
+    QCOMPARE(record->Durumu(), text);
+    const QList<QVariantMap> orders = rows(u"OncekiSiparisler"_s, {RpcValue::int32(StandinFixture::account), {}});
+    QCOMPARE(orders.first().value(u"DURUM"_s).toString(), text);
 }
 
 void TestStandinOrders::listsHaveTheirColumns_data()
