@@ -77,6 +77,11 @@ const std::initializer_list<Tanim> satirSonlari = {
     {u"NETTUTAR", u"Net Tutar"},      {u"VEREN", u"Veren"}, {u"TESLIMEDILEN", u"Teslim Edilen"},
     {u"KALAN", u"Kalan Bakiye"},
 };
+// Offered in the chooser of the order lines and the balances.
+const std::initializer_list<Tanim> tarihVeOranlar = {
+    {u"TARIH", u"Tarih"},        {u"INDIRIMORANI1", u"İn.Oranı%"}, {u"INDIRIMORANI2", nullptr},
+    {u"INDIRIMORANI3", nullptr}, {u"INDIRIMORANI4", nullptr},
+};
 const std::initializer_list<Tanim> urunAyrintilari = {
     {u"KUR", u"Kur"},          {u"SAAT", u"Saat"},   {u"ACIKLAMA", u"Açıklama"}, {u"OEM1", nullptr},
     {u"OEM2", nullptr},        {u"OEM3", nullptr},   {u"OEM4", nullptr},         {u"DIGERADI", nullptr},
@@ -124,13 +129,7 @@ QList<GridColumn> siparisSatirlari()
     liste << kolon({u"INDIRIMYAZI", u"İn.Oranı%", 2}, Yer::Gorunur);
     ekle(liste, satirSonlari, Yer::Gorunur);
     liste << kolon({u"SIPARISNO", u"Sipariş No", 0}, Yer::Secilebilir);
-    ekle(liste,
-         {{u"TARIH", u"Tarih"},
-          {u"INDIRIMORANI1", u"İn.Oranı%"},
-          {u"INDIRIMORANI2", nullptr},
-          {u"INDIRIMORANI3", nullptr},
-          {u"INDIRIMORANI4", nullptr}},
-         Yer::Secilebilir);
+    ekle(liste, tarihVeOranlar, Yer::Secilebilir);
     ekle(liste, urunAyrintilari, Yer::Secilebilir);
     ekle(liste,
          {{u"SIRANO", nullptr, 0},
@@ -151,13 +150,7 @@ QList<GridColumn> bakiyeler()
     liste << kolon({u"INDIRIMYAZI", u"İn.Oranı%", 2}, Yer::Gorunur);
     ekle(liste, satirSonlari, Yer::Gorunur);
     liste << durumResmi();
-    ekle(liste,
-         {{u"TARIH", u"Tarih"},
-          {u"INDIRIMORANI1", u"İn.Oranı%"},
-          {u"INDIRIMORANI2", nullptr},
-          {u"INDIRIMORANI3", nullptr},
-          {u"INDIRIMORANI4", nullptr}},
-         Yer::Secilebilir);
+    ekle(liste, tarihVeOranlar, Yer::Secilebilir);
     ekle(liste, urunAyrintilari, Yer::Secilebilir);
     ekle(liste,
          {{u"ILKFIYAT", u"İlk Fiyat"},
