@@ -46,7 +46,16 @@ OncekiSiparisler::OncekiSiparisler(const ScreenContext &ekran, QWidget *sayfa, Q
     });
 }
 
-OncekiSiparisler::~OncekiSiparisler() = default;
+OncekiSiparisler::~OncekiSiparisler()
+{
+    if (oncekiGrid)
+        oncekiGrid->detach();
+}
+
+DataGrid &OncekiSiparisler::grid() const
+{
+    return *oncekiGrid;
+}
 
 void OncekiSiparisler::menuKur()
 {

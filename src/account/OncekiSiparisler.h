@@ -3,6 +3,7 @@
 #include "shell/ScreenContext.h"
 
 #include <QObject>
+#include <QPointer>
 
 class DataGrid;
 class MemoryTable;
@@ -25,7 +26,7 @@ public:
     ~OncekiSiparisler() override;
 
     MemoryTable &ONCEKILER() const { return *tablo; }
-    DataGrid &grid() const { return *oncekiGrid; }
+    DataGrid &grid() const;
     QMenu *poponceki() const { return menu; }
     QAction *siparisiIncele() const { return inceleEylemi; }
     QAction *siparisBakiyeleri() const { return bakiyelerEylemi; }
@@ -58,7 +59,8 @@ private:
     int odakliSiparis() const;
 
     ScreenContext ekran;
-    DataGrid *oncekiGrid;
+    // The page may go first when the main window is torn down.
+    QPointer<DataGrid> oncekiGrid;
     MemoryTable *tablo;
     QMenu *menu = nullptr;
     QAction *inceleEylemi = nullptr;
