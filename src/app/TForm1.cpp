@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "account/Siparisler.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
 #include "server/WebAdresleri.h"
@@ -85,6 +86,9 @@ void TForm1::ekranlariKur()
 
     sepetIslem = new Sepet(ekran, sayfaAlani->sayfa(Sayfa::Sepet), this);
     katalogIslem = new Katalog(ekran, *sepetIslem, this);
+    siparisIslem = new Siparisler(ekran, *sepetIslem, this);
+    siparisIslem->stokMenusunuBagla(katalogIslem->stokListesi());
+    connect(genelMenu->R1(), &QAction::triggered, siparisIslem, &Siparisler::RaporlarAc);
 }
 
 void TForm1::AnaBilgiAl()

@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class SearchBar;
 class Sepet;
+class Siparisler;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
 // record and the server connection that every screen borrows, and builds the screens after the
@@ -46,6 +47,8 @@ public:
     Sepet *sepetIslemleri() const { return sepetIslem; }
     // The stock list with the search, the new and campaign product pages.
     Katalog *katalog() const { return katalogIslem; }
+    // Previous orders, open balances, order movements and reports.
+    Siparisler *siparisler() const { return siparisIslem; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
@@ -84,4 +87,5 @@ private:
     QLabel *altBant = nullptr;
     Sepet *sepetIslem = nullptr;
     Katalog *katalogIslem = nullptr;
+    Siparisler *siparisIslem = nullptr;
 };

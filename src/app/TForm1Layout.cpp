@@ -1,11 +1,11 @@
 // Building the main window's controls, top to bottom.
 #include "app/TForm1.h"
 
-#include "app/StatusLegend.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "shell/StatusLegend.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -99,12 +99,7 @@ QFont yaziTipi(const QString &aile, int piksel, bool kalin = false)
 
 void ortakGorunum(DataGrid &grid, const QFont &veriYazisi, const QColor &cift, const QColor &tek)
 {
-    grid.setHeaderLook(BaslikRengi, Qt::white, yaziTipi(u"Arial"_s, 13, true), GenisSatir);
-    grid.setRowColours(cift, tek, SeciliSatir, Qt::black);
-    grid.setIndicator(GostergeGenisligi, Gosterge);
-    grid.setRowHeight(GenisSatir);
-    grid.setWordWrap(true);
-    grid.view()->setFont(veriYazisi);
+    KatalogGridleri::listeGorunumu(grid, veriYazisi, cift, tek);
     grid.setFooterCount(u"OEM1"_s);
 }
 
@@ -116,6 +111,21 @@ double sayi(const MemoryTable &tablo, int satir, const QString &alan)
 } // namespace
 
 namespace KatalogGridleri {
+
+void listeGorunumu(DataGrid &grid, const QFont &veriYazisi, const QColor &cift, const QColor &tek)
+{
+    grid.setHeaderLook(BaslikRengi, Qt::white, yaziTipi(u"Arial"_s, 13, true), GenisSatir);
+    grid.setRowColours(cift, tek, SeciliSatir, Qt::black);
+    grid.setIndicator(GostergeGenisligi, Gosterge);
+    grid.setRowHeight(GenisSatir);
+    grid.setWordWrap(true);
+    grid.view()->setFont(veriYazisi);
+}
+
+QColor baslikRengi()
+{
+    return BaslikRengi;
+}
 
 QList<GridColumn> stokKolonlari()
 {

@@ -13,6 +13,15 @@ TableContents ListeOku(const QByteArray &paket)
     return liste;
 }
 
+TableContents ListeOku(TableReader &okuyucu)
+{
+    QString hata;
+    TableContents liste = TableContents::fromReader(okuyucu, &hata);
+    if (liste.isNull())
+        throw std::runtime_error(hata.toStdString());
+    return liste;
+}
+
 void ListeYukle(MemoryTable &tablo, TableContents liste)
 {
     tablo.load(std::move(liste));

@@ -49,6 +49,7 @@ const QList<Command> commands = {
     {u"init-demo"_s, u"Create the database and fill it with the demo business (catalogue, customers, orders)."_s},
     {u"register"_s, u"Register a computer identity for a user of a customer account (or change it)."_s},
     {u"users"_s, u"List the registered users."_s},
+    {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
     {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
@@ -270,6 +271,68 @@ int listUsers(const QStringList &args)
     return 0;
 }
 
+// Moves an order through its states and records what was delivered, as the distributor's own
+// system would; the client then shows the state and the open balances.
+int orderState(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"order"_s, u"Order number."_s, u"n"_s});
+    parser.addOption({u"state"_s,
+                      u"New state: 2 received, 3 approved, 4 seen, 5 partly prepared, 6 prepared, 7 shipped."_s,
+                      u"n"_s});
+    parser.addOption(
+        {u"deliver"_s, u"Delivered quantity of a line (line number=quantity); may be repeated."_s, u"line=qty"_s});
+    parser.addOption({u"note"_s, u"The note of the one who took the order."_s, u"text"_s});
+    parser.addOption({u"seller-note"_s, u"The sales representative's note."_s, u"text"_s});
+    int code = 0;
+    if (!parse(parser, u"order-state"_s, args, &code))
+        return code;
+    bool orderOk = false, stateOk = false;
+    OrderHistoryStore::StateChange change;
+    change.orderId = parser.value(u"order"_s).toInt(&orderOk);
+    change.state = parser.value(u"state"_s).toInt(&stateOk);
+    if (!orderOk || !stateOk) {
+        err() << "--order and --state take numbers.\n";
+        return 2;
+    }
+    for (const QString &delivery : parser.values(u"deliver"_s)) {
+        const QStringList parts = delivery.split(u'=');
+        bool lineOk = false, quantityOk = false;
+        const int line = parts.value(0).toInt(&lineOk);
+        const double quantity = parts.value(1).toDouble(&quantityOk);
+        if (parts.size() != 2 || !lineOk || !quantityOk) {
+            err() << "--deliver takes LINE=QUANTITY, not " << delivery << '\n';
+            return 2;
+        }
+        change.delivered.insert(line, quantity);
+    }
+    constexpr int maxNote = 2000;
+    if (parser.isSet(u"note"_s))
+        change.ourNote = parser.value(u"note"_s).left(maxNote);
+    if (parser.isSet(u"seller-note"_s))
+        change.representativeNote = parser.value(u"seller-note"_s).left(maxNote);
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    switch (storage->orderHistory().changeState(change)) {
+    case OrderHistoryStore::StateOutcome::Done:
+        out() << "Order " << change.orderId << ": " << OrderStore::stateText(change.state) << '\n';
+        return 0;
+    case OrderHistoryStore::StateOutcome::NoSuchOrder:
+        err() << "No order " << change.orderId << '\n';
+        return 1;
+    case OrderHistoryStore::StateOutcome::BadState:
+        err() << "The state is 2 to 7.\n";
+        return 2;
+    case OrderHistoryStore::StateOutcome::NoSuchLine:
+        err() << "Order " << change.orderId << " has no such line; nothing was changed.\n";
+        return 1;
+    case OrderHistoryStore::StateOutcome::BadQuantity:
+        err() << "A delivered quantity lies outside 0 and the line's ordered quantity; nothing was changed.\n";
+        return 1;
+    }
+    return 1;
+}
+
 int serve(const QStringList &args)
 {
     QCommandLineParser parser;
@@ -361,6 +424,8 @@ int runAdminCommand(const QStringList &args)
             return registerUser(args);
         if (command == u"users"_s)
             return listUsers(args);
+        if (command == u"order-state"_s)
+            return orderState(args);
         if (command == u"serve"_s)
             return serve(args);
         if (command == u"signing-key"_s)

@@ -14,9 +14,22 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Shipped orders were delivered in full; an order prepared in part has half of its first line
+// delivered, so the demo shows open balances with a delivered part.
+double demoDelivered(int state, int line, double quantity)
+{
+    if (state == 7)
+        return quantity;
+    if (state == 5 && line == 1)
+        return std::floor(quantity / 2);
+    return 0;
+}
 
 struct Person
 {
@@ -215,7 +228,7 @@ public:
                             u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, "
                             "delivered, vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
-                            {orderId, line, p.id, p.code, p.name, quantity, state == 7 ? quantity : 0.0, p.vat,
+                            {orderId, line, p.id, p.code, p.name, quantity, demoDelivered(state, line, quantity), p.vat,
                              p.listPrice, rates[0], rates[1], a.gross, a.discount, a.vat, a.net});
                     gross += a.gross;
                     discount += a.discount;

@@ -2,6 +2,8 @@
 #include "methods/Guarded.h"
 #include "methods/ProductTable.h"
 #include "methods/StandinMethods.h"
+#include "records/RecordJson.h"
+#include "records/TMobilStok.h"
 #include "storage/Storage.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,52 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
                          ProductTable::build(ProductTable::List::Stock, storage.catalogue().search(text),
                                              storage.catalogue().discounts(caller.accountId), caller.priceType);
                      return args.reply(RpcValue::table(table));
+                 }));
+
+    // One product with the caller's prices, as the stock list would show it; null when the
+    // catalogue no longer has it. The reorder checks an old order's lines against it.
+    registry.add(u"MobilStokNoAra", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const qint32 productId = args.int32(u"stokno");
+                     const TSonucBilgisi session = args.session(u"bilgi");
+                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const std::optional<Product> product = storage.catalogue().product(productId);
+                     if (!product)
+                         return args.reply(RpcValue::null());
+                     const ProductTable::Offer offer = ProductTable::offer(
+                         *product, storage.catalogue().discounts(caller.accountId), caller.priceType);
+                     TMobilStok stok;
+                     stok.setStokNo(product->id);
+                     stok.setKod(product->code);
+                     stok.setBarkod(product->barcode);
+                     stok.setAdi(product->name);
+                     stok.setOemNo(product->oemNo);
+                     stok.setUreticiKod(product->makerCode);
+                     stok.setAnaGrup(product->mainGroup);
+                     stok.setAltGrup(product->subGroup);
+                     stok.setDepartman(product->mainGroup);
+                     stok.setOzelKod(product->specialCode);
+                     stok.setBirim(product->unit);
+                     stok.setPKod(product->pCode);
+                     stok.setDpKod(product->dpCode);
+                     stok.setDurum(product->state);
+                     stok.setKalan(product->stockQty);
+                     stok.setAlinanSiparis(product->receivedQty);
+                     stok.setVerilenSiparis(product->orderedQty);
+                     stok.setYeni(product->isNew ? 1 : 0);
+                     stok.setResimVar(product->hasPicture ? 1 : 0);
+                     stok.setKDV(product->vat);
+                     stok.setListeFiyati(product->listPrice);
+                     stok.setFiyat(offer.unitPrice);
+                     stok.setIsk1(offer.rates[0]);
+                     stok.setIsk2(offer.rates[1]);
+                     stok.setIsk3(offer.rates[2]);
+                     stok.setIsk4(offer.rates[3]);
+                     stok.setKampnayali(offer.campaign ? 1 : 0);
+                     stok.setKampanyaliFiyat(offer.campaign ? offer.unitPrice : 0);
+                     const double net = Pricing::netPrice(offer.unitPrice, offer.rates);
+                     stok.setNetFiyat(net);
+                     stok.setKDVliFiyat(Pricing::withVat(net, product->vat));
+                     return args.reply(RpcValue::json(RecordJson::marshal(stok)));
                  }));
 
     registry.add(u"ResimVer5", guarded([&storage](const MethodArgs &args, const CallContext &) {

@@ -254,7 +254,16 @@ const QStringList version2 = {
     u"DROP INDEX search_words_product"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2};
+// Open balances: what a customer gave up of an order line and the price it was first ordered at;
+// order lines found by product (order movements, reports) and orders by date (reports).
+const QStringList version3 = {
+    u"ALTER TABLE order_lines ADD COLUMN cancelled {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE order_lines ADD COLUMN first_price {REAL}"_s,
+    u"CREATE INDEX order_lines_product ON order_lines(product_id)"_s,
+    u"CREATE INDEX orders_created ON orders(created_at)"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

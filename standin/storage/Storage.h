@@ -4,6 +4,7 @@
 #include "storage/CatalogueStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseUrl.h"
+#include "storage/OrderHistoryStore.h"
 #include "storage/OrderStore.h"
 #include "storage/UserStore.h"
 
@@ -22,6 +23,7 @@ public:
     UserStore &users() { return m_users; }
     BasketStore &basket() { return m_basket; }
     OrderStore &orders() { return m_orders; }
+    OrderHistoryStore &orderHistory() { return m_orderHistory; }
 
     // Requests from the web host's form.
     struct Request
@@ -45,4 +47,5 @@ private:
     UserStore m_users;
     BasketStore m_basket;
     OrderStore m_orders;
+    OrderHistoryStore m_orderHistory;
 };

@@ -27,6 +27,11 @@ void showStandardError(QWidget *parent, const QString &text)
     show(parent, QMessageBox::Critical, u"Error"_s, text);
 }
 
+void showStandardInformation(QWidget *parent, const QString &title, const QString &text)
+{
+    show(parent, QMessageBox::Information, title, text);
+}
+
 void showPlainMessage(QWidget *parent, const QString &title, const QString &text)
 {
     show(parent, QMessageBox::NoIcon, title, text);

@@ -11,5 +11,7 @@ class QWidget;
 void showStandardWarning(QWidget *parent, const QString &text);
 // Error box titled "Error".
 void showStandardError(QWidget *parent, const QString &text);
+// An information box with the caller's title.
+void showStandardInformation(QWidget *parent, const QString &title, const QString &text);
 // A plain box without an icon.
 void showPlainMessage(QWidget *parent, const QString &title, const QString &text);

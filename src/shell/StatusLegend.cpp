@@ -1,4 +1,4 @@
-#include "app/StatusLegend.h"
+#include "shell/StatusLegend.h"
 
 #include "shell/ArtWork.h"
 

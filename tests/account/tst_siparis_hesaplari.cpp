@@ -1,0 +1,237 @@
+// The client's own arithmetic and texts of the order screens: the totals panel, the grand total's
+// format, the note memo, the price preview, the reorder's comparison and the column tables.
+#include "account/SiparisKolonlari.h"
+#include "account/SiparisToplami.h"
+#include "account/TekrarSiparis.h"
+#include "platform/table/MemoryTable.h"
+#include "records/TSiparisDipAyrinti.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(GridColumn)
+
+namespace {
+
+const QLocale turkce(QLocale::Turkish, QLocale::Turkey);
+
+// An order's lines with TUTAR, INDIRIMTUTAR and KDV; a null cell where the amount is missing.
+void satirlar(MemoryTable &t, const QList<QVariantList> &degerler)
+{
+    t.create({{u"TUTAR"_s, FieldType::Double, 0},
+              {u"INDIRIMTUTAR"_s, FieldType::Double, 0},
+              {u"KDV"_s, FieldType::Int32, 0}});
+    for (const QVariantList &satir : degerler)
+        t.appendRow(satir);
+}
+
+// The lines of an old order as the detail shows them.
+void eskiSiparis(MemoryTable &t)
+{
+    t.create({{u"STOK_STOKNO"_s, FieldType::Int32, 0},
+              {u"BARKOD"_s, FieldType::Text, 40},
+              {u"STOKADI"_s, FieldType::Text, 120},
+              {u"MIKTAR"_s, FieldType::Double, 0},
+              {u"NETBIRIMFIYAT"_s, FieldType::Double, 0}});
+    t.appendRow({1, u"A-1"_s, u"YAĞ FİLTRESİ"_s, 2.0, 90.0});
+    t.appendRow({2, u"B-2"_s, u"BALATA"_s, 1.0, 50.0});
+    t.appendRow({3, u"C-3"_s, u"AMORTİSÖR"_s, 4.0, 25.0});
+    t.appendRow({4, u"D-4"_s, u"BUJİ"_s, 3.0, 10.0});
+}
+
+TMobilStok bugunku(double fiyat, double isk1, int durum)
+{
+    TMobilStok u;
+    u.setFiyat(fiyat);
+    u.setIsk1(isk1);
+    u.setDurum(durum);
+    return u;
+}
+
+} // namespace
+
+class TestSiparisHesaplari : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(turkce); }
+
+    void toplamlar_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("degerler");
+        QTest::addColumn<QString>("toplam");
+        QTest::addColumn<QString>("indirim");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("vergi");
+        QTest::addColumn<QString>("genel");
+        QTest::newRow("no lines") << QList<QVariantList>{} << u"0,00"_s << u"0,00"_s << u"0,00"_s << u"0,00"_s
+                                  << u"00,00"_s;
+        QTest::newRow("one line") << QList<QVariantList>{{100.0, 10.0, 20}} << u"100,00"_s << u"10,00"_s << u"90,00"_s
+                                  << u"16,20"_s << u"106,20"_s;
+        // The lines' own 8 % does not count: VAT is 18 % of the net.
+        QTest::newRow("lines at 8 %") << QList<QVariantList>{{50.0, 0.0, 8}, {50.0, 0.0, 8}} << u"100,00"_s << u"0,00"_s
+                                      << u"100,00"_s << u"18,00"_s << u"118,00"_s;
+        // Rounded after every line: 0.005 + 0.005 + 0.005 gives 0.03, not 0.02.
+        QTest::newRow("rounded as it grows")
+            << QList<QVariantList>{{0.005, 0.0, 20}, {0.005, 0.0, 20}, {0.005, 0.0, 20}} << u"0,03"_s << u"0,00"_s
+            << u"0,03"_s << u"0,01"_s << u"00,04"_s;
+        QTest::newRow("empty amounts count 0") << QList<QVariantList>{{QVariant(), QVariant(), 20}, {10.0, 1.0, 20}}
+                                               << u"10,00"_s << u"1,00"_s << u"9,00"_s << u"1,62"_s << u"10,62"_s;
+        QTest::newRow("thousands") << QList<QVariantList>{{12345.67, 345.67, 20}} << u"12.345,67"_s << u"345,67"_s
+                                   << u"12.000,00"_s << u"2.160,00"_s << u"14.160,00"_s;
+    }
+
+    void toplamlar()
+    {
+        QFETCH(QList<QVariantList>, degerler);
+        MemoryTable tablo;
+        satirlar(tablo, degerler);
+        const SiparisToplami t = SiparisToplami::hesapla(tablo);
+        QTEST(ParaYaz(t.toplam, turkce), "toplam");
+        QTEST(ParaYaz(t.indirim, turkce), "indirim");
+        QTEST(ParaYaz(t.net, turkce), "net");
+        QTEST(ParaYaz(t.vergi, turkce), "vergi");
+        QTEST(IkiHaneliYaz(t.genel, turkce), "genel");
+    }
+
+    void bizimNotu_data()
+    {
+        QTest::addColumn<QString>("bizim");
+        QTest::addColumn<QString>("satici");
+        QTest::addColumn<bool>("saticiNotuyla");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("no seller note") << u"Onaylandı"_s << QString() << true << u"Onaylandı"_s;
+        QTest::newRow("blank seller note") << u"Onaylandı"_s << u"   "_s << true << u"Onaylandı"_s;
+        QTest::newRow("seller note") << u"Onaylandı"_s << u" Salı sevk "_s << true
+                                     << u"Onaylandı\n----------------------\nSatıcı Notu:\n Salı sevk "_s;
+        QTest::newRow("seller note without ours")
+            << QString() << u"Salı"_s << true << u"----------------------\nSatıcı Notu:\nSalı"_s;
+        QTest::newRow("balances leave it out") << u"Onaylandı"_s << u"Salı"_s << false << u"Onaylandı"_s;
+    }
+
+    void bizimNotu()
+    {
+        QFETCH(QString, bizim);
+        QFETCH(QString, satici);
+        QFETCH(bool, saticiNotuyla);
+        TSiparisDipAyrinti dip;
+        dip.setBizimMesaj(bizim);
+        dip.setSaticiNotu(satici);
+        QTEST(BizimNotuYazisi(dip, saticiNotuyla), "beklenen");
+    }
+
+    void fiyatOnizleme_data()
+    {
+        QTest::addColumn<double>("fiyat");
+        QTest::addColumn<double>("oran");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("kdvDahil");
+        QTest::newRow("10 %") << 100.0 << 10.0 << u"90,00"_s << u"106,20"_s;
+        QTest::newRow("no discount") << 100.0 << 0.0 << u"100,00"_s << u"118,00"_s;
+        QTest::newRow("small price") << 5.0 << 0.0 << u"05,00"_s << u"05,90"_s;
+        QTest::newRow("negative rate is no discount") << 100.0 << -5.0 << u"100,00"_s << u"118,00"_s;
+    }
+
+    void fiyatOnizleme()
+    {
+        QFETCH(double, fiyat);
+        QFETCH(double, oran);
+        const FiyatOnizleme o = FiyatOnizleme::hesapla(fiyat, oran);
+        QTEST(IkiHaneliYaz(o.net, turkce), "net");
+        QTEST(IkiHaneliYaz(o.kdvDahil, turkce), "kdvDahil");
+    }
+
+    void tekrarSiparis()
+    {
+        MemoryTable eski;
+        eskiSiparis(eski);
+        QHash<qint32, std::optional<TMobilStok>> bugun;
+        bugun.insert(1, bugunku(100, 10, 1)); // same net: 90
+        bugun.insert(2, bugunku(60, 0, 1));   // 50 → 60
+        bugun.insert(3, bugunku(25, 0, 0));   // not in stock any more
+        bugun.insert(4, std::nullopt);        // the product is gone
+        const QList<TekrarSiparis::Satir> s = TekrarSiparis::karsilastir(eski, bugun);
+        QCOMPARE(s.size(), 4);
+        using Durum = TekrarSiparis::Satir::Durum;
+        QCOMPARE(s.at(0).durum, Durum::Ayni);
+        QCOMPARE(s.at(0).yeniNet, 90.0);
+        QCOMPARE(s.at(1).durum, Durum::FiyatDegisti);
+        QCOMPARE(s.at(1).yeniNet, 60.0);
+        QCOMPARE(s.at(2).durum, Durum::StoktaYok);
+        QCOMPARE(s.at(3).durum, Durum::UrunYok);
+        QVERIFY(!s.at(3).bugun);
+        QVERIFY(TekrarSiparis::degisiklikYazisi(s.at(0)).isEmpty());
+        QCOMPARE(TekrarSiparis::degisiklikYazisi(s.at(1)), u"Net fiyat 50,00 → 60,00"_s);
+        QCOMPARE(TekrarSiparis::degisiklikYazisi(s.at(2)), u"Stokta yok"_s);
+        QCOMPARE(TekrarSiparis::degisiklikYazisi(s.at(3)), u"Ürün artık satılmıyor; eklenmeyecek."_s);
+        // A product missing from the answer counts as gone.
+        QCOMPARE(TekrarSiparis::karsilastir(eski, {}).at(0).durum, Durum::UrunYok);
+    }
+
+    void tekrarSiparisOnayi()
+    {
+        MemoryTable eski;
+        eskiSiparis(eski);
+        QHash<qint32, std::optional<TMobilStok>> bugun;
+        bugun.insert(1, bugunku(100, 10, 1));
+        bugun.insert(2, bugunku(60, 0, 1));
+        bugun.insert(3, bugunku(25, 0, 1));
+        bugun.insert(4, std::nullopt);
+        TekrarSiparisOnay onay(TekrarSiparis::karsilastir(eski, bugun));
+        // Only the lines that differ, what was and what is.
+        QCOMPARE(onay.liste()->rowCount(), 2);
+        QCOMPARE(onay.liste()->item(0, 0)->text(), u"B-2"_s);
+        QCOMPARE(onay.liste()->item(1, 0)->text(), u"D-4"_s);
+        QVERIFY(onay.aciklama()->text().startsWith(u"Siparişin 3 satırı"_s));
+        QVERIFY(onay.ekle()->isEnabled());
+        QTest::mouseClick(onay.vazgec(), Qt::LeftButton);
+        QCOMPARE(onay.result(), int(QDialog::Rejected));
+    }
+
+    void kolonTablolari_data()
+    {
+        QTest::addColumn<QList<GridColumn>>("kolonlar");
+        QTest::addColumn<QStringList>("gorunur");
+        QTest::newRow("previous orders") << SiparisKolonlari::onceki()
+                                         << QStringList{u"IDNO"_s,  u"TARIH"_s,    u"KARGO"_s,       u"TESLIM"_s,
+                                                        u"VEREN"_s, u"VERGI"_s,    u"NETTUTAR"_s,    u"TUTAR"_s,
+                                                        u"DURUM"_s, u"KARGOADI"_s, u"VERENINNOTU"_s, u"ALANNOTU"_s};
+        const QStringList satirBasi = {u"VERILISTARIHI"_s, u"BARKOD"_s, u"FINISHKOD"_s,  u"OEMNO"_s,
+                                       u"STOKADI"_s,       u"MIKTAR"_s, u"BIRIMFIYAT"_s, u"TUTAR"_s};
+        const QStringList satirSonu = {u"NETBIRIMFIYAT"_s, u"KDV"_s,          u"VERGITUTARI"_s, u"NETTUTAR"_s,
+                                       u"VEREN"_s,         u"TESLIMEDILEN"_s, u"KALAN"_s};
+        QTest::newRow("order lines") << SiparisKolonlari::siparisSatirlari()
+                                     << satirBasi + QStringList{u"INDIRIMYAZI"_s} + satirSonu;
+        QTest::newRow("balances") << SiparisKolonlari::bakiyeler()
+                                  << satirBasi + QStringList{u"INDIRIMYAZI"_s} + satirSonu + QStringList{u"DURUM"_s};
+        QTest::newRow("movements") << SiparisKolonlari::hareketler()
+                                   << satirBasi + QStringList{u"INDIRIMORANI1"_s} + satirSonu + QStringList{u"DURUM"_s};
+    }
+
+    void kolonTablolari()
+    {
+        QFETCH(QList<GridColumn>, kolonlar);
+        QFETCH(QStringList, gorunur);
+        QStringList gosterilen;
+        QStringList alanlar;
+        for (const GridColumn &k : kolonlar) {
+            alanlar << k.field;
+            if (k.visible)
+                gosterilen << k.field;
+            // A hidden column kept from the user is never in the chooser; a shown one always is,
+            // except the key columns.
+            if (!k.visible && !k.chooser)
+                QVERIFY(!gorunur.contains(k.field));
+        }
+        QCOMPARE(gosterilen, gorunur);
+        QCOMPARE(QSet<QString>(alanlar.begin(), alanlar.end()).size(), alanlar.size());
+    }
+};
+
+QTEST_MAIN(TestSiparisHesaplari)
+#include "tst_siparis_hesaplari.moc"
