@@ -39,6 +39,8 @@ private slots:
     void loadsEveryTypeAndNullFromPacket();
     void copiesReaderRowsWithNamesAndTypes();
     void failedLoadKeepsPreviousContent();
+    void textCellsAsEncodersWriteThem_data();
+    void textCellsAsEncodersWriteThem();
     void locatesByFieldValues();
     void filtersAndClearsFilter();
     void emptyAndCloseDiffer();
@@ -106,6 +108,44 @@ void MemoryTableTest::failedLoadKeepsPreviousContent()
     QCOMPARE(resets.count(), 0);
     QCOMPARE(table.rowCount(), 4);
     QCOMPARE(table.value(3, 0), QVariant(104));
+}
+
+void MemoryTableTest::textCellsAsEncodersWriteThem_data()
+{
+    // One text column, one row; the cell's CBOR bytes as an encoder may write them.
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray::fromHex("63616263") << true << u"abc"_s;
+    QTest::newRow("Turkish letters") << QByteArray("\x6c") + u"ŞİĞÜÖÇışğüöç"_s.toUtf8().left(12) << true
+                                     << u"ŞİĞÜÖÇ"_s;
+    QTest::newRow("in chunks") << QByteArray::fromHex("7f62c59f61616169ff") << true << u"şai"_s;
+    QTest::newRow("empty") << QByteArray::fromHex("60") << true << QString();
+    QTest::newRow("stray continuation byte") << QByteArray::fromHex("6161bf") << false << QString();
+    QTest::newRow("overlong slash") << QByteArray::fromHex("62c0af") << false << QString();
+    QTest::newRow("surrogate") << QByteArray::fromHex("63eda080") << false << QString();
+    QTest::newRow("cut in a letter") << QByteArray::fromHex("61c5") << false << QString();
+    QTest::newRow("bytes, not text") << QByteArray::fromHex("43616263") << false << QString();
+}
+
+void MemoryTableTest::textCellsAsEncodersWriteThem()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(bool, loads);
+    QFETCH(QString, text);
+    // {"columns":[{"name":"ADI","type":"text","size":10}],"rows":[[cell]]}
+    const QByteArray packet = QByteArray::fromHex("a267636f6c756d6e7381a3646e616d65634144496474797065647465787464"
+                                                  "73697a650a64726f77738181") +
+                              cell;
+    MemoryTable table;
+    QString error;
+    QCOMPARE(table.loadPacket(packet, &error), loads);
+    if (!loads) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.value(0, 0).toString(), text);
 }
 
 void MemoryTableTest::locatesByFieldValues()

@@ -377,16 +377,12 @@ TableContents TableContents::fromPacket(const QByteArray &encoded, QString *erro
 TableContents TableContents::fromReader(TableReader &reader, QString *error)
 {
     auto storage = std::make_unique<MemoryTable::Storage>(reader.fields());
-    const int columnCount = int(storage->fields.size());
-    while (reader.next()) {
+    while (reader.nextInto(storage->columns.data())) {
         if (storage->rows == std::numeric_limits<int>::max()) {
             if (error)
                 *error = u"table: too many rows"_s;
             return {};
         }
-        const QVariantList &row = reader.row();
-        for (int c = 0; c < columnCount; ++c)
-            storage->columns[c].append(row.at(c));
         ++storage->rows;
     }
     if (!reader.error().isEmpty()) {

@@ -210,6 +210,115 @@ bool TableColumn::append(const QVariant &cell)
     return true;
 }
 
+void TableColumn::grow()
+{
+    switch (kind) {
+    case FieldType::Int32:
+        ints.push_back(0);
+        break;
+    case FieldType::Int64:
+        longs.push_back(0);
+        break;
+    case FieldType::Bool:
+        bools.push_back(0);
+        break;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        reals.push_back(0);
+        break;
+    case FieldType::Text:
+        textEnd.push_back(quint32(text.size()));
+        break;
+    case FieldType::Blob:
+        blobs.append(QByteArray());
+        break;
+    }
+    if (!nulls.empty())
+        nulls.push_back(false);
+    ++count;
+}
+
+void TableColumn::appendNull()
+{
+    grow();
+    setNull(count - 1, true);
+}
+
+bool TableColumn::appendInteger(qint64 value)
+{
+    switch (kind) {
+    case FieldType::Int32:
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            return false;
+        grow();
+        ints.back() = qint32(value);
+        return true;
+    case FieldType::Int64:
+        grow();
+        longs.back() = value;
+        return true;
+    case FieldType::Bool:
+        if (value != 0 && value != 1)
+            return false;
+        grow();
+        bools.back() = quint8(value);
+        return true;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        grow();
+        reals.back() = double(value);
+        return true;
+    case FieldType::Text:
+    case FieldType::Blob:
+        return false;
+    }
+    return false;
+}
+
+bool TableColumn::appendReal(double value)
+{
+    if (kind != FieldType::Double && kind != FieldType::DateTime) {
+        // Whole numbers only: an amount never silently loses its fraction.
+        if (value != std::trunc(value) || value < -9.2e18 || value > 9.2e18)
+            return false;
+        return appendInteger(qint64(value));
+    }
+    grow();
+    reals.back() = value;
+    return true;
+}
+
+bool TableColumn::appendBool(bool value)
+{
+    if (kind != FieldType::Bool)
+        return false;
+    grow();
+    bools.back() = value ? 1 : 0;
+    return true;
+}
+
+bool TableColumn::appendTextPiece(QByteArrayView utf8)
+{
+    if (kind != FieldType::Text || text.size() + utf8.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        return false;
+    text.append(utf8);
+    return true;
+}
+
+void TableColumn::endText()
+{
+    grow();
+}
+
+bool TableColumn::appendBlob(const QByteArray &bytes)
+{
+    if (kind != FieldType::Blob)
+        return false;
+    grow();
+    blobs.last() = bytes;
+    return true;
+}
+
 bool TableColumn::set(int row, const QVariant &cell)
 {
     if (row < 0 || row >= count)

@@ -23,6 +23,15 @@ public:
 
     // Converts the cell to the column's type; false (nothing stored) when it does not fit.
     bool append(const QVariant &cell);
+    // The same for values read straight from a packet, without a QVariant per cell.
+    void appendNull();
+    bool appendInteger(qint64 value);
+    bool appendReal(double value);
+    bool appendBool(bool value);
+    // Valid UTF-8 text for a text column, in pieces; endText closes the cell.
+    bool appendTextPiece(QByteArrayView utf8);
+    void endText();
+    bool appendBlob(const QByteArray &bytes);
     bool set(int row, const QVariant &cell);
     QVariant value(int row) const;
     bool isNull(int row) const;
@@ -46,6 +55,8 @@ private:
     void setNull(int row, bool null);
     QByteArrayView textAt(int row) const;
     void compactText();
+    // Room for one more cell of the column's kind, not null.
+    void grow();
 
     FieldType kind;
     int count = 0;

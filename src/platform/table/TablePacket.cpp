@@ -1,5 +1,7 @@
 #include "platform/table/TablePacket.h"
 
+#include "platform/table/TableColumn.h"
+
 #include "platform/table/DayNumber.h"
 
 #include <QCborStreamReader>
@@ -108,6 +110,50 @@ bool readBytes(QCborStreamReader &reader, QByteArray *out)
     if (!reader.isByteArray())
         return false;
     return readWhole(reader, out, [](QCborStreamReader &r) { return r.readByteArray(); });
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing beyond
+// U+10FFFF, as a text string must hold.
+bool isValidUtf8(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const auto *end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((c & 0xe0) == 0xc0) {
+            extra = 1;
+            code = c & 0x1f;
+            least = 0x80;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2;
+            code = c & 0x0f;
+            least = 0x800;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (p[i] & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        p += extra + 1;
+    }
+    return true;
 }
 
 // An integer of either sign that fits between min and max.
@@ -296,7 +342,11 @@ struct TableReader::Private
     bool parseColumns();
     bool parseColumn();
     bool readCell(const FieldDef &field, QVariant *cell);
+    bool readCellInto(const FieldDef &field, TableColumn &column);
+    // The row's frame around readOne for every cell: count, order, end; false with error() set.
+    template <class ReadOne> bool readRow(ReadOne readOne);
     bool finishMap();
+    std::vector<char> scratch; // one text cell's bytes on their way into a column
 };
 
 bool TableReader::Private::fail(const QString &message)
@@ -429,6 +479,67 @@ bool TableReader::Private::readCell(const FieldDef &field, QVariant *cell)
     return false;
 }
 
+bool TableReader::Private::readCellInto(const FieldDef &field, TableColumn &column)
+{
+    QCborStreamReader &r = rows();
+    if (r.isNull()) {
+        column.appendNull();
+        return r.next();
+    }
+    switch (field.type) {
+    case FieldType::Int32:
+    case FieldType::Int64: {
+        const auto value = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        return value && column.appendInteger(*value);
+    }
+    case FieldType::Double:
+    case FieldType::DateTime: {
+        if (r.isInteger()) {
+            // Encoders that shorten whole numbers write them as integers.
+            const auto integer = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+            return integer && column.appendReal(double(*integer));
+        }
+        double value = 0;
+        if (r.isDouble())
+            value = r.toDouble();
+        else if (r.isFloat())
+            value = double(r.toFloat());
+        else if (r.isFloat16())
+            value = double(float(r.toFloat16()));
+        else
+            return false;
+        return column.appendReal(value) && r.next();
+    }
+    case FieldType::Bool:
+        if (!r.isBool() || !column.appendBool(r.toBool()))
+            return false;
+        return r.next();
+    case FieldType::Text: {
+        if (!r.isString())
+            return false;
+        for (;;) {
+            const qsizetype size = r.currentStringChunkSize();
+            if (size < 0)
+                return false;
+            scratch.resize(size_t(size));
+            const QCborStreamReader::StringResult<qsizetype> chunk = r.readStringChunk(scratch.data(), size);
+            if (chunk.status == QCborStreamReader::EndOfString)
+                break;
+            if (chunk.status != QCborStreamReader::Ok || chunk.data != size || !isValidUtf8(scratch.data(), size) ||
+                !column.appendTextPiece(QByteArrayView(scratch.data(), size)))
+                return false;
+        }
+        column.endText();
+        return true;
+    }
+    case FieldType::Blob: {
+        QByteArray bytes;
+        return readBytes(r, &bytes) && column.appendBlob(bytes);
+    }
+    }
+    return false;
+}
+
 // After the row array: the rest of the outer map may hold keys we do not know, but no second
 // column list or row array.
 bool TableReader::Private::finishMap()
@@ -519,43 +630,55 @@ const QList<FieldDef> &TableReader::fields() const
     return d->fields;
 }
 
-bool TableReader::next()
+template <class ReadOne> bool TableReader::Private::readRow(ReadOne readOne)
 {
-    Private &p = *d;
-    if (p.atEnd)
+    if (atEnd)
         return false;
-    QCborStreamReader &r = p.rows();
+    QCborStreamReader &r = rows();
     if (!r.hasNext()) {
         if (r.lastError() != QCborError::NoError || !r.leaveContainer())
-            return p.fail(u"the row array is malformed"_s);
-        p.atEnd = true;
-        p.row.clear();
-        p.finishMap();
+            return fail(u"the row array is malformed"_s);
+        atEnd = true;
+        row.clear();
+        finishMap();
         return false;
     }
-    const qsizetype columns = p.fields.size();
-    const qsizetype number = p.rowNumber;
+    const qsizetype columns = fields.size();
+    const qsizetype number = rowNumber;
     if (!r.isArray())
-        return p.fail(u"row %1 is not an array"_s.arg(number));
+        return fail(u"row %1 is not an array"_s.arg(number));
     if (r.isLengthKnown() && r.length() != quint64(columns))
-        return p.fail(u"row %1 has %2 cells, expected %3"_s.arg(number).arg(r.length()).arg(columns));
+        return fail(u"row %1 has %2 cells, expected %3"_s.arg(number).arg(r.length()).arg(columns));
     if (!r.enterContainer())
-        return p.fail(u"row %1 is malformed"_s.arg(number));
-    p.row.resize(columns);
+        return fail(u"row %1 is malformed"_s.arg(number));
     for (qsizetype i = 0; i < columns; ++i) {
         if (!r.hasNext())
-            return p.fail(u"row %1 has fewer cells than the %2 columns"_s.arg(number).arg(columns));
-        const FieldDef &field = p.fields.at(i);
-        if (!p.readCell(field, &p.row[i]))
-            return p.fail(u"row %1: the cell of column %2 does not fit its type %3"_s.arg(number).arg(
+            return fail(u"row %1 has fewer cells than the %2 columns"_s.arg(number).arg(columns));
+        const FieldDef &field = fields.at(i);
+        if (!readOne(field, i))
+            return fail(u"row %1: the cell of column %2 does not fit its type %3"_s.arg(number).arg(
                 field.name, fieldTypeName(field.type)));
     }
     if (r.hasNext())
-        return p.fail(u"row %1 has more cells than the %2 columns"_s.arg(number).arg(columns));
+        return fail(u"row %1 has more cells than the %2 columns"_s.arg(number).arg(columns));
     if (!r.leaveContainer() || r.lastError() != QCborError::NoError)
-        return p.fail(u"row %1 is malformed"_s.arg(number));
-    ++p.rowNumber;
+        return fail(u"row %1 is malformed"_s.arg(number));
+    ++rowNumber;
     return true;
+}
+
+bool TableReader::next()
+{
+    Private &p = *d;
+    p.row.resize(p.fields.size());
+    return p.readRow([&p](const FieldDef &field, qsizetype i) { return p.readCell(field, &p.row[i]); });
+}
+
+bool TableReader::nextInto(TableColumn *columns)
+{
+    Private &p = *d;
+    p.row.clear();
+    return p.readRow([&p, columns](const FieldDef &field, qsizetype i) { return p.readCellInto(field, columns[i]); });
 }
 
 const QVariant &TableReader::value(int column) const

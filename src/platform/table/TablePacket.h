@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class TableColumn;
+
 // The table form that packets and readers take on the wire: one CBOR map
 //   {"columns": [{"name": ..., "type": ..., "size": ...}, ...], "rows": [[cell, ...], ...]}
 // Cells: int32/int64 as integers, double and datetime as float64, bool, text as UTF-8 text,
@@ -51,6 +53,10 @@ public:
 
     // Moves to the next row. False at the end, or on malformed data (error() then says why).
     bool next();
+    // The same, appending the row's cells straight to columns (one per field, of the fields' types)
+    // instead of keeping them as values: a table is filled without a QVariant per cell. row() and
+    // value() stay empty.
+    bool nextInto(TableColumn *columns);
     const QVariant &value(int column) const;
     const QVariantList &row() const;
     QString error() const;
