@@ -1,7 +1,7 @@
 // The cost of the server-method layer against the transport and memory floors under it, measured in
 // the same run:
-//   - one EchoString call as the client makes it (connect, greet, then prepare and execute in one
-//     write, close) against a raw TCP connect that sends the same request bytes in the same writes and
+//   - one EchoString call as the client makes it (connect, greeting, preparation and execution in one
+//     write, close) against a raw TCP connect that sends the same request bytes in the same write and
 //     receives the same reply bytes from a bare peer that only replays them;
 //   - loading a 10,000-row table packet (reader walk and in-memory table) against copying its bytes.
 #include "listener/BuiltinMethods.h"
@@ -127,15 +127,14 @@ bool receiveFrame(int fd, QByteArray *frame)
     return receiveExactly(fd, frame->data() + 4, length);
 }
 
-// The writes of one EchoString call as the client makes them (the greeting, then the preparation and
-// the execution together), with the real server's replies to each write.
+// The write of one EchoString call as the client makes it (the greeting, the preparation and the
+// execution together), with the real server's replies to it.
 bool recordExchange(quint16 port, Exchange *exchange)
 {
     exchange->requests = {
-        RpcMessage::hello().toFrame(),
-        RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame() +
-            RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())}).toFrame()};
-    const QList<int> framesPerWrite = {1, 2};
+        RpcMessage::hello().toFrame() + RpcMessage::prepare(u"TServerMethods1.EchoString"_s).toFrame() +
+        RpcMessage::execute(u"TServerMethods1.EchoString"_s, {RpcValue::fromText(echoText())}).toFrame()};
+    const QList<int> framesPerWrite = {3};
     Fd fd(connectTo(port));
     if (fd.get() < 0)
         return false;

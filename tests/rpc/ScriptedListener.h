@@ -11,7 +11,7 @@
 #include <thread>
 
 // A listener on its own thread that counts connection attempts: the first failFirst connections
-// are closed at once (a server that is not there yet), later ones get the greeting bytes after their
+// are closed at once (a peer that hangs up), later ones get the greeting bytes after their
 // first frame (by default a proper greeting) and are then closed.
 class ScriptedListener
 {

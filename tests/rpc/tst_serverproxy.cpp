@@ -97,12 +97,11 @@ private slots:
     void notImplementedMethod();
     void proxyNeedsAnOpenConnection();
     void cloneKeepsSettingsAndIsClosed();
-    void openRefusesABadGreeting_data();
-    void openRefusesABadGreeting();
+    void firstExchangeRefusesABadGreeting_data();
+    void firstExchangeRefusesABadGreeting();
     void streamCopy_data();
     void streamCopy();
-    void baglantiKurGivesUpAfterElevenAttempts();
-    void baglantiKurSucceedsWhenTheServerAppears();
+    void baglantiKurCountsAnAcceptingPeerAsReached();
     void baglantiKurAgainstAClosedPort_data();
     void baglantiKurAgainstAClosedPort();
     void baglantiKurMeetsAServerStartedDuringItsRetries();
@@ -482,7 +481,7 @@ void TestServerProxy::cloneKeepsSettingsAndIsClosed()
     QVERIFY(clone->isOpen());
 }
 
-void TestServerProxy::openRefusesABadGreeting_data()
+void TestServerProxy::firstExchangeRefusesABadGreeting_data()
 {
     QTest::addColumn<QByteArray>("greeting");
     QTest::addColumn<int>("code");
@@ -498,7 +497,8 @@ void TestServerProxy::openRefusesABadGreeting_data()
                                      << u"does not answer as a server of protocol version 1"_s;
     QTest::newRow("another version") << version2.toFrame() << RpcErrorCode::Transport
                                      << u"does not answer as a server of protocol version 1"_s;
-    QTest::newRow("two replies") << hello + hello << RpcErrorCode::Transport << u"more than one reply"_s;
+    QTest::newRow("more replies than requests")
+        << hello + RpcMessage::result({}).toFrame() + hello << RpcErrorCode::Transport << u"more replies than requests"_s;
     QTest::newRow("over the cap") << QByteArray::fromHex("7fffffff") << RpcErrorCode::Transport
                                   << u"exceeds the limit"_s;
     QTest::newRow("error reply")
@@ -506,7 +506,7 @@ void TestServerProxy::openRefusesABadGreeting_data()
         << RpcErrorCode::VersionNotSupported << u"Sürüm desteklenmiyor"_s;
 }
 
-void TestServerProxy::openRefusesABadGreeting()
+void TestServerProxy::firstExchangeRefusesABadGreeting()
 {
     QFETCH(QByteArray, greeting);
     QFETCH(int, code);
@@ -517,9 +517,10 @@ void TestServerProxy::openRefusesABadGreeting()
     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
     connection.setReplyTimeout(5s);
+    connection.open();
     try {
-        connection.open();
-        QFAIL("opened on a bad greeting");
+        connection.exchangeAll({RpcMessage::prepare(u"EchoString"_s)});
+        QFAIL("exchanged with a bad greeting");
     } catch (const RpcError &e) {
         QCOMPARE(e.code(), code);
         QVERIFY2(e.message().contains(text), qPrintable(e.message()));
@@ -560,37 +561,26 @@ void TestServerProxy::streamCopy()
         QCOMPARE(*copy, data);
 }
 
-void TestServerProxy::baglantiKurGivesUpAfterElevenAttempts()
+void TestServerProxy::baglantiKurCountsAnAcceptingPeerAsReached()
 {
+    // Connecting is all it checks: the greeting rides on the first call, so a peer that accepts and
+    // hangs up fails that call, which is not tried again.
     ScriptedPresenter presenter;
     ScriptedListener listener(1000);
     ServerConnection connection;
     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
-    QVERIFY(!BaglantiKur(connection, true, 1ms));
-    QCOMPARE(listener.attempts(), 11);
-    QVERIFY(!connection.isOpen());
-    const QList<MessageRequest> shown = presenter.requests();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.at(0).text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
-    QCOMPARE(shown.at(0).kind, MesajTuru::Hata);
-    QCOMPARE(shown.at(0).buttons, QList<int>{MesajDugmesi::Tamam});
-    QCOMPARE(shown.at(0).focused, MesajDugmesi::Tamam);
-
-    QVERIFY(!BaglantiKur(connection, false, 1ms));
-    QCOMPARE(presenter.requests().size(), 1);
-}
-
-void TestServerProxy::baglantiKurSucceedsWhenTheServerAppears()
-{
-    ScriptedPresenter presenter;
-    ScriptedListener listener(4);
-    ServerConnection connection;
-    connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
-    connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
+    connection.setReplyTimeout(5s);
     QVERIFY(BaglantiKur(connection, true, 1ms));
-    QCOMPARE(listener.attempts(), 5);
     QVERIFY(connection.isOpen());
+    try {
+        TServerMethods1Client(&connection).EchoString(u"ş"_s);
+        QFAIL("a call went through a peer that hung up");
+    } catch (const RpcError &e) {
+        QCOMPARE(e.code(), RpcErrorCode::Transport);
+    }
+    QVERIFY(!connection.isOpen());
+    QCOMPARE(listener.attempts(), 1);
     QVERIFY(presenter.requests().isEmpty());
 }
 
@@ -633,7 +623,14 @@ void TestServerProxy::baglantiKurAgainstAClosedPort()
     const QList<MessageRequest> shown = presenter.requests();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
+    QCOMPARE(shown.at(0).kind, MesajTuru::Hata);
+    QCOMPARE(shown.at(0).buttons, QList<int>{MesajDugmesi::Tamam});
+    QCOMPARE(shown.at(0).focused, MesajDugmesi::Tamam);
     QCOMPARE(presenter.threads().first(), QThread::currentThread());
+
+    // Unreported, the same failure shows nothing.
+    QVERIFY(!BaglantiKur(connection, false, 1ms));
+    QCOMPARE(presenter.requests().size(), 1);
 }
 
 void TestServerProxy::baglantiKurMeetsAServerStartedDuringItsRetries()

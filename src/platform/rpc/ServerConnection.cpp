@@ -52,17 +52,7 @@ void ServerConnection::open()
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = std::move(socket);
-    // Something that accepts connections is not necessarily our server: the greeting proves it.
-    RpcMessage reply;
-    try {
-        reply = exchange(RpcMessage::hello());
-    } catch (const RpcError &) {
-        close();
-        throw;
-    }
-    if (reply.op != RpcMessage::Op::Hello || reply.version != RpcMessage::ProtocolVersion)
-        failAndClose(u"%1:%2 does not answer as a server of protocol version %3"_s.arg(host).arg(port).arg(
-            RpcMessage::ProtocolVersion));
+    m_greeted = false;
 }
 
 void ServerConnection::close()
@@ -76,6 +66,18 @@ void ServerConnection::close()
 bool ServerConnection::isOpen() const
 {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ServerConnection::checkGreeting(const RpcMessage &reply)
+{
+    if (reply.op == RpcMessage::Op::Error) {
+        close();
+        throw RpcError(reply.code, reply.message);
+    }
+    if (reply.op != RpcMessage::Op::Hello || reply.version != RpcMessage::ProtocolVersion)
+        failAndClose(u"%1:%2 does not answer as a server of protocol version %3"_s.arg(param(hostNameKey()),
+                                                                                      param(portKey()))
+                         .arg(RpcMessage::ProtocolVersion));
 }
 
 void ServerConnection::failAndClose(const QString &message)
@@ -98,7 +100,9 @@ QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &request
         throw RpcError(RpcErrorCode::Transport, u"The connection is not open"_s);
 
     QDeadlineTimer deadline(m_replyTimeout);
-    QByteArray frames;
+    // Something that accepts connections is not necessarily our server: the greeting proves it. It
+    // goes in the same write as the first requests, so it costs no round trip of its own.
+    QByteArray frames = m_greeted ? QByteArray() : RpcMessage::hello().toFrame();
     for (const RpcMessage &request : requests)
         frames += request.toFrame();
     m_socket->write(frames);
@@ -135,9 +139,14 @@ QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &request
             close();
             throw RpcError(reply->code, reply->message);
         }
+        if (!m_greeted) {
+            checkGreeting(*reply);
+            m_greeted = true;
+            continue;
+        }
         replies.append(std::move(*reply));
     }
     if (buffer.pendingSize() > 0)
-        failAndClose(u"The server sent more than one reply"_s);
+        failAndClose(u"The server sent more replies than requests"_s);
     return replies;
 }

@@ -40,8 +40,8 @@ public:
     // Same settings and limits, closed; the caller owns it.
     std::unique_ptr<ServerConnection> clone() const;
 
-    // Connects and exchanges the greeting. Opening an open connection does nothing. Raises RpcError
-    // when the server cannot be reached within the connect time-out or does not greet back.
+    // Connects. Opening an open connection does nothing. Raises RpcError when the server cannot be
+    // reached within the connect time-out. The greeting rides on the first exchange.
     void open();
     void close();
     bool isOpen() const;
@@ -51,7 +51,8 @@ public:
     RpcMessage exchange(const RpcMessage &request);
     // Sends the requests in one write and reads their replies, one each, in order: a call without a
     // round trip per request. Error replies come back as replies; a broken connection, a framing
-    // error the server closes on, or an unreadable reply is raised as above.
+    // error the server closes on, an unreadable reply, or (on the first exchange) a peer that does
+    // not greet back as a server of our protocol version is raised as above.
     QList<RpcMessage> exchangeAll(const QList<RpcMessage> &requests);
 
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
@@ -62,6 +63,7 @@ public:
     void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
 
 private:
+    void checkGreeting(const RpcMessage &reply);
     [[noreturn]] void failAndClose(const QString &message);
 
     QString m_connectionName;
@@ -71,4 +73,5 @@ private:
     std::chrono::milliseconds m_replyTimeout{120000};
     qint64 m_maxFrameSize;
     std::unique_ptr<QTcpSocket> m_socket;
+    bool m_greeted = false;
 };
