@@ -192,7 +192,7 @@ public:
     {
         const QDateTime today(QDate::currentDate(), QTime(9, 0));
         for (int account = 2; account <= accountCount; ++account) {
-            double balance = 0;
+            double balance = opening(account, today.addDays(-150));
             for (int n = m_random.between(2, 6); n > 0; --n) {
                 const QDateTime placed = today.addDays(-m_random.between(1, 120)).addSecs(m_random.between(0, 30000));
                 const int state = m_random.between(2, 7);
@@ -229,20 +229,37 @@ public:
                     balance += invoice(account, orderId, placed.addDays(1), Pricing::round2(net + vat));
             }
             balance -= collections(account, today, balance);
+            balance -= webPayment(account, today, balance);
             execute(m_db, u"UPDATE accounts SET balance = ? WHERE id = ?"_s, {Pricing::round2(balance), account});
         }
+    }
+
+    // Every third account starts with what it carried over from the previous period.
+    double opening(int account, const QDateTime &day)
+    {
+        if (account % 3 != 0)
+            return 0;
+        const double carried = Pricing::round2(750 + account * 137.35);
+        execute(m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, debit) VALUES (?, ?, ?, 'DEVİR', 'DEVİR', ?, ?)"_s,
+                {account, iso(day), iso(day), u"Önceki dönemden devir"_s, carried});
+        ++summary.statementEntries;
+        return carried;
     }
 
     double invoice(int account, int orderId, const QDateTime &issued, double total)
     {
         const QString number = u"ORV%1"_s.arg(orderId, 7, 10, QChar(u'0'));
-        const int invoiceId = insertReturningId(
-            m_db, u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, total) VALUES (?, ?, ?, ?, ?)"_s,
-            {account, number, iso(issued), iso(issued.addDays(30)), total});
+        const int invoiceId =
+            insertReturningId(m_db,
+                              u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, "
+                              "total, order_id) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                              {account, number, iso(issued), iso(issued.addDays(30)), total, orderId});
         execute(m_db,
                 u"INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, "
-                "net) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net "
-                "FROM order_lines WHERE order_id = ?"_s,
+                "net, rate1, rate2, rate3, rate4) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net, "
+                "rate1, rate2, rate3, rate4 FROM order_lines WHERE order_id = ?"_s,
                 {invoiceId, orderId});
         execute(m_db,
                 u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
@@ -273,6 +290,33 @@ public:
             paid += amount;
         }
         return paid;
+    }
+
+    // The demo user's account (2) has paid a quarter of its balance on the payment page, so its
+    // statement offers a receipt.
+    double webPayment(int account, const QDateTime &today, double owed)
+    {
+        const double amount = Pricing::round2(owed / 4);
+        if (account != 2 || amount < 1)
+            return 0;
+        const QDateTime when = today.addDays(-2).addSecs(5 * 3600 + 17 * 60);
+        const QString description = u"Sanal POS kredi kartı tahsilatı"_s;
+        const int collectionId =
+            insertReturningId(m_db,
+                              u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
+                              "VALUES (?, ?, 'Kredi Kartı', ?, ?)"_s,
+                              {account, iso(when), amount, description});
+        const QString reference = u"SP%1%2"_s.arg(when.toString(u"yyyyMMdd"_s)).arg(collectionId, 8, 10, QChar(u'0'));
+        execute(m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, credit, collection_id) VALUES (?, ?, ?, 'TAHSİLAT', ?, ?, ?, ?)"_s,
+                {account, iso(when), iso(when), reference, description, amount, collectionId});
+        execute(m_db,
+                u"INSERT INTO card_payments (account_id, collection_id, paid_at, amount, card_mask, reference_no, "
+                "channel) VALUES (?, ?, ?, ?, '**** **** **** 4242', ?, 'web')"_s,
+                {account, collectionId, iso(when), amount, reference});
+        ++summary.statementEntries;
+        return amount;
     }
 
     void content()

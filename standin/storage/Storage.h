@@ -5,6 +5,7 @@
 #include "storage/Database.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/OrderStore.h"
+#include "storage/StatementStore.h"
 #include "storage/UserStore.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
     UserStore &users() { return m_users; }
     BasketStore &basket() { return m_basket; }
     OrderStore &orders() { return m_orders; }
+    StatementStore &statement() { return m_statement; }
 
     // Requests from the web host's form.
     struct Request
@@ -45,4 +47,5 @@ private:
     UserStore m_users;
     BasketStore m_basket;
     OrderStore m_orders;
+    StatementStore m_statement;
 };
