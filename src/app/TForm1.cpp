@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include "account/CariEkstre.h"
+#include "account/SanalPos.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
 #include "server/WebAdresleri.h"
@@ -85,6 +87,8 @@ void TForm1::ekranlariKur()
 
     sepetIslem = new Sepet(ekran, sayfaAlani->sayfa(Sayfa::Sepet), this);
     katalogIslem = new Katalog(ekran, *sepetIslem, this);
+    ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
+    odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
 }
 
 void TForm1::AnaBilgiAl()

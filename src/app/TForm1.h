@@ -7,12 +7,14 @@
 
 #include <QMainWindow>
 
+class CariEkstre;
 class GeneralMenu;
 class HeaderPanel;
 class Katalog;
 class PageArea;
 class QFrame;
 class QLabel;
+class SanalPos;
 class SearchBar;
 class Sepet;
 
@@ -46,6 +48,9 @@ public:
     Sepet *sepetIslemleri() const { return sepetIslem; }
     // The stock list with the search, the new and campaign product pages.
     Katalog *katalog() const { return katalogIslem; }
+    // The account statement and the payment page.
+    CariEkstre *cariEkstre() const { return ekstre; }
+    SanalPos *sanalPos() const { return odeme; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
@@ -84,4 +89,6 @@ private:
     QLabel *altBant = nullptr;
     Sepet *sepetIslem = nullptr;
     Katalog *katalogIslem = nullptr;
+    CariEkstre *ekstre = nullptr;
+    SanalPos *odeme = nullptr;
 };

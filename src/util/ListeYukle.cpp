@@ -1,5 +1,6 @@
 #include "util/ListeYukle.h"
 
+#include "platform/table/TablePacket.h"
 #include "util/ParaBicimi.h"
 
 #include <stdexcept>
@@ -8,6 +9,17 @@ TableContents ListeOku(const QByteArray &paket)
 {
     QString hata;
     TableContents liste = TableContents::fromPacket(paket, &hata);
+    if (liste.isNull())
+        throw std::runtime_error(hata.toStdString());
+    return liste;
+}
+
+TableContents OkuyucuOku(TableReader *okuyucu)
+{
+    if (!okuyucu)
+        throw std::runtime_error("Sunucu liste yerine boş bir cevap gönderdi.");
+    QString hata;
+    TableContents liste = TableContents::fromReader(*okuyucu, &hata);
     if (liste.isNull())
         throw std::runtime_error(hata.toStdString());
     return liste;

@@ -3,11 +3,16 @@
 #include "platform/table/MemoryTable.h"
 
 class QByteArray;
+class TableReader;
 
 // A list's packet from the server read into table contents, in the work step of a load. A packet
 // that does not load throws std::runtime_error with the reader's text; inside a server call that
 // becomes the call's failure.
 TableContents ListeOku(const QByteArray &paket);
+
+// The rows of a reader the server returned, read the same way; no reader at all is the server's
+// fault too.
+TableContents OkuyucuOku(TableReader *okuyucu);
 
 // Puts a list that was read into its table and gives its money fields the money format.
 void ListeYukle(MemoryTable &tablo, TableContents liste);
