@@ -130,11 +130,13 @@ void BakiyeGrafigi::aylarCiz()
     alacak->setColor(AlacakRengi);
     QStringList aylar;
     const QLocale turkce(QLocale::Turkish, QLocale::Turkey);
+    // Up to a year the months go by name; more of them only fit as numbers.
+    const QString bicim = gosterilen.aylar.size() <= 12 ? u"MMM yy"_s : u"MM.yy"_s;
     double enCok = 0;
     for (const BakiyeGrafigiVerisi::Ay &ay : std::as_const(gosterilen.aylar)) {
         *borc << ay.borc;
         *alacak << ay.alacak;
-        aylar << turkce.toString(ay.ilkGun, u"MMM yy"_s);
+        aylar << turkce.toString(ay.ilkGun, bicim);
         enCok = std::max({enCok, ay.borc, ay.alacak});
     }
     auto *cubuklar = new QBarSeries;
@@ -143,6 +145,9 @@ void BakiyeGrafigi::aylarCiz()
     grafik->addSeries(cubuklar);
     auto *x = new QBarCategoryAxis;
     x->append(aylar);
+    QFont yazi = x->labelsFont();
+    yazi.setPointSizeF(yazi.pointSizeF() * 0.85);
+    x->setLabelsFont(yazi);
     auto *y = new QValueAxis;
     paraEkseni(y, 0, enCok);
     grafik->addAxis(x, Qt::AlignBottom);

@@ -3,6 +3,7 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -182,6 +183,8 @@ void ayrintiGridKur(DataGrid &grid)
     grid.setRowColours(Qt::white, QColor(245, 247, 250), QColor(51, 153, 255), Qt::white);
     grid.setRowHeight(SatirYuksekligi);
     grid.view()->setFont(yazi(u"Segoe UI"_s, 13));
+    // The last column takes what the others leave of the window's width.
+    grid.view()->horizontalHeader()->setStretchLastSection(true);
 }
 
 } // namespace CariEkstreKolonlari

@@ -229,9 +229,62 @@ public:
                     balance += invoice(account, orderId, placed.addDays(1), Pricing::round2(net + vat));
             }
             balance -= collections(account, today, balance);
-            balance -= webPayment(account, today, balance);
             execute(m_db, u"UPDATE accounts SET balance = ? WHERE id = ?"_s, {Pricing::round2(balance), account});
         }
+        yearOfBusiness(2, today, productCount);
+    }
+
+    // The demo user's account (2) also has a year of monthly business, without drawing on the
+    // generator: a shipped order with its invoice each month, a bank transfer for most of it two
+    // weeks later and a card payment at the end, so its statement, balance chart and receipt have
+    // something to show.
+    void yearOfBusiness(int account, const QDateTime &today, int productCount)
+    {
+        double balance = 0;
+        for (int month = 12; month >= 1; --month) {
+            const QDateTime placed = today.addMonths(-month).addDays(3 - today.date().day() % 5);
+            const int orderId = insertReturningId(
+                m_db,
+                u"INSERT INTO orders (account_id, created_at, delivery_id, cargo_kind_id, cargo_company_id, "
+                "customer_note, our_note, state) VALUES (?, ?, 2, 1, 1, '', 'Sipariş onaylandı.', 7)"_s,
+                {account, iso(placed)});
+            ++summary.orders;
+            double net = 0, vat = 0;
+            for (int line = 1; line <= 2 + month % 3; ++line) {
+                const Product p = DemoProducts::make((month * 37 + line * 101) % productCount + 1, m_seed);
+                const double quantity = 1 + (month + line) % 4;
+                const Pricing::Rates rates{10, 5, 0, 0};
+                const Pricing::LineAmounts a = Pricing::line(p.listPrice, quantity, p.vat, rates);
+                execute(m_db,
+                        u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, delivered, "
+                        "vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
+                        {orderId, line, p.id, p.code, p.name, quantity, quantity, p.vat, p.listPrice, rates[0],
+                         rates[1], a.gross, a.discount, a.vat, a.net});
+                net += a.net;
+                vat += a.vat;
+            }
+            const double total = Pricing::round2(net + vat);
+            balance += invoice(account, orderId, placed.addDays(1), total);
+            if (month == 1)
+                continue;
+            const QDateTime paid = placed.addDays(15);
+            const double amount = Pricing::round2(total * (month % 2 == 0 ? 1.0 : 0.8));
+            const int collectionId =
+                insertReturningId(m_db,
+                                  u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
+                                  "VALUES (?, ?, 'Havale', ?, 'Havale ile tahsilat')"_s,
+                                  {account, iso(paid), amount});
+            execute(
+                m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, credit, collection_id) VALUES (?, ?, ?, 'TAHSİLAT', ?, 'Havale ile tahsilat', ?, ?)"_s,
+                {account, iso(paid), iso(paid), u"TH%1"_s.arg(collectionId, 6, 10, QChar(u'0')), amount, collectionId});
+            summary.statementEntries += 1;
+            balance -= amount;
+        }
+        balance -= webPayment(account, today, balance);
+        execute(m_db, u"UPDATE accounts SET balance = balance + ? WHERE id = ?"_s, {Pricing::round2(balance), account});
     }
 
     // Every third account starts with what it carried over from the previous period.
@@ -292,12 +345,12 @@ public:
         return paid;
     }
 
-    // The demo user's account (2) has paid a quarter of its balance on the payment page, so its
+    // A quarter of what the account owes, paid by card on the payment page two days ago, so its
     // statement offers a receipt.
     double webPayment(int account, const QDateTime &today, double owed)
     {
         const double amount = Pricing::round2(owed / 4);
-        if (account != 2 || amount < 1)
+        if (amount < 1)
             return 0;
         const QDateTime when = today.addDays(-2).addSecs(5 * 3600 + 17 * 60);
         const QString description = u"Sanal POS kredi kartı tahsilatı"_s;

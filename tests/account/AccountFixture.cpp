@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-AccountFixture::AccountFixture() : m_standin(u"sqlite"_s)
+AccountFixture::Seeded AccountFixture::seed(StandinFixture &standin)
 {
-    Transaction transaction(m_standin.storage().database());
+    Transaction transaction(standin.storage().database());
     const QSqlDatabase &db = transaction.db();
     Sql::run(db, u"INSERT INTO invoices (id, account_id, invoice_no, issued_on, due_on, total) VALUES "
                  "(9001, 50, 'ORV9001', '2025-01-10T14:05:00', '2025-02-09T14:05:00', 1495.17)"_s);
@@ -38,10 +38,11 @@ AccountFixture::AccountFixture() : m_standin(u"sqlite"_s)
     payment.cardMask = u"**** **** **** 4242"_s;
     payment.channel = u"web"_s;
     payment.paidAt = QDateTime(QDate(2025, 2, 5), QTime(16, 30));
-    const CardPayment stored = m_standin.storage().statement().recordCardPayment(payment);
-    m_cardReceipt = stored.id;
-    m_cardCollection = stored.collectionId;
+    const CardPayment stored = standin.storage().statement().recordCardPayment(payment);
+    return {stored.id, stored.collectionId};
 }
+
+AccountFixture::AccountFixture(StandinFixture &standin, const Seeded &seeded) : m_standin(standin), m_seeded(seeded) {}
 
 AccountFixture::~AccountFixture()
 {

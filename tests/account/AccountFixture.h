@@ -14,7 +14,8 @@
 class InProcessRpcServer;
 
 // A screen harness logged in as TESTUSER (account 50) on a stand-in served in this process over a
-// fresh SQLite database, with a known statement for account 50:
+// SQLite database shared by the tests of one program (seed() fills it once), with a known statement
+// for account 50:
 //   02.01.2025 Devir            debit 1.500,00
 //   10.01.2025 invoice ORV9001  debit 1.495,17  (two lines: 1.499,97 gross, 1.265,97 net, 229,20 VAT)
 //   20.01.2025 Tahsilat (EFT)   credit 1.000,00
@@ -26,7 +27,15 @@ public:
     static constexpr int invoiceId = 9001;
     static constexpr int transferId = 9101;
 
-    AccountFixture();
+    // The account's statement and card payment written into a fresh stand-in database.
+    struct Seeded
+    {
+        int cardReceipt = 0;
+        int cardCollection = 0;
+    };
+    static Seeded seed(StandinFixture &standin);
+
+    AccountFixture(StandinFixture &standin, const Seeded &seeded);
     ~AccountFixture();
 
     void replace(const QString &method, MethodImpl impl);
@@ -39,8 +48,8 @@ public:
     ScreenContext &ekran() { return m_harness->ekran(); }
     StandinFixture &server() { return m_standin; }
     ScriptedPresenter &presenter() { return m_presenter; }
-    int cardReceipt() const { return m_cardReceipt; }
-    int cardCollection() const { return m_cardCollection; }
+    int cardReceipt() const { return m_seeded.cardReceipt; }
+    int cardCollection() const { return m_seeded.cardCollection; }
 
     int calls(const QString &method) const;
     QStringList messages() const;
@@ -48,7 +57,7 @@ public:
     const QStringList &opened() const { return m_opened; }
 
 private:
-    StandinFixture m_standin;
+    StandinFixture &m_standin;
     QHash<QString, MethodImpl> m_replacements;
     MethodRegistry m_registry;
     mutable std::mutex m_mutex;
@@ -57,6 +66,5 @@ private:
     std::unique_ptr<ScreenHarness> m_harness;
     ScriptedPresenter m_presenter;
     QStringList m_opened;
-    int m_cardReceipt = 0;
-    int m_cardCollection = 0;
+    Seeded m_seeded;
 };

@@ -94,7 +94,13 @@ class CariEkstreSayfasiTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<AccountFixture>(); }
+    void initTestCase()
+    {
+        m_standin = std::make_unique<StandinFixture>(u"sqlite"_s);
+        m_seeded = AccountFixture::seed(*m_standin);
+    }
+    void cleanupTestCase() { m_standin.reset(); }
+    void init() { m_fixture = std::make_unique<AccountFixture>(*m_standin, m_seeded); }
     void cleanup()
     {
         m_screen.reset();
@@ -122,6 +128,8 @@ private:
     // Shows the page (from another one) and waits for its load.
     void showAndWait();
 
+    std::unique_ptr<StandinFixture> m_standin;
+    AccountFixture::Seeded m_seeded;
     std::unique_ptr<AccountFixture> m_fixture;
     std::unique_ptr<CariEkstre> m_screen;
 };

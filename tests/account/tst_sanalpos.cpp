@@ -37,7 +37,13 @@ class SanalPosTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<AccountFixture>(); }
+    void initTestCase()
+    {
+        m_standin = std::make_unique<StandinFixture>(u"sqlite"_s);
+        m_seeded = AccountFixture::seed(*m_standin);
+    }
+    void cleanupTestCase() { m_standin.reset(); }
+    void init() { m_fixture = std::make_unique<AccountFixture>(*m_standin, m_seeded); }
     void cleanup()
     {
         m_screen.reset();
@@ -63,6 +69,8 @@ private:
     // Shows the page and waits until the showing has been dealt with.
     void show();
 
+    std::unique_ptr<StandinFixture> m_standin;
+    AccountFixture::Seeded m_seeded;
     std::unique_ptr<AccountFixture> m_fixture;
     std::unique_ptr<SanalPos> m_screen;
     QList<Started> m_started;
