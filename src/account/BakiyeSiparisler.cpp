@@ -131,7 +131,7 @@ bool Tbakiyesiparisler::BakiyeAlalim()
 {
     const qint32 carino = oturum.CARINO();
     CallResult<TableContents> sonuc = ServerCall::call(
-        *ekran.bagc, [carino](TServerMethods1Client &p) { return ListeOku(*p.BakiyelerVer2(carino)); }, ekran.cagri());
+        *ekran.bagc, [carino](TServerMethods1Client &p) { return ListeOku(p.BakiyelerVer2(carino)); }, ekran.cagri());
     if (!sonuc.ok()) {
         CagriHatasiRaporla(sonuc);
         return false;

@@ -92,7 +92,7 @@ void OncekiSiparisler::OncekilerYukle()
     const ServerCall::Options secenek = ekran.cagri(false);
     Arkaplan(this, [klon, carino, secenek] {
         return ServerCall::call(
-            *klon, [carino](TServerMethods1Client &p) { return ListeOku(*p.OncekiSiparisler(carino)); }, secenek);
+            *klon, [carino](TServerMethods1Client &p) { return ListeOku(p.OncekiSiparisler(carino)); }, secenek);
     })->Await([this](CallResult<TableContents> sonuc) { YuklemeBitti(std::move(sonuc)); });
 }
 
@@ -129,7 +129,7 @@ bool OncekiSiparisler::SiparisSatirlariGetir(MemoryTable &hedef, int siparisNo)
 {
     const qint32 carino = ekran.sbilgi->CARINO();
     CallResult<TableContents> sonuc = ServerCall::call(
-        *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(*p.SiparisAyrintisi2(carino, siparisNo)); },
+        *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(p.SiparisAyrintisi2(carino, siparisNo)); },
         ekran.cagri());
     if (!sonuc.ok()) {
         CagriHatasiRaporla(sonuc);

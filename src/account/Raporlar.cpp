@@ -114,7 +114,7 @@ template <class Rapor> bool Traporform::raporAl(MemoryTable &tablo, Rapor &&rapo
     auto kopya = ServerCall::kopya(sbilgi);
     // Without a connection the report ends silently.
     CallResult<TableContents> sonuc = ServerCall::call(
-        *bag, [&](TServerMethods1Client &p) { return ListeOku(*rapor(p, std::move(kopya), ilk, son)); },
+        *bag, [&](TServerMethods1Client &p) { return ListeOku(rapor(p, std::move(kopya), ilk, son)); },
         ekran.cagri(false));
     if (!sonuc.ok()) {
         if (!sonuc.unreachable())

@@ -66,7 +66,7 @@ bool Ttumsiparisler::Getir()
     const qint32 carino = bilgi.CARINO();
     const qint32 stokno = urun;
     CallResult<TableContents> sonuc = ServerCall::call(
-        *bagim, [&](TServerMethods1Client &p) { return ListeOku(*p.TumSiparislerVer(carino, stokno)); }, ekran.cagri());
+        *bagim, [&](TServerMethods1Client &p) { return ListeOku(p.TumSiparislerVer(carino, stokno)); }, ekran.cagri());
     if (!sonuc.ok()) {
         CagriHatasiRaporla(sonuc);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/SanalPos.h"
 #include "platform/grid/GridExport.h"
 #include "platform/net/Deployment.h"
 
@@ -25,6 +26,8 @@ struct MainWindowDependencies
     std::function<bool(const QString &)> adresAc;
     // Asks where an export writes.
     SavePathAsker kayitYeri = askSavePath;
+    // The browsers the payment page may open in; none unless the program gives them.
+    OdemeTarayicisi odemeTarayicisi;
     // Pause between the attempts to reach the server.
     std::chrono::milliseconds baglantiBeklemesi{500};
 };

@@ -1,6 +1,8 @@
 #include "app/TForm1.h"
 
 #include "account/Siparisler.h"
+#include "account/CariEkstre.h"
+#include "account/SanalPos.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
 #include "server/WebAdresleri.h"
@@ -89,6 +91,8 @@ void TForm1::ekranlariKur()
     siparisIslem = new Siparisler(ekran, *sepetIslem, this);
     siparisIslem->stokMenusunuBagla(katalogIslem->stokListesi());
     connect(genelMenu->R1(), &QAction::triggered, siparisIslem, &Siparisler::RaporlarAc);
+    ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
+    odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
 }
 
 void TForm1::AnaBilgiAl()

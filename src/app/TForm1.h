@@ -7,12 +7,14 @@
 
 #include <QMainWindow>
 
+class CariEkstre;
 class GeneralMenu;
 class HeaderPanel;
 class Katalog;
 class PageArea;
 class QFrame;
 class QLabel;
+class SanalPos;
 class SearchBar;
 class Sepet;
 class Siparisler;
@@ -49,6 +51,9 @@ public:
     Katalog *katalog() const { return katalogIslem; }
     // Previous orders, open balances, order movements and reports.
     Siparisler *siparisler() const { return siparisIslem; }
+    // The account statement and the payment page.
+    CariEkstre *cariEkstre() const { return ekstre; }
+    SanalPos *sanalPos() const { return odeme; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
@@ -88,4 +93,6 @@ private:
     Sepet *sepetIslem = nullptr;
     Katalog *katalogIslem = nullptr;
     Siparisler *siparisIslem = nullptr;
+    CariEkstre *ekstre = nullptr;
+    SanalPos *odeme = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "account/SanalPosTarayicisi.h"
 #include "app/GirisKur.h"
 #include "app/GuncellemeAnahtari.h"
 #include "app/OrvaneApplication.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     bagimliliklar.dagitim = Deployment::load();
     bagimliliklar.sonlandir = hemenSonlandir;
     bagimliliklar.adresAc = openAddressInBrowser;
+    bagimliliklar.odemeTarayicisi = MasaustuOdemeTarayicisi();
     bagimliliklar.giris = GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari());
 
     TForm1 Form1(std::move(bagimliliklar));

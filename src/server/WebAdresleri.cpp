@@ -19,6 +19,34 @@ QString website(const Deployment &dagitim, const QString &scheme)
     return companyHost(dagitim, scheme, dagitim.companyWebsite());
 }
 
+// A value inserted into a query as it is, except the characters that would end it early or change
+// it on the way: "&" and "#" cut the value off, "+" becomes a blank and "%" starts an escape. A
+// name such as "A&B OTO" reaches the page whole.
+QString sorguDegeri(const QString &deger)
+{
+    QString sonuc;
+    sonuc.reserve(deger.size());
+    for (const QChar c : deger) {
+        switch (c.unicode()) {
+        case u'%':
+            sonuc += u"%25"_s;
+            break;
+        case u'&':
+            sonuc += u"%26"_s;
+            break;
+        case u'#':
+            sonuc += u"%23"_s;
+            break;
+        case u'+':
+            sonuc += u"%2B"_s;
+            break;
+        default:
+            sonuc += c;
+        }
+    }
+    return sonuc;
+}
+
 } // namespace
 
 QString AnaSayfaAdresi(const Deployment &dagitim)
@@ -40,7 +68,7 @@ QString ResimSayfasiAdresi(const Deployment &dagitim, qint64 stokNo)
 QString OdemeSayfasiAdresi(const Deployment &dagitim, qint32 cariNo, const QString &firmasi, const QString &bakiye)
 {
     return website(dagitim, dagitim.secureScheme()) + u"/paylora.html?carino="_s + QString::number(cariNo) +
-           u"&sube=MERKEZ&firmasi="_s + firmasi + u"&bakiye="_s + bakiye;
+           u"&sube=MERKEZ&firmasi="_s + sorguDegeri(firmasi) + u"&bakiye="_s + sorguDegeri(bakiye);
 }
 
 QString IpSayfasiAdresi(const Deployment &dagitim)

@@ -5,7 +5,8 @@
 class Deployment;
 
 // The web addresses the client uses on the company's and the maker's hosts, built from the
-// deployment's hosts. Query values are inserted as given, without encoding.
+// deployment's hosts. Query values are inserted as given, without encoding, unless an address says
+// otherwise.
 
 // The company web site's home page, opened in the user's browser.
 QString AnaSayfaAdresi(const Deployment &dagitim);
@@ -17,7 +18,9 @@ QString TalepSayfasiAdresi(const Deployment &dagitim, const QString &bilgisayarI
 // The product picture page on the bare domain for one product number.
 QString ResimSayfasiAdresi(const Deployment &dagitim, qint64 stokNo);
 
-// The card payment page for a customer account, its name and its balance text.
+// The card payment page for a customer account, its name and its balance text. The name and the
+// balance go in as they are (blanks and Turkish letters included) except "%", "&", "#" and "+",
+// which are escaped so that the page receives the values whole.
 QString OdemeSayfasiAdresi(const Deployment &dagitim, qint32 cariNo, const QString &firmasi, const QString &bakiye);
 
 // The maker's page that answers with the caller's public address.

@@ -1,5 +1,6 @@
 #include "util/ListeYukle.h"
 
+#include "platform/table/TablePacket.h"
 #include "util/ParaBicimi.h"
 
 #include <stdexcept>
@@ -13,10 +14,12 @@ TableContents ListeOku(const QByteArray &paket)
     return liste;
 }
 
-TableContents ListeOku(TableReader &okuyucu)
+TableContents ListeOku(TableReader *okuyucu)
 {
+    if (!okuyucu)
+        throw std::runtime_error("Sunucu liste yerine boş bir cevap gönderdi.");
     QString hata;
-    TableContents liste = TableContents::fromReader(okuyucu, &hata);
+    TableContents liste = TableContents::fromReader(*okuyucu, &hata);
     if (liste.isNull())
         throw std::runtime_error(hata.toStdString());
     return liste;

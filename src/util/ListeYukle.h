@@ -9,8 +9,9 @@ class TableReader;
 // that does not load throws std::runtime_error with the reader's text; inside a server call that
 // becomes the call's failure.
 TableContents ListeOku(const QByteArray &paket);
-// The same for a list that comes as a table reader: every remaining row, all columns.
-TableContents ListeOku(TableReader &okuyucu);
+// The same for a list that comes as a table reader: every remaining row, all columns. No reader at
+// all is the server's fault too.
+TableContents ListeOku(TableReader *okuyucu);
 
 // Puts a list that was read into its table and gives its money fields the money format.
 void ListeYukle(MemoryTable &tablo, TableContents liste);

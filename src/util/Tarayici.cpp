@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,11 @@ int IESurumAl()
 QString TarayiciYoluAl()
 {
     return firstBrowserLocation(u"/"_s, QDir::homePath());
+}
+
+bool TarayiciBaslat(const QString &program, const QString &adres)
+{
+    return QProcess::startDetached(program, {u"--new-window"_s, u"--start-maximized"_s, adres});
 }
 
 QStringList browserLocations(const QString &rootFolder, const QString &homeFolder)

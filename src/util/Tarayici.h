@@ -12,6 +12,10 @@ int IESurumAl();
 // Full path of the first Chrome-family browser found at the known places, else empty text.
 QString TarayiciYoluAl();
 
+// Starts the browser program on its own with the address in a new, maximised window; false when
+// the program could not be started.
+bool TarayiciBaslat(const QString &program, const QString &adres);
+
 // The known places in search order, under rootFolder ("/" on a live system): the distribution's
 // Chromium, Google Chrome's packages, the system-wide Flatpak, and last the per-user Flatpak
 // under the user's home folder.

@@ -50,6 +50,7 @@ const QList<Command> commands = {
     {u"register"_s, u"Register a computer identity for a user of a customer account (or change it)."_s},
     {u"users"_s, u"List the registered users."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
+    {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
     {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
@@ -331,6 +332,52 @@ int orderState(const QStringList &args)
         return 1;
     }
     return 1;
+int recordPayment(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"account"_s, u"Customer account code."_s, u"code"_s});
+    parser.addOption({u"amount"_s, u"Amount in TL: 1250, 1250.75, 1250,75 or 1.250,75."_s, u"amount"_s});
+    parser.addOption({u"last4"_s, u"Last four digits of the card, printed on the receipt (default 0000)."_s,
+                      u"digits"_s, u"0000"_s});
+    int code = 0;
+    if (!parse(parser, u"payment"_s, args, &code))
+        return code;
+    if (parser.value(u"account"_s).isEmpty() || parser.value(u"amount"_s).isEmpty()) {
+        err() << "payment needs --account and --amount\n";
+        return 2;
+    }
+    const std::optional<double> amount = StatementStore::parseAmount(parser.value(u"amount"_s));
+    if (!amount) {
+        err() << "--amount: not an amount: " << parser.value(u"amount"_s) << '\n';
+        return 2;
+    }
+    const QString problem = StatementStore::paymentAmountProblem(*amount);
+    if (!problem.isEmpty()) {
+        err() << "--amount: " << problem << '\n';
+        return 2;
+    }
+    const std::optional<QString> mask = StatementStore::cardMask(parser.value(u"last4"_s));
+    if (!mask) {
+        err() << "--last4 must be four digits\n";
+        return 2;
+    }
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    const std::optional<int> account = storage->statement().accountByCode(parser.value(u"account"_s));
+    if (!account) {
+        err() << "No customer account with the code " << parser.value(u"account"_s) << '\n';
+        return 1;
+    }
+    NewCardPayment payment;
+    payment.accountId = *account;
+    payment.amount = *amount;
+    payment.cardMask = *mask;
+    payment.channel = u"admin"_s;
+    const CardPayment stored = storage->statement().recordCardPayment(payment);
+    out() << "Card payment recorded: receipt " << stored.id << ", reference " << stored.reference << ", account "
+          << stored.accountCode << " (" << stored.accountName << "), " << QString::number(stored.amount, 'f', 2)
+          << " TL\n";
+    return 0;
 }
 
 int serve(const QStringList &args)
@@ -345,6 +392,9 @@ int serve(const QStringList &args)
                       u"Private key the installer is signed with (default: the demo key in %1, when present; "
                       "empty: no signature)."_s.arg(SigningKey::demoFolder()),
                       u"file"_s});
+    parser.addOption({u"test-payments"_s,
+                      u"Let the web host's test payment page (/paylora.html) record card payments. Anyone who "
+                      "reaches the web host can then book payments: for demos and tests only."_s});
     parser.addOption({u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s});
     parser.addOption({u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s});
     int code = 0;
@@ -376,6 +426,7 @@ int serve(const QStringList &args)
         webOptions.listenAddress = rpcOptions.listenAddress;
         webOptions.port = quint16(httpPort);
         webOptions.packagePath = parser.value(u"package"_s);
+        webOptions.testPayments = parser.isSet(u"test-payments"_s);
         QString keyFile = parser.value(u"signing-key"_s);
         const QString demoKey = SigningKey::demoFolder() + u'/' + QLatin1String(SigningKey::privateFileName);
         if (!parser.isSet(u"signing-key"_s) && QFile::exists(demoKey))
@@ -426,6 +477,8 @@ int runAdminCommand(const QStringList &args)
             return listUsers(args);
         if (command == u"order-state"_s)
             return orderState(args);
+        if (command == u"payment"_s)
+            return recordPayment(args);
         if (command == u"serve"_s)
             return serve(args);
         if (command == u"signing-key"_s)

@@ -205,7 +205,7 @@ public:
     {
         const QDateTime today(QDate::currentDate(), QTime(9, 0));
         for (int account = 2; account <= accountCount; ++account) {
-            double balance = 0;
+            double balance = opening(account, today.addDays(-150));
             for (int n = m_random.between(2, 6); n > 0; --n) {
                 const QDateTime placed = today.addDays(-m_random.between(1, 120)).addSecs(m_random.between(0, 30000));
                 const int state = m_random.between(2, 7);
@@ -244,18 +244,88 @@ public:
             balance -= collections(account, today, balance);
             execute(m_db, u"UPDATE accounts SET balance = ? WHERE id = ?"_s, {Pricing::round2(balance), account});
         }
+        yearOfBusiness(2, today, productCount);
+    }
+
+    // The demo user's account (2) also has a year of monthly business, without drawing on the
+    // generator: a shipped order with its invoice each month, a bank transfer for most of it two
+    // weeks later and a card payment at the end, so its statement, balance chart and receipt have
+    // something to show.
+    void yearOfBusiness(int account, const QDateTime &today, int productCount)
+    {
+        double balance = 0;
+        for (int month = 12; month >= 1; --month) {
+            const QDateTime placed = today.addMonths(-month).addDays(3 - today.date().day() % 5);
+            const int orderId = insertReturningId(
+                m_db,
+                u"INSERT INTO orders (account_id, created_at, delivery_id, cargo_kind_id, cargo_company_id, "
+                "customer_note, our_note, state) VALUES (?, ?, 2, 1, 1, '', 'Sipariş onaylandı.', 7)"_s,
+                {account, iso(placed)});
+            ++summary.orders;
+            double net = 0, vat = 0;
+            for (int line = 1; line <= 2 + month % 3; ++line) {
+                const Product p = DemoProducts::make((month * 37 + line * 101) % productCount + 1, m_seed);
+                const double quantity = 1 + (month + line) % 4;
+                const Pricing::Rates rates{10, 5, 0, 0};
+                const Pricing::LineAmounts a = Pricing::line(p.listPrice, quantity, p.vat, rates);
+                execute(m_db,
+                        u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, delivered, "
+                        "vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
+                        {orderId, line, p.id, p.code, p.name, quantity, quantity, p.vat, p.listPrice, rates[0],
+                         rates[1], a.gross, a.discount, a.vat, a.net});
+                net += a.net;
+                vat += a.vat;
+            }
+            const double total = Pricing::round2(net + vat);
+            balance += invoice(account, orderId, placed.addDays(1), total);
+            if (month == 1)
+                continue;
+            const QDateTime paid = placed.addDays(15);
+            const double amount = Pricing::round2(total * (month % 2 == 0 ? 1.0 : 0.8));
+            const int collectionId =
+                insertReturningId(m_db,
+                                  u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
+                                  "VALUES (?, ?, 'Havale', ?, 'Havale ile tahsilat')"_s,
+                                  {account, iso(paid), amount});
+            execute(
+                m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, credit, collection_id) VALUES (?, ?, ?, 'TAHSİLAT', ?, 'Havale ile tahsilat', ?, ?)"_s,
+                {account, iso(paid), iso(paid), u"TH%1"_s.arg(collectionId, 6, 10, QChar(u'0')), amount, collectionId});
+            summary.statementEntries += 1;
+            balance -= amount;
+        }
+        balance -= webPayment(account, today, balance);
+        execute(m_db, u"UPDATE accounts SET balance = balance + ? WHERE id = ?"_s, {Pricing::round2(balance), account});
+    }
+
+    // Every third account starts with what it carried over from the previous period.
+    double opening(int account, const QDateTime &day)
+    {
+        if (account % 3 != 0)
+            return 0;
+        const double carried = Pricing::round2(750 + account * 137.35);
+        execute(m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, debit) VALUES (?, ?, ?, 'DEVİR', 'DEVİR', ?, ?)"_s,
+                {account, iso(day), iso(day), u"Önceki dönemden devir"_s, carried});
+        ++summary.statementEntries;
+        return carried;
     }
 
     double invoice(int account, int orderId, const QDateTime &issued, double total)
     {
         const QString number = u"ORV%1"_s.arg(orderId, 7, 10, QChar(u'0'));
-        const int invoiceId = insertReturningId(
-            m_db, u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, total) VALUES (?, ?, ?, ?, ?)"_s,
-            {account, number, iso(issued), iso(issued.addDays(30)), total});
+        const int invoiceId =
+            insertReturningId(m_db,
+                              u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, "
+                              "total, order_id) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                              {account, number, iso(issued), iso(issued.addDays(30)), total, orderId});
         execute(m_db,
                 u"INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, "
-                "net) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net "
-                "FROM order_lines WHERE order_id = ?"_s,
+                "net, rate1, rate2, rate3, rate4) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net, "
+                "rate1, rate2, rate3, rate4 FROM order_lines WHERE order_id = ?"_s,
                 {invoiceId, orderId});
         execute(m_db,
                 u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
@@ -286,6 +356,33 @@ public:
             paid += amount;
         }
         return paid;
+    }
+
+    // A quarter of what the account owes, paid by card on the payment page two days ago, so its
+    // statement offers a receipt.
+    double webPayment(int account, const QDateTime &today, double owed)
+    {
+        const double amount = Pricing::round2(owed / 4);
+        if (amount < 1)
+            return 0;
+        const QDateTime when = today.addDays(-2).addSecs(5 * 3600 + 17 * 60);
+        const QString description = u"Sanal POS kredi kartı tahsilatı"_s;
+        const int collectionId =
+            insertReturningId(m_db,
+                              u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
+                              "VALUES (?, ?, 'Kredi Kartı', ?, ?)"_s,
+                              {account, iso(when), amount, description});
+        const QString reference = u"SP%1%2"_s.arg(when.toString(u"yyyyMMdd"_s)).arg(collectionId, 8, 10, QChar(u'0'));
+        execute(m_db,
+                u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
+                "description, credit, collection_id) VALUES (?, ?, ?, 'TAHSİLAT', ?, ?, ?, ?)"_s,
+                {account, iso(when), iso(when), reference, description, amount, collectionId});
+        execute(m_db,
+                u"INSERT INTO card_payments (account_id, collection_id, paid_at, amount, card_mask, reference_no, "
+                "channel) VALUES (?, ?, ?, ?, '**** **** **** 4242', ?, 'web')"_s,
+                {account, collectionId, iso(when), amount, reference});
+        ++summary.statementEntries;
+        return amount;
     }
 
     void content()

@@ -7,4 +7,5 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage)
     registerBasketMethods(registry, storage);
     registerOrderMethods(registry, storage);
     registerOrderHistoryMethods(registry, storage);
+    registerStatementMethods(registry, storage);
 }

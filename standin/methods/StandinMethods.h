@@ -13,3 +13,4 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage);
 void registerBasketMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage);
+void registerStatementMethods(MethodRegistry &registry, Storage &storage);

@@ -263,7 +263,29 @@ const QStringList version3 = {
     u"CREATE INDEX orders_created ON orders(created_at)"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3};
+// Invoices know the order they were made from and their lines keep the order line's discount
+// rates; card payments taken on the web payment page (or recorded by an administrator) keep what
+// their receipt shows. No card number is stored beyond its printed mask.
+const QStringList version4 = {
+    u"ALTER TABLE invoices ADD COLUMN order_id INTEGER REFERENCES orders(id)"_s,
+    u"ALTER TABLE invoice_lines ADD COLUMN rate1 {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE invoice_lines ADD COLUMN rate2 {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE invoice_lines ADD COLUMN rate3 {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE invoice_lines ADD COLUMN rate4 {REAL} NOT NULL DEFAULT 0"_s,
+    u"CREATE INDEX invoices_account ON invoices(account_id)"_s,
+    u"CREATE INDEX collections_account ON collections(account_id)"_s,
+    uR"(CREATE TABLE card_payments (
+        id {ID},
+        account_id INTEGER NOT NULL REFERENCES accounts(id),
+        collection_id INTEGER NOT NULL UNIQUE REFERENCES collections(id),
+        paid_at TEXT NOT NULL,
+        amount {REAL} NOT NULL CHECK (amount > 0),
+        card_mask TEXT NOT NULL,
+        reference_no TEXT NOT NULL UNIQUE,
+        channel TEXT NOT NULL))"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

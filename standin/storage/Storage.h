@@ -6,6 +6,7 @@
 #include "storage/DatabaseUrl.h"
 #include "storage/OrderHistoryStore.h"
 #include "storage/OrderStore.h"
+#include "storage/StatementStore.h"
 #include "storage/UserStore.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
     BasketStore &basket() { return m_basket; }
     OrderStore &orders() { return m_orders; }
     OrderHistoryStore &orderHistory() { return m_orderHistory; }
+    StatementStore &statement() { return m_statement; }
 
     // Requests from the web host's form.
     struct Request
@@ -48,4 +50,5 @@ private:
     BasketStore m_basket;
     OrderStore m_orders;
     OrderHistoryStore m_orderHistory;
+    StatementStore m_statement;
 };

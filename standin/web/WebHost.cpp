@@ -1,6 +1,7 @@
 #include "web/WebHost.h"
 
 #include "platform/net/PackageSignature.h"
+#include "storage/StatementStore.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
 #include "web/HtmlPage.h"
@@ -67,6 +68,31 @@ QString formPage(const QUrlQuery &query, const QString &message)
         "<label for=\"eposta\">E-posta</label><input id=\"eposta\" name=\"eposta\" type=\"email\" maxlength=\"200\">"
         "<label for=\"mesaj\">Mesajınız</label><textarea id=\"mesaj\" name=\"mesaj\" rows=\"5\" "
         "maxlength=\"2000\"></textarea><button type=\"submit\">Gönder</button></form>"_s;
+    return body;
+}
+
+QString paymentIntro()
+{
+    return u"<h1>Kredi Kartı ile Ödeme</h1><p class=\"notice\"><b>TEST SAYFASI:</b> Bu sayfa gerçek bir ödeme "
+           "almaz; yalnızca programın gönderdiği bilgileri gösterir.</p>"_s;
+}
+
+// The form that records a test payment: no card number, expiry or security code is asked for or kept.
+QString paymentForm(bool enabled, const QString &account, const QString &amount, const QString &message)
+{
+    if (!enabled)
+        return u"<p>Bu sunucuda test ödemesi kaydı kapalıdır (<code>orvane-server serve --test-payments</code>).</p>"_s;
+    QString body;
+    if (!message.isEmpty())
+        body += u"<p class=\"notice\">"_s + HtmlPage::escape(message) + u"</p>"_s;
+    body += u"<h2>Test ödemesi kaydet</h2><form method=\"post\" action=\"/paylora.html\">"
+            "<input type=\"hidden\" name=\"carino\" value=\""_s +
+            HtmlPage::escape(account) +
+            u"\"><label for=\"tutar\">Ödenecek tutar (TL)</label><input id=\"tutar\" name=\"tutar\" required "
+            "maxlength=\"20\" value=\""_s +
+            HtmlPage::escape(amount) +
+            u"\"><button type=\"submit\">Test Ödemesini Kaydet</button></form><p>Kart bilgisi istenmez ve "
+            "saklanmaz; makbuzda kart numarası yerine **** **** **** 0000 görünür.</p>"_s;
     return body;
 }
 
@@ -184,6 +210,8 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
 
 QHttpServerResponse WebHost::paymentPage(const QHttpServerRequest &request) const
 {
+    if (request.method() == QHttpServerRequest::Method::Post)
+        return recordPayment(request);
     // The client inserts the values without encoding them, so anything may arrive here: every
     // value is shown escaped.
     const QUrlQuery query = request.query();
@@ -193,8 +221,62 @@ QHttpServerResponse WebHost::paymentPage(const QHttpServerRequest &request) cons
     for (const auto &[caption, key] : fields)
         rows += u"<tr><td><b>"_s + caption + u"</b></td><td>"_s + HtmlPage::escape(queryValue(query, key)) +
                 u"</td></tr>"_s;
+    const std::optional<double> balance = StatementStore::parseAmount(queryValue(query, u"bakiye"_s));
     return html(u"Kredi Kartı ile Ödeme (Test)"_s,
-                u"<h1>Kredi Kartı ile Ödeme</h1><p class=\"notice\"><b>TEST SAYFASI:</b> Bu sayfa gerçek bir ödeme "
-                "almaz; yalnızca programın gönderdiği bilgileri gösterir.</p><table>"_s +
-                    rows + u"</table>"_s);
+                paymentIntro() + u"<table>"_s + rows + u"</table>"_s +
+                    paymentForm(m_options.testPayments, queryValue(query, u"carino"_s),
+                                balance ? queryValue(query, u"bakiye"_s) : QString(), QString()));
+}
+
+QHttpServerResponse WebHost::recordPayment(const QHttpServerRequest &request) const
+{
+    if (!m_options.testPayments)
+        return html(u"Kredi Kartı ile Ödeme (Test)"_s,
+                    paymentIntro() + u"<p class=\"notice\">Bu sunucuda test ödemesi kapalıdır.</p>"_s,
+                    QHttpServerResponse::StatusCode::Forbidden);
+    if (request.body().size() > maxFormBody)
+        return html(u"Kredi Kartı ile Ödeme (Test)"_s, u"<p class=\"notice\">Gönderilen form çok büyük.</p>"_s,
+                    QHttpServerResponse::StatusCode::PayloadTooLarge);
+    const QUrlQuery form(QString::fromUtf8(request.body()).replace(u'+', u' '));
+    const QString accountText = queryValue(form, u"carino"_s).trimmed();
+    const QString amountText = queryValue(form, u"tutar"_s).trimmed();
+    const auto refuse = [&](const QString &message) {
+        return html(u"Kredi Kartı ile Ödeme (Test)"_s,
+                    paymentIntro() + paymentForm(true, accountText, amountText, message),
+                    QHttpServerResponse::StatusCode::BadRequest);
+    };
+    bool numeric = false;
+    const int accountId = accountText.toInt(&numeric);
+    const std::optional<double> amount = StatementStore::parseAmount(amountText);
+    if (!amount)
+        return refuse(u"Tutarı 1250,75 ya da 1.250,75 biçiminde yazınız."_s);
+    const QString problem = StatementStore::paymentAmountProblem(*amount);
+    if (!problem.isEmpty())
+        return refuse(problem);
+    try {
+        if (!numeric || !m_storage.users().account(accountId))
+            return refuse(u"Cari hesap bulunamadı."_s);
+        NewCardPayment payment;
+        payment.accountId = accountId;
+        payment.amount = *amount;
+        payment.cardMask = *StatementStore::cardMask(u"0000"_s);
+        payment.channel = u"web"_s;
+        const CardPayment stored = m_storage.statement().recordCardPayment(payment);
+        qInfo().noquote() << u"paylora.html: test ödemesi kaydedildi, makbuz"_s << stored.id << u"cari"_s
+                          << stored.accountCode << stored.amount;
+        return html(u"Kredi Kartı ile Ödeme (Test)"_s,
+                    paymentIntro() +
+                        u"<h2>Ödeme kaydedildi</h2><table><tr><td><b>Makbuz No</b></td><td>%1</td></tr>"
+                        "<tr><td><b>Referans No</b></td><td>%2</td></tr><tr><td><b>Firma</b></td><td>%3</td></tr>"
+                        "<tr><td><b>Tutar</b></td><td>%4 TL</td></tr></table><p>Ödeme programın Cari Ekstre "
+                        "sayfasında tahsilat olarak görünür; makbuzu oradan alabilirsiniz.</p>"_s.arg(
+                            QString::number(stored.id), HtmlPage::escape(stored.reference),
+                            HtmlPage::escape(stored.accountName), HtmlPage::escape(amountText)));
+    } catch (const StorageError &failure) {
+        qWarning().noquote() << u"paylora.html:"_s << failure.message();
+        return html(u"Kredi Kartı ile Ödeme (Test)"_s,
+                    paymentIntro() + u"<p class=\"notice\">Ödeme şu anda kaydedilemedi; lütfen daha sonra tekrar "
+                                     "deneyiniz.</p>"_s,
+                    QHttpServerResponse::StatusCode::InternalServerError);
+    }
 }

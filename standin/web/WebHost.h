@@ -13,16 +13,18 @@ class Storage;
 // The web pages the client opens besides the server methods: the address lookup (ip.php), product
 // pictures (resimgoster.ashx?id=), the installer (/exe/OrvaneOtoSetup.exe) with its detached
 // Ed25519 signature (/exe/OrvaneOtoSetup.exe.sig), the request form
-// (formmailgonder.aspx), a test payment page (/paylora.html) and the home page.
+// (formmailgonder.aspx), a test payment page (/paylora.html), which may also record test card
+// payments, and the home page.
 class WebHost
 {
 public:
     struct Options
     {
         QHostAddress listenAddress = QHostAddress::Any;
-        quint16 port = 8080;   // 0 picks a free port
-        QString packagePath;   // the installer file; none = 404
-        QByteArray signingKey; // private key (PEM) the installer is signed with; none = no signature (404)
+        quint16 port = 8080;       // 0 picks a free port
+        QString packagePath;       // the installer file; none = 404
+        QByteArray signingKey;     // private key (PEM) the installer is signed with; none = no signature (404)
+        bool testPayments = false; // the payment page may record test card payments
     };
 
     // Largest request body the form accepts.
@@ -40,6 +42,7 @@ private:
     QHttpServerResponse packageSignature() const;
     QHttpServerResponse requestForm(const QHttpServerRequest &request) const;
     QHttpServerResponse paymentPage(const QHttpServerRequest &request) const;
+    QHttpServerResponse recordPayment(const QHttpServerRequest &request) const;
 
     Storage &m_storage;
     Options m_options;

@@ -85,6 +85,8 @@ bool StandinProcess::start(const Options &options)
                              QString::number(m_httpPort)};
     if (!options.packagePath.isEmpty())
         arguments << u"--package"_s << options.packagePath;
+    if (options.testPayments)
+        arguments << u"--test-payments"_s;
     // An empty key keeps the server from falling back on the build's demo key.
     arguments << u"--signing-key="_s + options.signingKey;
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -13,8 +13,9 @@ class StandinProcess
 public:
     struct Options
     {
-        QString packagePath; // served as the installer; empty = none
-        QString signingKey;  // private key file; empty = no signature
+        QString packagePath;       // served as the installer; empty = none
+        QString signingKey;        // private key file; empty = no signature
+        bool testPayments = false; // the payment page records test payments
     };
 
     StandinProcess();
