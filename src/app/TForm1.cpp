@@ -2,6 +2,8 @@
 
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/StokListesi.h"
+#include "content/Icerik.h"
 #include "server/WebAdresleri.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
@@ -28,9 +30,6 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     setObjectName(u"Form1"_s);
     pencereKur();
 
-    _acilisadet = 0;
-    _acilisgoruldu = false;
-
     setWindowTitle(u"Orvane Otomotiv B2B Programı"_s);
     QFont mesajYazisi = QApplication::font("QMessageBox");
     mesajYazisi.setPointSize(MesajYaziBoyu);
@@ -51,7 +50,10 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     BaslangicYukle();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    *kapandi = true;
+}
 
 bool TForm1::GirisAc()
 {
@@ -85,6 +87,8 @@ void TForm1::ekranlariKur()
 
     sepetIslem = new Sepet(ekran, sayfaAlani->sayfa(Sayfa::Sepet), this);
     katalogIslem = new Katalog(ekran, *sepetIslem, this);
+    icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),
+                             {ust->bannerresim(), ustBanner, altPanel, kayanYazi, altBant}, this);
 }
 
 void TForm1::AnaBilgiAl()
