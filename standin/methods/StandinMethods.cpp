@@ -6,4 +6,5 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage)
     registerCatalogueMethods(registry, storage);
     registerBasketMethods(registry, storage);
     registerOrderMethods(registry, storage);
+    registerContentMethods(registry, storage);
 }

@@ -12,3 +12,4 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage);
 void registerCatalogueMethods(MethodRegistry &registry, Storage &storage);
 void registerBasketMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderMethods(MethodRegistry &registry, Storage &storage);
+void registerContentMethods(MethodRegistry &registry, Storage &storage);

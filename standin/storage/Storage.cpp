@@ -9,7 +9,8 @@
 using namespace Qt::StringLiterals;
 
 Storage::Storage(const DatabaseUrl &url)
-    : m_database(url), m_catalogue(m_database), m_users(m_database), m_basket(m_database), m_orders(m_database)
+    : m_database(url), m_catalogue(m_database), m_users(m_database), m_basket(m_database), m_orders(m_database),
+      m_content(m_database)
 {
 }
 

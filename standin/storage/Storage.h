@@ -2,6 +2,7 @@
 
 #include "storage/BasketStore.h"
 #include "storage/CatalogueStore.h"
+#include "storage/ContentStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/OrderStore.h"
@@ -22,6 +23,7 @@ public:
     UserStore &users() { return m_users; }
     BasketStore &basket() { return m_basket; }
     OrderStore &orders() { return m_orders; }
+    ContentStore &content() { return m_content; }
 
     // Requests from the web host's form.
     struct Request
@@ -45,4 +47,5 @@ private:
     UserStore m_users;
     BasketStore m_basket;
     OrderStore m_orders;
+    ContentStore m_content;
 };
