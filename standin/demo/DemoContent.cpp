@@ -113,10 +113,10 @@ QByteArray bottomBand(std::uint64_t seed)
     const Palette &p = paletteFor(seed + 2);
     RgbImage band(1000, 32);
     PictureFormats::gradient(band, {250, 250, 250}, {225, 225, 225});
-    for (int i = 0; i < 4; ++i)
-        PictureFormats::fill(band, 12 + i * 250, 8, 16, 16, p.top);
+    PictureFormats::fill(band, 12, 8, 16, 16, p.top);
     PictureFormats::text(band, 40, 9, u"SİPARİŞ HATTI 0850 000 00 00"_s, 2, {40, 40, 40});
-    PictureFormats::text(band, 540, 9, u"AYNI GÜN KARGO - ORVANE"_s, 2, p.top);
+    PictureFormats::fill(band, 500, 8, 16, 16, p.top);
+    PictureFormats::text(band, 528, 9, u"AYNI GÜN KARGO - ORVANE"_s, 2, p.top);
     return PictureFormats::bmp(band);
 }
 

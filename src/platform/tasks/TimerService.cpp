@@ -71,8 +71,10 @@ private:
             const auto next = std::min_element(m_events.begin(), m_events.end(), [](const auto &a, const auto &b) {
                 return a.second.due < b.second.due;
             });
-            if (Clock::now() < next->second.due) {
-                m_changed.wait_until(lock, next->second.due);
+            // A copy: the event may be cancelled while the thread waits for it.
+            const Clock::time_point due = next->second.due;
+            if (Clock::now() < due) {
+                m_changed.wait_until(lock, due);
                 continue;
             }
             Event event = std::move(next->second);

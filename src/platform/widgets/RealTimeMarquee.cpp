@@ -353,8 +353,8 @@ void TRealTimeMarquee::collectionChanged()
 {
     if (m_visibleCount > 0)
         recountVisible();
-    repaintAll();
     syncScrollTimer();
+    repaintAll();
 }
 
 void TRealTimeMarquee::itemChanged(TMarqueeItem &item, bool unprepare)
@@ -636,6 +636,7 @@ void TRealTimeMarquee::repaintAll(bool immediately)
         m_repaintPending = true;
         return;
     }
+    m_repaintPending = false;
     QImage fresh(m_clientSize, QImage::Format_RGB32);
     if (!fresh.isNull()) {
         QPainter painter(&fresh);
@@ -796,6 +797,9 @@ void TRealTimeMarquee::stopScrollTimer()
         return;
     m_timers.cancel(m_timerId);
     m_timerId = 0;
+    // A repaint left to the step that no longer comes is done now.
+    if (m_repaintPending && !m_destroying)
+        repaintAll(true);
 }
 
 void TRealTimeMarquee::takeLook()
