@@ -114,9 +114,8 @@ private slots:
         QTest::newRow("comment ends only on hyphens inside it") << u"<!-->x-->y"_s << true << u"HTML\"y\""_s;
         QTest::newRow("comment without end") << u"a<!-- b"_s << false << u"HTML[\"a\"]"_s;
         QTest::newRow("empty element") << u"<IMG SRC=\"a.gif\"/>x"_s << true << u"HTML[IMG{SRC=a.gif}|\"x\"]"_s;
-        QTest::newRow("attributes in three quotings")
-            << u"<font color='#F00' size=+2 face=\"Arial\">a</font>"_s << true
-            << u"HTML[FONT{color=#F00,size=+2,face=Arial}\"a\"]"_s;
+        QTest::newRow("attributes in three quotings") << u"<font color='#F00' size=+2 face=\"Arial\">a</font>"_s << true
+                                                      << u"HTML[FONT{color=#F00,size=+2,face=Arial}\"a\"]"_s;
         QTest::newRow("attribute without value is dropped") << u"<A HREF>x</A>"_s << true << u"HTML[A\"x\"]"_s;
         QTest::newRow("empty value is dropped") << u"<A HREF=\"\">x</A>"_s << true << u"HTML[A\"x\"]"_s;
         QTest::newRow("> right after =") << u"<A HREF=>x</A>"_s << false << u"HTML"_s;
@@ -128,8 +127,8 @@ private slots:
             << u"<A HREF=\"a&amp;b&foo;c&\">x</A>"_s << true << u"HTML[A{HREF=a&bc&}\"x\"]"_s;
         QTest::newRow("a reference is resolved once") << u"&amp;lt;"_s << true << u"HTML\"&lt;\""_s;
         QTest::newRow("unknown reference stays in text") << u"a &foo; b"_s << true << u"HTML\"a &foo; b\""_s;
-        QTest::newRow("decimal references") << u"&#65;&#0;&#x41;&#1114112;"_s << true
-                                            << u"HTML\"A&#0;&#x41;&#1114112;\""_s;
+        QTest::newRow("decimal references")
+            << u"&#65;&#0;&#x41;&#1114112;"_s << true << u"HTML\"A&#0;&#x41;&#1114112;\""_s;
         QTest::newRow("ampersand without semicolon") << u"A & B"_s << true << u"HTML\"A & B\""_s;
         QTest::newRow("references in text between tags")
             << u"<B>&lt;</B>&nbsp;&euro;"_s << true << u"HTML[B\"<\"|\"\u00A0\u20AC\"]"_s;
@@ -164,18 +163,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<uint>("character");
         const QList<std::pair<const char *, uint>> all = {
-            {"nbsp", 0xA0},     {"copy", 0xA9},     {"reg", 0xAE},      {"trade", 0x2122},  {"sup1", 0xB9},
-            {"sup2", 0xB2},     {"sup3", 0xB3},     {"quot", 0x22},     {"amp", 0x26},      {"lt", 0x3C},
-            {"gt", 0x3E},       {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
-            {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"bull", 0x2022},   {"dagger", 0x2020}, {"Dagger", 0x2021},
-            {"prime", 0x2032},  {"Prime", 0x2033},  {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"tilde", 0x2DC},
-            {"circ", 0x2C6},    {"spades", 0x2660}, {"clubs", 0x2663},  {"hearts", 0x2665}, {"diams", 0x2666},
-            {"loz", 0x25CA},    {"larr", 0x2190},   {"rarr", 0x2192},   {"uarr", 0x2191},   {"darr", 0x2193},
-            {"harr", 0x2194},   {"not", 0xAC},      {"frac14", 0xBC},   {"frac12", 0xBD},   {"frac34", 0xBE},
-            {"plusmn", 0xB1},   {"laquo", 0xAB},    {"raquo", 0xBB},    {"deg", 0xB0},      {"ordf", 0xAA},
-            {"ordm", 0xBA},     {"iexcl", 0xA1},    {"iquest", 0xBF},   {"euro", 0x20AC},   {"cent", 0xA2},
-            {"pound", 0xA3},    {"yen", 0xA5},      {"curren", 0xA4},   {"sect", 0xA7},     {"para", 0xB6},
-            {"macr", 0xAF},     {"middot", 0xB7},   {"micro", 0xB5},    {"times", 0xD7},    {"divide", 0xF7}};
+            {"nbsp", 0xA0},    {"copy", 0xA9},     {"reg", 0xAE},      {"trade", 0x2122},  {"sup1", 0xB9},
+            {"sup2", 0xB2},    {"sup3", 0xB3},     {"quot", 0x22},     {"amp", 0x26},      {"lt", 0x3C},
+            {"gt", 0x3E},      {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
+            {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"bull", 0x2022},   {"dagger", 0x2020}, {"Dagger", 0x2021},
+            {"prime", 0x2032}, {"Prime", 0x2033},  {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"tilde", 0x2DC},
+            {"circ", 0x2C6},   {"spades", 0x2660}, {"clubs", 0x2663},  {"hearts", 0x2665}, {"diams", 0x2666},
+            {"loz", 0x25CA},   {"larr", 0x2190},   {"rarr", 0x2192},   {"uarr", 0x2191},   {"darr", 0x2193},
+            {"harr", 0x2194},  {"not", 0xAC},      {"frac14", 0xBC},   {"frac12", 0xBD},   {"frac34", 0xBE},
+            {"plusmn", 0xB1},  {"laquo", 0xAB},    {"raquo", 0xBB},    {"deg", 0xB0},      {"ordf", 0xAA},
+            {"ordm", 0xBA},    {"iexcl", 0xA1},    {"iquest", 0xBF},   {"euro", 0x20AC},   {"cent", 0xA2},
+            {"pound", 0xA3},   {"yen", 0xA5},      {"curren", 0xA4},   {"sect", 0xA7},     {"para", 0xB6},
+            {"macr", 0xAF},    {"middot", 0xB7},   {"micro", 0xB5},    {"times", 0xD7},    {"divide", 0xF7}};
         QCOMPARE(all.size(), HtmlEntities::namedCount());
         for (const auto &[name, character] : all)
             QTest::newRow(name) << QString::fromLatin1(name) << character;
@@ -217,8 +216,7 @@ private slots:
         QTest::newRow("100 KB of text") << QString(size, u'x') << true << 0;
         QTest::newRow("100 KB of small elements") << u"<B>a</B> "_s.repeated(size / 9) << true << 2 * (size / 9);
         QTest::newRow("100 KB of ampersands") << QString(size, u'&') << true << 0;
-        QTest::newRow("100 KB of ampersands before one semicolon")
-            << QString(size, u'&') + u";"_s << true << 0;
+        QTest::newRow("100 KB of ampersands before one semicolon") << QString(size, u'&') + u";"_s << true << 0;
         QTest::newRow("100 KB of open tags") << u"<I>"_s.repeated(size / 3) << false << 1;
         QTest::newRow("100 KB of a comment that never ends") << u"<!--"_s + QString(size, u'-') << false << 0;
     }
@@ -317,8 +315,8 @@ private slots:
         QTest::newRow("BIG rounds") << u"<BIG>x</BIG>"_s << 15;
         QTest::newRow("SMALL") << u"<SMALL>x</SMALL>"_s << 9;
         QTest::newRow("SUP") << u"<SUP>x</SUP>"_s << 8;
-        QTest::newRow("forty BIGs are capped") << u"<BIG>"_s.repeated(40) + u"x"_s + u"</BIG>"_s.repeated(40)
-                                               << HtmlPainter::MaxPointSize;
+        QTest::newRow("forty BIGs are capped")
+            << u"<BIG>"_s.repeated(40) + u"x"_s + u"</BIG>"_s.repeated(40) << HtmlPainter::MaxPointSize;
     }
 
     void sizesStayWithinBounds()
