@@ -105,8 +105,7 @@ std::unique_ptr<Storage> openStorage(const QCommandLineParser &parser)
 
 // Reads and checks a picture file; the error text is for the operator.
 std::optional<std::pair<QByteArray, PictureCheck::Result>> readPicture(const QString &path,
-                                                                       const PictureCheck::Rules &rules,
-                                                                       QString *error)
+                                                                       const PictureCheck::Rules &rules, QString *error)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -146,8 +145,8 @@ std::optional<QString> actionOf(const QString &target, QString *error)
         if (!word.isEmpty() && word.size() <= maxTitleLength)
             return word;
     }
-    *error = u"--target must be campaign, new, none or search:WORD (a word of at most %1 characters)."_s.arg(
-        maxTitleLength);
+    *error =
+        u"--target must be campaign, new, none or search:WORD (a word of at most %1 characters)."_s.arg(maxTitleLength);
     return std::nullopt;
 }
 
@@ -164,8 +163,8 @@ QString targetOf(const QString &action)
 
 QString titleOf(const QCommandLineParser &parser, const QString &picture, QString *error)
 {
-    const QString title = parser.isSet(u"title"_s) ? parser.value(u"title"_s).trimmed()
-                                                    : QFileInfo(picture).completeBaseName();
+    const QString title =
+        parser.isSet(u"title"_s) ? parser.value(u"title"_s).trimmed() : QFileInfo(picture).completeBaseName();
     if (title.size() > maxTitleLength) {
         *error = u"--title is longer than %1 characters."_s.arg(maxTitleLength);
         return QString();
@@ -210,8 +209,8 @@ int news(const QStringList &args)
     if (text.trimmed().isEmpty())
         return usage(u"news needs --text (or --list, --remove N)."_s);
     if (text.size() > ContentStore::maxNewsLength)
-        return refuse(u"Haber metni çok uzun: %1 karakter; en çok %2 olabilir."_s.arg(text.size()).arg(
-            ContentStore::maxNewsLength));
+        return refuse(u"Haber metni çok uzun: %1 karakter; en çok %2 olabilir."_s.arg(text.size())
+                          .arg(ContentStore::maxNewsLength));
     if (!SimpleHtmlDocument(text).isValid())
         return refuse(u"Haber metnindeki biçimlendirme hatalı: her açılan etiket kapanmalı ve etiketler iç içe "
                       "doğru kapanmalı. Metin eklenmedi."_s);
@@ -239,8 +238,9 @@ const QList<Slot> &bannerSlots()
 int banner(const QStringList &args)
 {
     Line line;
-    line.parser.addOption({u"slot"_s, u"header (GIF, shown 409×100), strip (GIF, under the header, up to 200 "
-                                      "pixels high) or bottom (BMP, scrolls above the news line)."_s,
+    line.parser.addOption({u"slot"_s,
+                           u"header (GIF, shown 409×100), strip (GIF, under the header, up to 200 "
+                           "pixels high) or bottom (BMP, scrolls above the news line)."_s,
                            u"slot"_s});
     line.parser.addOption({u"file"_s, u"The picture."_s, u"file"_s});
     if (const int code = parse(line, u"banner"_s, args, u"the three banner pictures."_s); code >= 0)
@@ -265,7 +265,8 @@ int banner(const QStringList &args)
         break;
     }
     const QString name = line.parser.value(u"slot"_s);
-    const auto slot = std::find_if(bannerSlots().begin(), bannerSlots().end(), [&name](const Slot &s) { return s.name == name; });
+    const auto slot =
+        std::find_if(bannerSlots().begin(), bannerSlots().end(), [&name](const Slot &s) { return s.name == name; });
     if (slot == bannerSlots().end() || line.parser.value(u"file"_s).isEmpty())
         return usage(u"banner needs --slot header|strip|bottom and --file F (or --list, --remove N)."_s);
     QString error;
@@ -286,8 +287,8 @@ int announce(const QStringList &args)
 {
     Line line;
     line.parser.addOption({u"picture"_s, u"The picture (JPEG, GIF, PNG or BMP; at most 1 MiB)."_s, u"file"_s});
-    line.parser.addOption({u"target"_s, u"campaign, new, none or search:WORD: what a double-click opens."_s,
-                           u"target"_s, u"none"_s});
+    line.parser.addOption(
+        {u"target"_s, u"campaign, new, none or search:WORD: what a double-click opens."_s, u"target"_s, u"none"_s});
     line.parser.addOption({u"title"_s, u"Title (default: the picture's file name)."_s, u"title"_s});
     if (const int code = parse(line, u"announce"_s, args, u"the announcements page."_s); code >= 0)
         return code;
@@ -326,8 +327,8 @@ int announce(const QStringList &args)
     if (total > maxAnnouncementPictures)
         return refuse(u"Duyuru resimleri birlikte %1 baytı geçemez; önce eski bir duyuruyu kaldırın."_s.arg(
             maxAnnouncementPictures));
-    const int id = content.addAnnouncement(title, *action, PictureCheck::mimeType(picture->second.kind),
-                                           picture->first);
+    const int id =
+        content.addAnnouncement(title, *action, PictureCheck::mimeType(picture->second.kind), picture->first);
     say(u"Added announcement %1 (%2, %3×%4), target %5."_s.arg(id)
             .arg(PictureCheck::kindName(picture->second.kind))
             .arg(picture->second.size.width())
@@ -350,10 +351,10 @@ int advert(const QStringList &args)
 {
     Line line;
     line.parser.addOption({u"picture"_s, u"The picture (JPEG, at most 1 MiB)."_s, u"file"_s});
-    line.parser.addOption({u"until"_s, u"Last day it is shown (YYYY-MM-DD or DD.MM.YYYY); always without."_s,
-                           u"date"_s});
-    line.parser.addOption({u"target"_s, u"campaign, new, none or search:WORD: what a click on it opens."_s,
-                           u"target"_s, u"none"_s});
+    line.parser.addOption(
+        {u"until"_s, u"Last day it is shown (YYYY-MM-DD or DD.MM.YYYY); always without."_s, u"date"_s});
+    line.parser.addOption(
+        {u"target"_s, u"campaign, new, none or search:WORD: what a click on it opens."_s, u"target"_s, u"none"_s});
     line.parser.addOption({u"title"_s, u"Title shown above it (default: the picture's file name)."_s, u"title"_s});
     if (const int code = parse(line, u"advert"_s, args, u"the opening adverts."_s); code >= 0)
         return code;

@@ -197,13 +197,15 @@ Result check(const QByteArray &bytes, const Rules &rules)
     if (bytes.isEmpty())
         return failed(u"Resim dosyası boş."_s);
     if (bytes.size() > rules.maxBytes)
-        return failed(u"Resim dosyası çok büyük: %1 bayt; en çok %2 bayt olabilir."_s.arg(bytes.size()).arg(
-            rules.maxBytes));
+        return failed(
+            u"Resim dosyası çok büyük: %1 bayt; en çok %2 bayt olabilir."_s.arg(bytes.size()).arg(rules.maxBytes));
     const std::optional<Kind> kind = kindOf(bytes);
     if (!kind || !rules.kinds.contains(*kind))
         return failed(u"Resim türü kabul edilmiyor; şunlardan biri olmalı: %1."_s.arg(allowed.join(u", "_s)));
-    Result r = *kind == Kind::Jpeg ? jpeg(bytes) : *kind == Kind::Gif ? gif(bytes) : *kind == Kind::Png ? png(bytes)
-                                                                                                         : bmp(bytes);
+    Result r = *kind == Kind::Jpeg  ? jpeg(bytes)
+               : *kind == Kind::Gif ? gif(bytes)
+               : *kind == Kind::Png ? png(bytes)
+                                    : bmp(bytes);
     r.kind = *kind;
     if (!r.ok)
         return r;

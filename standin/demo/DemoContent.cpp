@@ -41,10 +41,9 @@ Rgb lighter(Rgb c, int amount)
 void stripes(RgbImage &image, int from, Rgb colour, int offset)
 {
     for (int y = from; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if ((x + y + offset) % 40 < 12)
-                image.set(x, y, colour.r, colour.g, colour.b);
-        }
+        // Each row starts its stripes where the one above did, one pixel further left.
+        for (int x = 40 - (y + offset) % 40 - 40; x < image.width; x += 40)
+            PictureFormats::fill(image, x, y, 12, 1, colour);
     }
 }
 
@@ -78,7 +77,7 @@ QByteArray headerBanner(std::uint64_t seed)
 {
     const Palette &p = paletteFor(seed);
     QList<RgbImage> frames;
-    constexpr int count = 10;
+    constexpr int count = 8;
     for (int f = 0; f < count; ++f) {
         RgbImage frame(409, 100);
         PictureFormats::gradient(frame, p.top, p.bottom);
@@ -95,7 +94,7 @@ QByteArray stripBanner(std::uint64_t seed)
 {
     const Palette &p = paletteFor(seed + 1);
     QList<RgbImage> frames;
-    constexpr int count = 12;
+    constexpr int count = 8;
     constexpr int width = 1200;
     for (int f = 0; f < count; ++f) {
         RgbImage frame(width, 44);
@@ -142,8 +141,7 @@ void write(const QSqlDatabase &db, std::uint64_t seed)
         {u"Kampanya başladı"_s, u"KAMPANYA BAŞLADI"_s, u"SEÇİLİ ÜRÜNLERDE ÖZEL FİYAT"_s, u"#KAMPANYA#"_s},
         {u"Filtre bakım haftası"_s, u"FİLTRE BAKIM HAFTASI"_s, u"YAĞ, HAVA VE POLEN FİLTRELERİ"_s, u"FİLTRE"_s},
         {u"Bayram tatili"_s, u"BAYRAM TATİLİ"_s, u"SİPARİŞLER TATİL DÖNÜŞÜ SEVK EDİLİR"_s, QString()},
-        {u"Fren grubunda yeni markalar"_s, u"FREN GRUBUNDA YENİ MARKALAR"_s, u"BALATA VE DİSKLERDE"_s,
-         u"BALATA"_s}};
+        {u"Fren grubunda yeni markalar"_s, u"FREN GRUBUNDA YENİ MARKALAR"_s, u"BALATA VE DİSKLERDE"_s, u"BALATA"_s}};
     for (int i = 0; i < announcements.size(); ++i) {
         const QStringList &a = announcements.at(i);
         execute(db,

@@ -1,9 +1,6 @@
 #include "demo/PictureFormats.h"
 
-
 #include <algorithm>
-#include <unordered_map>
-
 
 namespace PictureFormats {
 
@@ -47,7 +44,7 @@ struct Marked
 };
 
 constexpr Marked MarkedLetters[] = {
-    {u'Ç', u'C', 0, 4}, {u'Ş', u'S', 0, 4}, {u'Ğ', u'G', 14, 0},
+    {u'Ç', u'C', 0, 4}, {u'Ş', u'S', 0, 4},  {u'Ğ', u'G', 14, 0},
     {u'İ', u'I', 4, 0}, {u'Ö', u'O', 10, 0}, {u'Ü', u'U', 10, 0},
 };
 
@@ -77,13 +74,27 @@ void drawRow(RgbImage &image, int x, int y, std::uint8_t bits, int scale, Rgb co
 
 constexpr int CubeSize = 216;
 
-std::uint8_t paletteIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+std::uint8_t paletteIndex(int r, int g, int b)
 {
     // Greys go to the grey ramp, the rest to the nearest corner of the cube.
-    if (std::max({r, g, b}) - std::min({r, g, b}) < 8)
-        return std::uint8_t(CubeSize + std::min(39, (int(r) + int(g) + int(b)) / 3 * 40 / 256));
-    const auto step = [](std::uint8_t v) { return (v + 25) / 51; };
+    const int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    if (high - low < 8)
+        return std::uint8_t(CubeSize + std::min(39, (r + g + b) / 3 * 40 / 256));
+    const auto step = [](int v) { return (v + 25) / 51; };
     return std::uint8_t(step(r) * 36 + step(g) * 6 + step(b));
+}
+
+// The palette index of every colour with five bits a channel, worked out once.
+const std::vector<std::uint8_t> &paletteTable()
+{
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(std::size_t(1) << 15);
+        for (int c = 0; c < int(t.size()); ++c)
+            t[std::size_t(c)] = paletteIndex((c >> 10) << 3 | 4, ((c >> 5) & 31) << 3 | 4, (c & 31) << 3 | 4);
+        return t;
+    }();
+    return table;
 }
 
 void append16(QByteArray &out, int value)
@@ -133,35 +144,46 @@ private:
     int m_count = 0;
 };
 
-QByteArray lzw(const std::vector<std::uint8_t> &indices)
+// The table of codes for (prefix code, next index): an entry counts only when it carries the
+// current generation, so clearing the table is one increment.
+struct Dictionary
+{
+    static constexpr int maxCode = 4095;
+    std::vector<std::uint32_t> entries = std::vector<std::uint32_t>(std::size_t(maxCode + 1) * 256, 0);
+    std::uint32_t generation = 1;
+};
+
+QByteArray lzw(const std::vector<std::uint8_t> &indices, Dictionary &dictionary)
 {
     constexpr int minimumSize = 8;
     constexpr int clear = 1 << minimumSize;
     constexpr int end = clear + 1;
     CodeWriter writer;
-    std::unordered_map<quint32, int> dictionary;
+    std::uint32_t *entries = dictionary.entries.data();
+    ++dictionary.generation;
     int size = minimumSize + 1;
     int last = end;
     writer.write(clear, size);
-    int current = indices.empty() ? 0 : indices.front();
-    for (std::size_t i = 1; i < indices.size(); ++i) {
-        const quint32 key = (quint32(current) << 8) | indices[i];
-        const auto known = dictionary.find(key);
-        if (known != dictionary.end()) {
-            current = known->second;
+    const std::uint8_t *pixel = indices.data();
+    const std::uint8_t *pixelsEnd = pixel + indices.size();
+    int current = indices.empty() ? 0 : *pixel++;
+    for (; pixel < pixelsEnd; ++pixel) {
+        std::uint32_t &known = entries[std::size_t(current) * 256 + *pixel];
+        if (known >> 12 == dictionary.generation) {
+            current = int(known & 0xFFF);
             continue;
         }
         writer.write(current, size);
-        dictionary.emplace(key, ++last);
+        known = dictionary.generation << 12 | std::uint32_t(++last);
         if (last >= (1 << size))
             ++size;
-        if (last == 4095) {
+        if (last == Dictionary::maxCode) {
             writer.write(clear, size);
-            dictionary.clear();
+            ++dictionary.generation;
             size = minimumSize + 1;
             last = end;
         }
-        current = indices[i];
+        current = *pixel;
     }
     writer.write(current, size);
     writer.write(end, size);
@@ -172,9 +194,15 @@ QByteArray lzw(const std::vector<std::uint8_t> &indices)
 
 void fill(RgbImage &image, int x, int y, int width, int height, Rgb colour)
 {
+    const int left = std::max(0, x);
+    const int right = std::min(image.width, x + width);
     for (int row = std::max(0, y); row < std::min(image.height, y + height); ++row) {
-        for (int column = std::max(0, x); column < std::min(image.width, x + width); ++column)
-            image.set(column, row, colour.r, colour.g, colour.b);
+        std::uint8_t *p = &image.pixels[(std::size_t(row) * image.width + left) * 3];
+        for (int column = left; column < right; ++column) {
+            *p++ = colour.r;
+            *p++ = colour.g;
+            *p++ = colour.b;
+        }
     }
 }
 
@@ -238,6 +266,7 @@ QByteArray gif(const QList<RgbImage> &frames, int delay)
     }
     // Loop for ever.
     out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    Dictionary dictionary;
     for (const RgbImage &frame : frames) {
         out.append("\x21\xF9\x04\x00", 4);
         append16(out, delay);
@@ -251,9 +280,13 @@ QByteArray gif(const QList<RgbImage> &frames, int delay)
         out.append(char(0));
         out.append(char(8));
         std::vector<std::uint8_t> indices(std::size_t(width) * height);
-        for (std::size_t p = 0; p < indices.size(); ++p)
-            indices[p] = paletteIndex(frame.pixels[p * 3], frame.pixels[p * 3 + 1], frame.pixels[p * 3 + 2]);
-        out.append(lzw(indices));
+        const std::uint8_t *rgb = frame.pixels.data();
+        const std::uint8_t *table = paletteTable().data();
+        for (std::uint8_t &index : indices) {
+            index = table[(rgb[0] >> 3) << 10 | (rgb[1] >> 3) << 5 | rgb[2] >> 3];
+            rgb += 3;
+        }
+        out.append(lzw(indices, dictionary));
     }
     out.append(char(0x3B));
     return out;

@@ -109,8 +109,7 @@ void registerContentMethods(MethodRegistry &registry, Storage &storage)
                                          {u"KAMPANYALI"_s, FieldType::Int32, 0},
                                          {u"DUYURU"_s, FieldType::Int32, 0},
                                          {u"BAKIYE"_s, FieldType::Double, 0}});
-                     writer.addRow(
-                         {c.basketLines, c.newProducts, c.campaignProducts, c.announcements, c.openBalance});
+                     writer.addRow({c.basketLines, c.newProducts, c.campaignProducts, c.announcements, c.openBalance});
                      return args.reply(RpcValue::table(writer.finish()));
                  }));
 }

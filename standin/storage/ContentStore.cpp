@@ -70,8 +70,8 @@ QList<BannerPicture> ContentStore::banners() const
     query.exec();
     QList<BannerPicture> result;
     while (query.next())
-        result.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
-                       query.value(3).toByteArray()});
+        result.append(
+            {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(), query.value(3).toByteArray()});
     return result;
 }
 
