@@ -30,13 +30,6 @@ constexpr int EnYuksekBant = 200;
 // A bottom band picture shorter than a bitmap's header is no picture.
 constexpr qsizetype EnKisaAltBant = 11;
 
-// Links of the news line that may open: web pages and mail, nothing that runs on this computer.
-bool acilabilirAdres(const QString &adres)
-{
-    const QString sema = QUrl(adres).scheme().toLower();
-    return sema == u"http"_s || sema == u"https"_s || sema == u"mailto"_s;
-}
-
 QSize bantBoyutu(const QSize &resim)
 {
     if (resim.height() <= EnYuksekBant)
@@ -56,13 +49,22 @@ struct Icerik::BannerSonucu
     PictureDecoder::Result resim;
 };
 
+bool HaberBaglantisiAcilir(const QString &adres)
+{
+    const QUrl url(adres.trimmed(), QUrl::StrictMode);
+    const QString sema = url.scheme().toLower();
+    if (sema == u"mailto"_s)
+        return !url.path().isEmpty();
+    return (sema == u"http"_s || sema == u"https"_s) && !url.host().isEmpty();
+}
+
 Icerik::Icerik(const ScreenContext &ekran, StokListesi &stokListesi, const IcerikKontrolleri &kontroller,
                QObject *parent)
     : QObject(parent), ekran(ekran), stokListesi(stokListesi), k(kontroller),
       duyuruSayfasi(new DuyuruSayfasi(ekran, stokListesi, ekran.sayfalar->sayfa(Sayfa::Duyurular), this))
 {
     k.kayanyazi->setLinkHandler([adresAc = ekran.adresAc](TRealTimeMarquee &, const QString &adres) {
-        if (acilabilirAdres(adres))
+        if (HaberBaglantisiAcilir(adres))
             adresAc(adres);
         else
             qWarning().noquote() << u"Haber satırındaki bağlantı açılmadı: %1"_s.arg(adres);

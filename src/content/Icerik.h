@@ -13,6 +13,10 @@ class QLabel;
 class StokListesi;
 class TRealTimeMarquee;
 
+// A link of the news line opens only when it is a web page or a mail address: the text comes from
+// the server, and nothing in it may start a program or open a file on this computer.
+bool HaberBaglantisiAcilir(const QString &adres);
+
 // The main window's controls that show what the server publishes; the main window owns them.
 struct IcerikKontrolleri
 {

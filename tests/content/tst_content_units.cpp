@@ -1,5 +1,7 @@
-// Hexadecimal picture text of the opening screens: HexCoz and the Resim field.
+// Hexadecimal picture text of the opening screens (HexCoz, the Resim field) and which links of the
+// news line may open.
 #include "content/HexCoz.h"
+#include "content/Icerik.h"
 #include "records/TAcilisEkran.h"
 
 #include <QTest>
@@ -10,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
-class TestHexCoz : public QObject
+class TestContentUnits : public QObject
 {
     Q_OBJECT
 
@@ -75,7 +77,31 @@ private slots:
         if (baytlar)
             QCOMPARE(baytlar->size(), boy);
     }
+
+    void newsLinks_data()
+    {
+        QTest::addColumn<QString>("adres");
+        QTest::addColumn<bool>("acilir");
+        QTest::newRow("web page") << u"http://bayi.test/kampanya?id=3"_s << true;
+        QTest::newRow("secure web page") << u"HTTPS://bayi.test/"_s << true;
+        QTest::newRow("mail") << u"mailto:siparis@bayi.test"_s << true;
+        QTest::newRow("blanks around") << u"  http://bayi.test/  "_s << true;
+        QTest::newRow("a local file") << u"file:///etc/passwd"_s << false;
+        QTest::newRow("a program") << u"/usr/bin/xterm"_s << false;
+        QTest::newRow("script") << u"javascript:alert(1)"_s << false;
+        QTest::newRow("another scheme") << u"ftp://bayi.test/"_s << false;
+        QTest::newRow("web without host") << u"http:///yok"_s << false;
+        QTest::newRow("empty mail") << u"mailto:"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void newsLinks()
+    {
+        QFETCH(QString, adres);
+        QFETCH(bool, acilir);
+        QCOMPARE(HaberBaglantisiAcilir(adres), acilir);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestHexCoz)
-#include "tst_hexcoz.moc"
+QTEST_GUILESS_MAIN(TestContentUnits)
+#include "tst_content_units.moc"
