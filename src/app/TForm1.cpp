@@ -1,10 +1,12 @@
 #include "app/TForm1.h"
 
-#include "account/Siparisler.h"
 #include "account/CariEkstre.h"
 #include "account/SanalPos.h"
+#include "account/Siparisler.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
+#include "catalogue/StokListesi.h"
+#include "content/Icerik.h"
 #include "server/WebAdresleri.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
@@ -31,9 +33,6 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     setObjectName(u"Form1"_s);
     pencereKur();
 
-    _acilisadet = 0;
-    _acilisgoruldu = false;
-
     setWindowTitle(u"Orvane Otomotiv B2B Programı"_s);
     QFont mesajYazisi = QApplication::font("QMessageBox");
     mesajYazisi.setPointSize(MesajYaziBoyu);
@@ -54,7 +53,10 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     BaslangicYukle();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    *kapandi = true;
+}
 
 bool TForm1::GirisAc()
 {
@@ -93,6 +95,8 @@ void TForm1::ekranlariKur()
     connect(genelMenu->R1(), &QAction::triggered, siparisIslem, &Siparisler::RaporlarAc);
     ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
+    icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),
+                             {ust->bannerresim(), ustBanner, altPanel, kayanYazi, altBant}, this);
 }
 
 void TForm1::AnaBilgiAl()

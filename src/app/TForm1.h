@@ -4,12 +4,17 @@
 #include "platform/rpc/ServerConnection.h"
 #include "records/TSonucBilgisi.h"
 #include "shell/ScreenContext.h"
+#include "shell/YenilemeAdimi.h"
 
 #include <QMainWindow>
+
+#include <atomic>
+#include <memory>
 
 class CariEkstre;
 class GeneralMenu;
 class HeaderPanel;
+class Icerik;
 class Katalog;
 class PageArea;
 class QFrame;
@@ -18,6 +23,7 @@ class SanalPos;
 class SearchBar;
 class Sepet;
 class Siparisler;
+class TRealTimeMarquee;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
 // record and the server connection that every screen borrows, and builds the screens after the
@@ -35,8 +41,9 @@ public:
     ServerConnection &bagc() { return baglanti; }
     const ServerConnection &bagc() const { return baglanti; }
 
-    int acilisAdet() const { return _acilisadet; }
-    bool acilisGoruldu() const { return _acilisgoruldu; }
+    // The number of opening adverts the server offers, and whether they have been shown.
+    int acilisAdet() const;
+    bool acilisGoruldu() const;
 
     HeaderPanel *ustPanel() const { return ust; }
     SearchBar *aramaCubugu() const { return arama; }
@@ -44,7 +51,9 @@ public:
     GeneralMenu *Genelmenu() const { return genelMenu; }
     QLabel *ustbanner() const { return ustBanner; }
     QFrame *Panel5() const { return altPanel; }
-    QLabel *kayanyazi() const { return kayanYazi; }
+    TRealTimeMarquee *kayanyazi() const { return kayanYazi; }
+    // The bottom picture band, hidden until a picture comes.
+    TRealTimeMarquee *RealTimeMarquee1() const { return altBant; }
     // The basket: its table `sepet`, SepetYenile, SepetSatirEkle, SepetSatirGuncelle and the order panel.
     Sepet *sepetIslemleri() const { return sepetIslem; }
     // The stock list with the search, the new and campaign product pages.
@@ -54,9 +63,14 @@ public:
     // The account statement and the payment page.
     CariEkstre *cariEkstre() const { return ekstre; }
     SanalPos *sanalPos() const { return odeme; }
+    // The news line, the banners, the opening adverts and the announcements page.
+    Icerik *icerik() const { return icerikIslem; }
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
+    // The counters step: the server's counts into the captions of five pages. Clones the connection
+    // and copies the session record when made.
+    YenilemeAdimi BalonYaz();
 
 signals:
     // The start-up loads and their completion step have run.
@@ -79,8 +93,6 @@ private:
     TSonucBilgisi oturum;
     ServerConnection baglanti;
     ScreenContext ekran;
-    int _acilisadet = 0;
-    bool _acilisgoruldu = false;
 
     GeneralMenu *genelMenu = nullptr;
     HeaderPanel *ust = nullptr;
@@ -88,11 +100,14 @@ private:
     QLabel *ustBanner = nullptr;
     PageArea *sayfaAlani = nullptr;
     QFrame *altPanel = nullptr;
-    QLabel *kayanYazi = nullptr;
-    QLabel *altBant = nullptr;
+    TRealTimeMarquee *kayanYazi = nullptr;
+    TRealTimeMarquee *altBant = nullptr;
     Sepet *sepetIslem = nullptr;
     Katalog *katalogIslem = nullptr;
     Siparisler *siparisIslem = nullptr;
     CariEkstre *ekstre = nullptr;
     SanalPos *odeme = nullptr;
+    Icerik *icerikIslem = nullptr;
+    // Set when the window goes: the start-up loads not yet begun are skipped.
+    std::shared_ptr<std::atomic_bool> kapandi = std::make_shared<std::atomic_bool>(false);
 };

@@ -1,6 +1,7 @@
 // Building the main window's controls, top to bottom.
 #include "app/TForm1.h"
 
+#include "platform/widgets/RealTimeMarquee.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
 #include "shell/PageArea.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int AltPanelYuksekligi = 40;
 constexpr int PencereYaziBoyu = 10;
+constexpr int HaberYaziBoyu = 24; // pixels
+constexpr int HaberAraligi = 5;   // percent of the line's width between two news items
 
 // Tahoma where the system has it; otherwise a font with every Turkish letter.
 QString pencereYaziAilesi()
@@ -63,11 +66,15 @@ void TForm1::pencereKur()
     altPanel = new QFrame(this);
     altPanel->setObjectName(u"Panel5"_s);
     altPanel->setFixedHeight(AltPanelYuksekligi);
-    kayanYazi = new QLabel(altPanel);
+    kayanYazi = new TRealTimeMarquee(altPanel);
     kayanYazi->setObjectName(u"kayanyazi"_s);
     kayanYazi->setFixedHeight(AltPanelYuksekligi);
-    altBant = new QLabel(altPanel);
-    altBant->setObjectName(u"altbant"_s);
+    QFont haberYazisi(u"Arial"_s);
+    haberYazisi.setPixelSize(HaberYaziBoyu);
+    kayanYazi->setFont(haberYazisi);
+    kayanYazi->setSpacing(HaberAraligi);
+    altBant = new TRealTimeMarquee(altPanel);
+    altBant->setObjectName(u"RealTimeMarquee1"_s);
     altBant->setFixedHeight(0);
     altBant->hide();
     auto *altYerlesim = new QVBoxLayout(altPanel);

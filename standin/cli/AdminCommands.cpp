@@ -1,5 +1,6 @@
 #include "cli/AdminCommands.h"
 
+#include "cli/ContentCommands.h"
 #include "demo/DemoData.h"
 #include "listener/BuiltinMethods.h"
 #include "listener/MethodRegistry.h"
@@ -60,6 +61,8 @@ void printUsage()
 {
     out() << "Usage: orvane-server <command> [options]\n\nCommands:\n";
     for (const Command &command : commands)
+        out() << "  " << command.name.leftJustified(12) << ' ' << command.summary << '\n';
+    for (const ContentCommands::Command &command : ContentCommands::commands())
         out() << "  " << command.name.leftJustified(12) << ' ' << command.summary << '\n';
     out() << "\nEvery command takes --db PATH-OR-URL: a SQLite file, or\n"
              "postgresql://user[:password]@[host][:port]/dbname[?host=SOCKETDIR&port=PORT].\n"
@@ -332,6 +335,8 @@ int orderState(const QStringList &args)
         return 1;
     }
     return 1;
+}
+
 int recordPayment(const QStringList &args)
 {
     QCommandLineParser parser;
@@ -485,6 +490,8 @@ int runAdminCommand(const QStringList &args)
             return signingKey(args);
         if (command == u"make-package"_s)
             return makePackage(args);
+        if (ContentCommands::isContentCommand(command))
+            return ContentCommands::run(args);
     } catch (const StorageError &error) {
         err() << error.message() << '\n';
         return 1;

@@ -1,5 +1,6 @@
 #include "demo/DemoData.h"
 
+#include "demo/DemoContent.h"
 #include "demo/DemoProducts.h"
 #include "demo/DemoRandom.h"
 #include "demo/PictureDrawer.h"
@@ -385,32 +386,7 @@ public:
         return amount;
     }
 
-    void content()
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QList<QStringList> announcements = {
-            {u"Yeni ürünler geldi"_s, u"Bu hafta kataloğa eklenen ürünleri Yeni Stoklar sayfasında görebilirsiniz."_s,
-             u"#YENİ#"_s},
-            {u"Kampanya başladı"_s, u"Seçili ürünlerde ay sonuna kadar özel fiyatlar."_s, u"#KAMPANYA#"_s},
-            {u"Filtre bakım haftası"_s, u"Yağ, hava ve polen filtrelerinde stoklarımız yenilendi."_s, u"FİLTRE"_s},
-            {u"Bayram tatili"_s, u"Bayram süresince siparişleriniz tatil dönüşü sevk edilecektir."_s, QString()},
-            {u"Fren grubunda yeni markalar"_s, u"Fren balatası ve disklerinde yeni markalar eklendi."_s, u"BALATA"_s}};
-        for (int i = 0; i < announcements.size(); ++i)
-            execute(m_db, u"INSERT INTO announcements (title, body, search_word, published_at) VALUES (?, ?, ?, ?)"_s,
-                    {announcements[i][0], announcements[i][1], announcements[i][2], iso(now.addDays(-i * 3))});
-        const QStringList news = {u"Siparişleriniz saat 16:00'ya kadar aynı gün kargoda."_s,
-                                  u"Yeni kampanyalı ürünler için Kampanyalı Stoklar sayfasına bakınız."_s,
-                                  u"Müşteri hizmetleri: 0850 000 00 00"_s};
-        for (int i = 0; i < news.size(); ++i)
-            execute(m_db, u"INSERT INTO news_items (position, text) VALUES (?, ?)"_s, {i + 1, news.at(i)});
-        for (int i = 1; i <= 3; ++i)
-            execute(m_db, u"INSERT INTO banners (position, mime, picture, link) VALUES (?, 'image/jpeg', ?, '')"_s,
-                    {i, PictureDrawer::banner(m_seed + 100 + i, 728, 90)});
-        const QStringList adverts = {u"Kış bakım kampanyası"_s, u"Yeni fren serisi"_s};
-        for (int i = 0; i < adverts.size(); ++i)
-            execute(m_db, u"INSERT INTO adverts (title, mime, picture) VALUES (?, 'image/jpeg', ?)"_s,
-                    {adverts.at(i), PictureDrawer::banner(m_seed + 200 + i, 640, 400)});
-    }
+    void content() { DemoContent::write(m_db, m_seed); }
 
 private:
     QSqlDatabase m_db;

@@ -90,18 +90,3 @@ QByteArray PictureDrawer::productPicture(Shape shape, std::uint64_t seed, int wi
     drawPart(image, shape, {random.between(60, 200), random.between(60, 160), random.between(40, 140)}, random);
     return JpegEncoder::encode(image);
 }
-
-QByteArray PictureDrawer::banner(std::uint64_t seed, int width, int height)
-{
-    DemoRandom random(seed);
-    RgbImage image(width, height);
-    gradient(image, {random.between(150, 200), 40, 48}, {60, 20, random.between(40, 90)});
-    const int stripe = random.between(18, 40);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (((x + y) / stripe) % 4 == 0)
-                image.set(x, y, 235, 235, 235);
-        }
-    }
-    return JpegEncoder::encode(image);
-}

@@ -12,7 +12,5 @@ enum class Shape { Disc, Pad, Cylinder, Ring, Box };
 
 // A JPEG of width × height pixels.
 QByteArray productPicture(Shape shape, std::uint64_t seed, int width = 320, int height = 240);
-// A wide banner or advert picture: diagonal stripes over a gradient.
-QByteArray banner(std::uint64_t seed, int width, int height);
 
 } // namespace PictureDrawer

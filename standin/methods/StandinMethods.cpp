@@ -8,4 +8,5 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage)
     registerOrderMethods(registry, storage);
     registerOrderHistoryMethods(registry, storage);
     registerStatementMethods(registry, storage);
+    registerContentMethods(registry, storage);
 }

@@ -14,3 +14,4 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage);
 void registerStatementMethods(MethodRegistry &registry, Storage &storage);
+void registerContentMethods(MethodRegistry &registry, Storage &storage);

@@ -285,7 +285,16 @@ const QStringList version4 = {
         channel TEXT NOT NULL))"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4};
+// Content published for real: an announcement carries its picture, an advert its action and the
+// last day it is shown.
+const QStringList version5 = {
+    u"ALTER TABLE announcements ADD COLUMN mime TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE announcements ADD COLUMN picture {BLOB}"_s,
+    u"ALTER TABLE adverts ADD COLUMN action TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE adverts ADD COLUMN until_date TEXT"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

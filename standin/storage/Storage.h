@@ -2,6 +2,7 @@
 
 #include "storage/BasketStore.h"
 #include "storage/CatalogueStore.h"
+#include "storage/ContentStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/OrderHistoryStore.h"
@@ -26,6 +27,7 @@ public:
     OrderStore &orders() { return m_orders; }
     OrderHistoryStore &orderHistory() { return m_orderHistory; }
     StatementStore &statement() { return m_statement; }
+    ContentStore &content() { return m_content; }
 
     // Requests from the web host's form.
     struct Request
@@ -51,4 +53,5 @@ private:
     OrderStore m_orders;
     OrderHistoryStore m_orderHistory;
     StatementStore m_statement;
+    ContentStore m_content;
 };

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -116,9 +117,12 @@ private slots:
         sonlandirmalar.clear();
         acilanAdresler.clear();
         dagitim = Deployment();
-        dagitim.setCompanyDomain(u"firma.test"_s);
+        // Nothing listens there: the start-up loads fail at once, each with its connection message.
+        QTcpServer bos;
+        QVERIFY(bos.listen(QHostAddress::LocalHost, 0));
+        dagitim.setCompanyDomain(u"127.0.0.1"_s);
+        dagitim.setServerPort(bos.serverPort());
         dagitim.setCompanyWebsite(u"www.firma.test"_s);
-        dagitim.setServerPort(9191);
     }
 
     void customerType_data()
@@ -197,8 +201,8 @@ private slots:
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QCOMPARE(f->acilisAdet(), 0);
         QCOMPARE(f->acilisGoruldu(), false);
-        QCOMPARE(f->bagc().param(u"HostName"_s), u"firma.test"_s);
-        QCOMPARE(f->bagc().param(u"Port"_s), u"9191"_s);
+        QCOMPARE(f->bagc().param(u"HostName"_s), u"127.0.0.1"_s);
+        QCOMPARE(f->bagc().param(u"Port"_s), QString::number(dagitim.serverPort()));
         QCOMPARE(f->sbilgi().BilgiSayarAdi(), BilgisayarAdiAl());
         QCOMPARE(f->sbilgi().BilgisayarKullanici(), BilgisayarKullaniciAl());
         QCOMPARE(f->sbilgi().Icip(), IcIpAl());
@@ -457,6 +461,9 @@ private slots:
     {
         ScriptedPresenter sunucu;
         auto f = pencere();
+        // The start-up loads' connection messages come first.
+        QSignalSpy baslangic(f.get(), &TForm1::baslangicBitti);
+        QVERIFY(baslangic.wait(10000));
         QLineEdit *kutu = f->findChild<QLineEdit *>(u"araedit"_s);
         PageArea *sayfalar = f->sayfalar();
         kutu->setText(u"filtre"_s);

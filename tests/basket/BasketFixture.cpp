@@ -10,6 +10,7 @@
 #include "storage/Sql.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
@@ -40,7 +41,8 @@ void BasketFixture::start(const QString &machine)
     for (const QString &method :
          {u"BuyukGetir"_s, u"SepetVer2"_s, u"SepetEkle2"_s, u"SepetGuncelle2"_s, u"SepetSatirSil"_s,
           u"SepetHepsiniSil"_s, u"SepetSecimGuncelle"_s, u"CariVadeGunGecmismiBul"_s, u"TeslimVer"_s, u"KargoVer"_s,
-          u"KargolarVer"_s, u"SiparisKaydet"_s}) {
+          u"KargolarVer"_s, u"SiparisKaydet"_s, u"KayanYaziGetir"_s, u"BannerResimVer"_s, u"BannerResimVer2"_s,
+          u"BannerResimVer3"_s, u"AcilisReklamAdet"_s, u"BalonGetir"_s}) {
         const MethodImpl impl = m_replacements.value(method, *m_standin.registry().find(method));
         m_registry.add(method, [this, method, impl](const MethodArgs &args, const CallContext &context) {
             {
@@ -69,8 +71,12 @@ void BasketFixture::start(const QString &machine)
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return true;
     };
+    // No opening adverts over the basket; the start-up loads end before a test goes on.
+    m_standin.exec(u"DELETE FROM adverts"_s);
     m_window = std::make_unique<TForm1>(std::move(bag));
     m_window->resize(1400, 900);
+    QSignalSpy started(m_window.get(), &TForm1::baslangicBitti);
+    QVERIFY(started.wait(30000));
 }
 
 void BasketFixture::cutConnection()
