@@ -16,6 +16,9 @@ bool BaglantiKur(ServerConnection &baglanti, bool rapor, std::chrono::millisecon
     for (int hata = 0; hata < kDenemeSayisi;) {
         try {
             baglanti.open();
+            // The attempts left go to the first exchange, which is where a peer that drops the
+            // connection unanswered shows itself.
+            baglanti.setFirstExchangeAttempts(kDenemeSayisi - hata, bekleme);
             return true;
         } catch (const RpcError &) {
             baglanti.close();
@@ -23,8 +26,12 @@ bool BaglantiKur(ServerConnection &baglanti, bool rapor, std::chrono::millisecon
             QThread::msleep(static_cast<unsigned long>(bekleme.count()));
         }
     }
-    if (rapor)
-        MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), MesajTuru::Hata,
-                    {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+    BaglantiKurulamadi(rapor);
     return false;
+}
+
+void BaglantiKurulamadi(bool rapor)
+{
+    if (rapor)
+        MesajGoster(BaglantiKurulamadiMesaji(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 
 class ServerConnection;
@@ -10,3 +12,11 @@ class ServerConnection;
 // the UI thread and this waits for it). True when the connection is open.
 bool BaglantiKur(ServerConnection &baglanti, bool rapor,
                  std::chrono::milliseconds bekleme = std::chrono::milliseconds(500));
+
+inline QString BaglantiKurulamadiMesaji()
+{
+    return QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+}
+// Shows the message above when rapor is true: the connection opened but its first exchange found no
+// server behind it, which the user is told as a failed open.
+void BaglantiKurulamadi(bool rapor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rpc/RpcError.h"
 #include "platform/rpc/ServerConnection.h"
 #include "server/BaglantiKur.h"
 #include "server/CallResult.h"
@@ -53,8 +54,7 @@ template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connectio
 {
     using Result = CallResult<ValueOf<Work>>;
     if (!BaglantiKur(connection, options.rapor, options.bekleme))
-        return Result::unreachableFailure(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"),
-                                          options.rapor);
+        return Result::unreachableFailure(BaglantiKurulamadiMesaji(), options.rapor);
     ClosingGuard guard(connection);
     try {
         TServerMethods1Client proxy(&connection);
@@ -64,6 +64,9 @@ template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connectio
         } else {
             return Result(std::forward<Work>(work)(proxy));
         }
+    } catch (const RpcUnreachable &) {
+        BaglantiKurulamadi(options.rapor);
+        return Result::unreachableFailure(BaglantiKurulamadiMesaji(), options.rapor);
     } catch (...) {
         QString message;
         const CallFailure failure = classify(std::current_exception(), &message);

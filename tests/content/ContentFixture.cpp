@@ -2,9 +2,12 @@
 
 #include "app/TForm1.h"
 #include "listener/InProcessRpcServer.h"
+#include "platform/tasks/ThreadPool.h"
 #include "platform/tasks/UnhandledError.h"
 #include "server/ServerMethodCatalogue.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -65,7 +68,12 @@ void ConnectionRelay::accept(QTcpServer &listener)
             continue;
         }
         auto *out = new QTcpSocket(in);
-        QObject::connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+        // What the client sends before the server side is connected waits in the socket.
+        QObject::connect(in, &QTcpSocket::readyRead, out, [in, out] {
+            if (out->state() == QAbstractSocket::ConnectedState)
+                out->write(in->readAll());
+        });
+        QObject::connect(out, &QTcpSocket::connected, in, [in, out] { out->write(in->readAll()); });
         QObject::connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
         QObject::connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
         QObject::connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
@@ -82,6 +90,10 @@ ContentFixture::ContentFixture() : m_standin(u"sqlite"_s)
 ContentFixture::~ContentFixture()
 {
     m_window.reset();
+    // Loads still on their way finish against the server that is still there, so nothing they
+    // report reaches the next test's presenter.
+    while (!sharedThreadPool()->waitForDone(10))
+        QCoreApplication::processEvents();
     m_server.reset();
     setUnhandledErrorReporter(nullptr);
 }

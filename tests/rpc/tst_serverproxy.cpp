@@ -101,7 +101,8 @@ private slots:
     void firstExchangeRefusesABadGreeting();
     void streamCopy_data();
     void streamCopy();
-    void baglantiKurCountsAnAcceptingPeerAsReached();
+    void aPeerThatDropsUnansweredCountsAsNotReached_data();
+    void aPeerThatDropsUnansweredCountsAsNotReached();
     void baglantiKurAgainstAClosedPort_data();
     void baglantiKurAgainstAClosedPort();
     void baglantiKurMeetsAServerStartedDuringItsRetries();
@@ -561,27 +562,40 @@ void TestServerProxy::streamCopy()
         QCOMPARE(*copy, data);
 }
 
-void TestServerProxy::baglantiKurCountsAnAcceptingPeerAsReached()
+void TestServerProxy::aPeerThatDropsUnansweredCountsAsNotReached_data()
 {
-    // Connecting is all it checks: the greeting rides on the first call, so a peer that accepts and
-    // hangs up fails that call, which is not tried again.
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<bool>("unreachable");
+    // Three drops, then a peer that greets and hangs up: once greeted, the call is not sent again.
+    QTest::newRow("reached at the fourth") << 3 << 4 << false;
+    QTest::newRow("never reached") << 1000 << 11 << true;
+}
+
+void TestServerProxy::aPeerThatDropsUnansweredCountsAsNotReached()
+{
+    // A balancer without a live server takes connections and drops them: that is the same as a
+    // refused connect, tried eleven times in all and told with the connection message.
+    QFETCH(int, dropped);
+    QFETCH(int, connections);
+    QFETCH(bool, unreachable);
     ScriptedPresenter presenter;
-    ScriptedListener listener(1000);
+    ScriptedListener listener(dropped);
     ServerConnection connection;
     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
     connection.setReplyTimeout(5s);
-    QVERIFY(BaglantiKur(connection, true, 1ms));
-    QVERIFY(connection.isOpen());
-    try {
-        TServerMethods1Client(&connection).EchoString(u"ş"_s);
-        QFAIL("a call went through a peer that hung up");
-    } catch (const RpcError &e) {
-        QCOMPARE(e.code(), RpcErrorCode::Transport);
-    }
+    const auto result = ServerCall::call(
+        connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"ş"_s); },
+        {.rapor = true, .bekleme = 1ms});
+    QVERIFY(!result.ok());
+    QCOMPARE(result.unreachable(), unreachable);
+    QCOMPARE(result.connectionFailure(), true);
+    QCOMPARE(listener.attempts(), connections);
     QVERIFY(!connection.isOpen());
-    QCOMPARE(listener.attempts(), 1);
-    QVERIFY(presenter.requests().isEmpty());
+    QCOMPARE(presenter.requests().size(), unreachable ? 1 : 0);
+    if (unreachable)
+        QCOMPARE(presenter.requests().at(0).text, u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s);
 }
 
 void TestServerProxy::baglantiKurAgainstAClosedPort_data()

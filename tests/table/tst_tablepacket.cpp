@@ -1,4 +1,5 @@
 #include "platform/table/DayNumber.h"
+#include "platform/table/MemoryTable.h"
 #include "platform/table/TablePacket.h"
 
 #include <QCborArray>
@@ -62,6 +63,11 @@ private slots:
     void writerRefusesCellsThatDoNotFit();
     void readsRowsBeforeColumnsAndIgnoresUnknownKeys();
     void readsIndefiniteLengthsAndShortDoubles();
+    void stepsOverUnknownValues_data();
+    void stepsOverUnknownValues();
+    void refusesNestingTooDeep();
+    void checksTextIsUtf8_data();
+    void checksTextIsUtf8();
     void refusesMalformedTables_data();
     void refusesMalformedTables();
     void survivesEveryTruncation();
@@ -201,6 +207,86 @@ void TablePacketTest::readsIndefiniteLengthsAndShortDoubles()
     QCOMPARE(reader->row(), (QVariantList{-1LL, 2.0}));
     QVERIFY(!reader->next());
     QVERIFY2(reader->error().isEmpty(), qPrintable(reader->error()));
+}
+
+void TablePacketTest::stepsOverUnknownValues_data()
+{
+    QTest::addColumn<QByteArray>("unknown");
+    QTest::newRow("tagged date") << QByteArray::fromHex("c11a514b67b0");
+    QTest::newRow("text in chunks") << QByteArray::fromHex("7f"
+                                                           "6261c3"
+                                                           "62a7ff"
+                                                           "ff");
+    QTest::newRow("nested map and array") << QCborValue(QCborMap{{1, QCborArray{1.5, u"x"_s, QCborMap{}}}}).toCbor();
+    QTest::newRow("indefinite map") << QByteArray::fromHex("bf"
+                                                           "61"
+                                                           "6b"
+                                                           "9f01ff"
+                                                           "ff");
+    QTest::newRow("single float") << QByteArray::fromHex("fa3fc00000");
+    QTest::newRow("undefined") << QByteArray::fromHex("f7");
+}
+
+void TablePacketTest::stepsOverUnknownValues()
+{
+    QFETCH(QByteArray, unknown);
+    // {"extra": <unknown>, "columns": [A int64], "rows": [[7]]}
+    QByteArray bytes = QByteArray::fromHex("a3") + QCborValue(u"extra"_s).toCbor() + unknown;
+    bytes += QCborValue(u"columns"_s).toCbor() + QCborValue(QCborArray{column(u"A"_s, u"int64"_s, 0)}).toCbor();
+    bytes += QCborValue(u"rows"_s).toCbor() + QCborValue(QCborArray{QCborArray{7}}).toCbor();
+    QString error;
+    qsizetype rows = 0;
+    QVERIFY2(readAll(bytes, &error, &rows), qPrintable(error));
+    QCOMPARE(rows, 1);
+}
+
+void TablePacketTest::refusesNestingTooDeep()
+{
+    // An unknown value nested a hundred thousand arrays deep must be refused, not followed down
+    // the stack.
+    constexpr int depth = 100000;
+    QByteArray bytes = QByteArray::fromHex("a3") + QCborValue(u"extra"_s).toCbor() + QByteArray(depth, char(0x81)) +
+                       QByteArray::fromHex("00");
+    bytes += QCborValue(u"columns"_s).toCbor() + QCborValue(QCborArray{column(u"A"_s, u"int64"_s, 0)}).toCbor();
+    bytes += QCborValue(u"rows"_s).toCbor() + QCborValue(QCborArray{}).toCbor();
+    QString error;
+    QVERIFY(!readAll(bytes, &error));
+    QVERIFY(error.startsWith(u"table: "_s));
+}
+
+void TablePacketTest::checksTextIsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ascii past eight bytes") << QByteArray("Fren balatasi on takim") << true;
+    QTest::newRow("turkish letters") << QString(u"ığüşöç ÇĞ"_s).toUtf8() << true;
+    QTest::newRow("three and four bytes") << QByteArray::fromHex("e282ac" "f09f9a97" "41") << true;
+    QTest::newRow("highest code point") << QByteArray::fromHex("f48fbfbf") << true;
+    QTest::newRow("stray continuation") << QByteArray::fromHex("4180") << false;
+    QTest::newRow("overlong two bytes") << QByteArray::fromHex("c0af") << false;
+    QTest::newRow("overlong three bytes") << QByteArray::fromHex("e080af") << false;
+    QTest::newRow("overlong four bytes") << QByteArray::fromHex("f08082af") << false;
+    QTest::newRow("surrogate") << QByteArray::fromHex("eda080") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray::fromHex("f4908080") << false;
+    QTest::newRow("cut after eight ascii") << QByteArray("abcdefgh") + QByteArray::fromHex("c3") << false;
+    QTest::newRow("lead byte f5") << QByteArray::fromHex("f5808080") << false;
+}
+
+void TablePacketTest::checksTextIsUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(bool, valid);
+    QByteArray bytes = table(QCborArray{column(u"A"_s, u"text"_s, 40)}, QCborArray{});
+    bytes.chop(1);
+    bytes += QByteArray::fromHex("8181") + char(0x60 + utf8.size()) + utf8; // [[text]]
+    QString error;
+    qsizetype rows = 0;
+    QCOMPARE(readAll(bytes, &error, &rows), valid);
+    // The column store takes the same path as the value reader.
+    auto reader = TableReader::open(bytes);
+    QVERIFY(reader);
+    QString loadError;
+    QCOMPARE(TableContents::fromReader(*reader, &loadError).isNull(), !valid);
 }
 
 void TablePacketTest::refusesMalformedTables_data()

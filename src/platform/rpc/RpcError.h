@@ -30,6 +30,14 @@ private:
     int m_code;
 };
 
+// The server could not be reached: every attempt to connect failed, or the peer took the
+// connection and dropped it before answering anything.
+class RpcUnreachable : public RpcError
+{
+public:
+    explicit RpcUnreachable(const QString &message) : RpcError(RpcErrorCode::Transport, message) {}
+};
+
 // Using an object in a state that does not allow the operation (a proxy without an open connection).
 class InvalidOperationError : public std::logic_error
 {

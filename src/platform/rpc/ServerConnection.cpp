@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -94,26 +95,61 @@ RpcMessage ServerConnection::exchange(const RpcMessage &request)
     return reply;
 }
 
+void ServerConnection::setFirstExchangeAttempts(int attempts, std::chrono::milliseconds pause)
+{
+    m_firstExchangeAttempts = qMax(1, attempts);
+    m_attemptPause = pause;
+}
+
 QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &requests)
 {
     if (!isOpen())
         throw RpcError(RpcErrorCode::Transport, u"The connection is not open"_s);
 
-    QDeadlineTimer deadline(m_replyTimeout);
     // Something that accepts connections is not necessarily our server: the greeting proves it. It
     // goes in the same write as the first requests, so it costs no round trip of its own.
     QByteArray frames = m_greeted ? QByteArray() : RpcMessage::hello().toFrame();
     for (const RpcMessage &request : requests)
         frames += request.toFrame();
+    QString reason;
+    for (int attempt = 1;; ++attempt) {
+        if (isOpen()) {
+            try {
+                return exchangeFrames(frames, requests.size());
+            } catch (const NotAnswered &failure) {
+                close();
+                reason = failure.reason;
+            }
+        }
+        if (attempt >= m_firstExchangeAttempts)
+            throw RpcUnreachable(reason);
+        QThread::msleep(static_cast<unsigned long>(m_attemptPause.count()));
+        try {
+            open();
+        } catch (const RpcError &refused) {
+            reason = refused.message();
+        }
+    }
+}
+
+QList<RpcMessage> ServerConnection::exchangeFrames(const QByteArray &frames, qsizetype count)
+{
+    const bool fresh = !m_greeted;
+    bool answered = false;
+    QDeadlineTimer deadline(m_replyTimeout);
     m_socket->write(frames);
     while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime())))
-            failAndClose(u"Sending to the server failed: %1"_s.arg(m_socket->errorString()));
+        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
+            const QString reason = u"Sending to the server failed: %1"_s.arg(m_socket->errorString());
+            if (fresh && !deadline.hasExpired())
+                throw NotAnswered{reason};
+            failAndClose(reason);
+        }
     }
 
     FrameBuffer buffer(m_maxFrameSize);
     QList<RpcMessage> replies;
-    while (replies.size() < requests.size()) {
+    while (replies.size() < count) {
         QByteArray item;
         const auto status = buffer.take(&item);
         if (status == FrameBuffer::Status::TooLarge)
@@ -121,11 +157,15 @@ QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &request
                              .arg(m_maxFrameSize));
         if (status == FrameBuffer::Status::Incomplete) {
             if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
-                failAndClose(deadline.hasExpired()
-                                 ? u"The server did not answer in time"_s
-                                 : u"The connection to the server was lost: %1"_s.arg(m_socket->errorString()));
+                if (deadline.hasExpired())
+                    failAndClose(u"The server did not answer in time"_s);
+                const QString reason = u"The connection to the server was lost: %1"_s.arg(m_socket->errorString());
+                if (fresh && !answered)
+                    throw NotAnswered{reason};
+                failAndClose(reason);
             }
             buffer.append(m_socket->readAll());
+            answered = true;
             continue;
         }
         RpcProblem problem;

@@ -43,6 +43,12 @@ public:
     // Connects. Opening an open connection does nothing. Raises RpcError when the server cannot be
     // reached within the connect time-out. The greeting rides on the first exchange.
     void open();
+    // A peer that accepts the connection and drops it before answering the greeting (a balancer
+    // without a live server behind it) has not been reached, just as a refused connect: the first
+    // exchange then connects again and sends the same bytes, up to attempts times in all, pausing
+    // after each failure, and raises RpcUnreachable when none gets an answer. Nothing of what was
+    // sent can have been served, since the server answers the greeting before it reads on.
+    void setFirstExchangeAttempts(int attempts, std::chrono::milliseconds pause);
     void close();
     bool isOpen() const;
 
@@ -63,6 +69,13 @@ public:
     void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
 
 private:
+    struct NotAnswered
+    {
+        QString reason;
+    };
+    // One write of the frames and the reading of their replies; NotAnswered when the connection is
+    // not yet greeted and broke before a byte came back.
+    QList<RpcMessage> exchangeFrames(const QByteArray &frames, qsizetype replies);
     void checkGreeting(const RpcMessage &reply);
     [[noreturn]] void failAndClose(const QString &message);
 
@@ -74,4 +87,6 @@ private:
     qint64 m_maxFrameSize;
     std::unique_ptr<QTcpSocket> m_socket;
     bool m_greeted = false;
+    int m_firstExchangeAttempts = 1;
+    std::chrono::milliseconds m_attemptPause{0};
 };

@@ -377,6 +377,9 @@ TableContents TableContents::fromPacket(const QByteArray &encoded, QString *erro
 TableContents TableContents::fromReader(TableReader &reader, QString *error)
 {
     auto storage = std::make_unique<MemoryTable::Storage>(reader.fields());
+    const int expected = int(qMin<qsizetype>(reader.rowCountHint(), std::numeric_limits<int>::max()));
+    for (TableColumn &column : storage->columns)
+        column.reserve(expected);
     while (reader.nextInto(storage->columns.data())) {
         if (storage->rows == std::numeric_limits<int>::max()) {
             if (error)

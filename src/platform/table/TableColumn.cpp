@@ -233,9 +233,7 @@ void TableColumn::grow()
         blobs.append(QByteArray());
         break;
     }
-    if (!nulls.empty())
-        nulls.push_back(false);
-    ++count;
+    endCell();
 }
 
 void TableColumn::appendNull()
@@ -250,29 +248,26 @@ bool TableColumn::appendInteger(qint64 value)
     case FieldType::Int32:
         if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
             return false;
-        grow();
-        ints.back() = qint32(value);
-        return true;
+        ints.push_back(qint32(value));
+        break;
     case FieldType::Int64:
-        grow();
-        longs.back() = value;
-        return true;
+        longs.push_back(value);
+        break;
     case FieldType::Bool:
         if (value != 0 && value != 1)
             return false;
-        grow();
-        bools.back() = quint8(value);
-        return true;
+        bools.push_back(quint8(value));
+        break;
     case FieldType::Double:
     case FieldType::DateTime:
-        grow();
-        reals.back() = double(value);
-        return true;
+        reals.push_back(double(value));
+        break;
     case FieldType::Text:
     case FieldType::Blob:
         return false;
     }
-    return false;
+    endCell();
+    return true;
 }
 
 bool TableColumn::appendReal(double value)
@@ -283,8 +278,8 @@ bool TableColumn::appendReal(double value)
             return false;
         return appendInteger(qint64(value));
     }
-    grow();
-    reals.back() = value;
+    reals.push_back(value);
+    endCell();
     return true;
 }
 
@@ -292,8 +287,8 @@ bool TableColumn::appendBool(bool value)
 {
     if (kind != FieldType::Bool)
         return false;
-    grow();
-    bools.back() = value ? 1 : 0;
+    bools.push_back(value ? 1 : 0);
+    endCell();
     return true;
 }
 
@@ -301,13 +296,19 @@ bool TableColumn::appendTextPiece(QByteArrayView utf8)
 {
     if (kind != FieldType::Text || text.size() + utf8.size() > qsizetype(std::numeric_limits<quint32>::max()))
         return false;
-    text.append(utf8);
+    // By hand: QByteArray::append goes the general way of insert, a tenth of a table load.
+    const qsizetype at = text.size();
+    if (text.capacity() < at + utf8.size())
+        text.reserve(qMax(2 * text.capacity(), at + utf8.size()));
+    text.resize(at + utf8.size());
+    std::memcpy(text.data() + at, utf8.data(), size_t(utf8.size()));
     return true;
 }
 
 void TableColumn::endText()
 {
-    grow();
+    textEnd.push_back(quint32(text.size()));
+    endCell();
 }
 
 bool TableColumn::appendBlob(const QByteArray &bytes)
@@ -412,6 +413,31 @@ void TableColumn::compactText()
 void TableColumn::clear()
 {
     *this = TableColumn(kind);
+}
+
+void TableColumn::reserve(int cells)
+{
+    switch (kind) {
+    case FieldType::Int32:
+        ints.reserve(size_t(cells));
+        break;
+    case FieldType::Int64:
+        longs.reserve(size_t(cells));
+        break;
+    case FieldType::Bool:
+        bools.reserve(size_t(cells));
+        break;
+    case FieldType::Double:
+    case FieldType::DateTime:
+        reals.reserve(size_t(cells));
+        break;
+    case FieldType::Text:
+        textEnd.reserve(size_t(cells));
+        break;
+    case FieldType::Blob:
+        blobs.reserve(cells);
+        break;
+    }
 }
 
 void TableColumn::squeeze()

@@ -38,6 +38,8 @@ public:
     // Equality with a value converted to the column's type, without building a QVariant per row.
     bool equals(int row, const QVariant &cell) const;
     void clear();
+    // Room for this many cells in all, so that a load of known size grows each array once.
+    void reserve(int cells);
     // Gives back the spare room of the arrays once a load is complete.
     void squeeze();
     qint64 bytes() const;
@@ -57,6 +59,13 @@ private:
     void compactText();
     // Room for one more cell of the column's kind, not null.
     void grow();
+    // Counts a cell whose value has just been stored.
+    void endCell()
+    {
+        if (!nulls.empty())
+            nulls.push_back(false);
+        ++count;
+    }
 
     FieldType kind;
     int count = 0;

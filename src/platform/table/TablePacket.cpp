@@ -1,13 +1,13 @@
 #include "platform/table/TablePacket.h"
 
+#include "platform/table/CborCursor.h"
+#include "platform/table/DayNumber.h"
 #include "platform/table/TableColumn.h"
 
-#include "platform/table/DayNumber.h"
-
-#include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QDateTime>
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -85,99 +85,48 @@ std::optional<double> cellReal(const QVariant &cell, FieldType type)
     }
 }
 
-// Reads a whole text or byte string, chunk by chunk; false when the data ends early.
-template <typename Result, typename ReadChunk>
-bool readWhole(QCborStreamReader &reader, Result *out, ReadChunk readChunk)
-{
-    out->clear();
-    auto chunk = readChunk(reader);
-    while (chunk.status == QCborStreamReader::Ok) {
-        out->append(chunk.data);
-        chunk = readChunk(reader);
-    }
-    return chunk.status == QCborStreamReader::EndOfString;
-}
-
-bool readText(QCborStreamReader &reader, QString *out)
-{
-    if (!reader.isString())
-        return false;
-    return readWhole(reader, out, [](QCborStreamReader &r) { return r.readString(); });
-}
-
-bool readBytes(QCborStreamReader &reader, QByteArray *out)
-{
-    if (!reader.isByteArray())
-        return false;
-    return readWhole(reader, out, [](QCborStreamReader &r) { return r.readByteArray(); });
-}
-
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing beyond
-// U+10FFFF, as a text string must hold.
+// U+10FFFF, as a text string must hold. Tables of Turkish text are mostly ASCII and two-byte
+// letters, so those are the short paths.
 bool isValidUtf8(const char *data, qsizetype size)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const auto *end = p + size;
+    const auto continuation = [](unsigned char c) { return (c & 0xc0) == 0x80; };
     while (p < end) {
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
-            continue;
-        }
-        int extra = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if ((c & 0xe0) == 0xc0) {
-            extra = 1;
-            code = c & 0x1f;
-            least = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2;
-            code = c & 0x0f;
-            least = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3;
-            code = c & 0x07;
-            least = 0x10000;
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            if (end - p < 2 || !continuation(p[1]))
+                return false;
+            p += 2;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2]))
+                return false;
+            if ((c == 0xe0 && p[1] < 0xa0) || (c == 0xed && p[1] >= 0xa0)) // overlong, surrogate
+                return false;
+            p += 3;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            if ((c == 0xf0 && p[1] < 0x90) || (c == 0xf4 && p[1] >= 0x90)) // overlong, beyond U+10FFFF
+                return false;
+            p += 4;
         } else {
             return false;
         }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-            code = code << 6 | (p[i] & 0x3f);
-        }
-        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        p += extra + 1;
     }
     return true;
-}
-
-// An integer of either sign that fits between min and max.
-std::optional<qint64> readInteger(QCborStreamReader &reader, qint64 min, qint64 max)
-{
-    if (reader.isUnsignedInteger()) {
-        const quint64 value = reader.toUnsignedInteger();
-        reader.next();
-        if (value > quint64(max))
-            return std::nullopt;
-        return qint64(value);
-    }
-    if (reader.isNegativeInteger()) {
-        // CBOR stores -1 - n; n beyond qint64 cannot fit any column.
-        const quint64 n = quint64(reader.toNegativeInteger()) - 1;
-        reader.next();
-        if (n > quint64(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        const qint64 value = -1 - qint64(n);
-        if (value < min)
-            return std::nullopt;
-        return value;
-    }
-    return std::nullopt;
 }
 
 bool cellFits(const FieldDef &field, const QVariant &cell)
@@ -324,20 +273,77 @@ QByteArray TableWriter::finish()
     return out;
 }
 
+
+namespace {
+
+// Whether a container entered with a CborCursor has another entry: a definite one counts down,
+// an indefinite one ends at its break, which is consumed.
+bool nextEntry(CborCursor &cursor, qint64 &left)
+{
+    if (left < 0)
+        return !cursor.readBreak();
+    if (left == 0)
+        return false;
+    --left;
+    return true;
+}
+
+// A map key or column name: valid UTF-8 text, its bytes kept as they came.
+bool readKey(CborCursor &cursor, QByteArray *out)
+{
+    out->clear();
+    return cursor.readText([out](const char *data, qsizetype size) {
+        if (!isValidUtf8(data, size))
+            return false;
+        out->append(data, size);
+        return true;
+    });
+}
+
+bool readText(CborCursor &cursor, QString *out)
+{
+    QByteArray utf8;
+    if (!readKey(cursor, &utf8))
+        return false;
+    *out = QString::fromUtf8(utf8);
+    return true;
+}
+
+bool readBytes(CborCursor &cursor, QByteArray *out)
+{
+    out->clear();
+    return cursor.readBytes([out](const char *data, qsizetype size) {
+        out->append(data, size);
+        return true;
+    });
+}
+
+// Doubles also come as integers: encoders that shorten whole numbers write them so.
+std::optional<double> readReal(CborCursor &cursor)
+{
+    if (const auto real = cursor.readFloat())
+        return real;
+    if (const auto integer = cursor.readInteger(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
+        return double(*integer);
+    return std::nullopt;
+}
+
+} // namespace
+
 struct TableReader::Private
 {
     QByteArray bytes;
-    QCborStreamReader reader;
-    // Set when "rows" came before "columns": the rows are then read by a second reader over
-    // the row array alone.
-    std::unique_ptr<QCborStreamReader> rowsReader;
+    CborCursor map;      // inside the outer map
+    qint64 mapLeft = 0;  // its entries still to read, -1 when indefinite
+    CborCursor rowsAt;   // inside the row array
+    qint64 rowsLeft = 0; // its rows still to read, -1 when indefinite
+    bool rowsFirst = false; // "rows" came before "columns": the map was read to its end already
     QList<FieldDef> fields;
     QVariantList row;
     QString error;
     qsizetype rowNumber = 0;
     bool atEnd = false;
 
-    QCborStreamReader &rows() { return rowsReader ? *rowsReader : reader; }
     bool fail(const QString &message);
     bool parseColumns();
     bool parseColumn();
@@ -346,7 +352,6 @@ struct TableReader::Private
     // The row's frame around readOne for every cell: count, order, end; false with error() set.
     template <class ReadOne> bool readRow(ReadOne readOne);
     bool finishMap();
-    std::vector<char> scratch; // one text cell's bytes on their way into a column
 };
 
 bool TableReader::Private::fail(const QString &message)
@@ -360,44 +365,46 @@ bool TableReader::Private::fail(const QString &message)
 
 bool TableReader::Private::parseColumns()
 {
-    if (!reader.isArray() || !reader.enterContainer())
+    const std::optional<qint64> count = map.enterArray();
+    if (!count)
         return fail(u"\"columns\" is not an array"_s);
-    while (reader.hasNext()) {
+    qint64 left = *count;
+    while (nextEntry(map, left)) {
         if (!parseColumn())
             return false;
     }
-    if (!reader.leaveContainer())
-        return fail(u"the column list is malformed"_s);
     return true;
 }
 
 bool TableReader::Private::parseColumn()
 {
     const qsizetype index = fields.size();
-    if (!reader.isMap() || !reader.enterContainer())
+    const std::optional<qint64> count = map.enterMap();
+    if (!count)
         return fail(u"column %1 is not a map"_s.arg(index));
+    qint64 left = *count;
     FieldDef field;
     bool hasName = false, hasType = false, hasSize = false;
-    while (reader.hasNext()) {
-        QString key;
-        if (!readText(reader, &key))
+    QByteArray key;
+    while (nextEntry(map, left)) {
+        if (!readKey(map, &key))
             return fail(u"column %1 has a key that is not text"_s.arg(index));
-        if (key == "name"_L1) {
-            if (hasName || !readText(reader, &field.name) || field.name.isEmpty())
+        if (key == "name") {
+            if (hasName || !readText(map, &field.name) || field.name.isEmpty())
                 return fail(u"column %1 has no valid name"_s.arg(index));
             hasName = true;
-        } else if (key == "type"_L1) {
+        } else if (key == "type") {
             QString typeName;
-            if (hasType || !readText(reader, &typeName) || !fieldTypeFromName(typeName, &field.type))
+            if (hasType || !readText(map, &typeName) || !fieldTypeFromName(typeName, &field.type))
                 return fail(u"column %1 has no valid type"_s.arg(index));
             hasType = true;
-        } else if (key == "size"_L1) {
-            const auto size = readInteger(reader, 0, std::numeric_limits<int>::max());
+        } else if (key == "size") {
+            const auto size = map.readInteger(0, std::numeric_limits<int>::max());
             if (hasSize || !size)
                 return fail(u"column %1 has no valid size"_s.arg(index));
             field.size = int(*size);
             hasSize = true;
-        } else if (!reader.next()) {
+        } else if (!map.skip()) {
             return fail(u"column %1 is malformed"_s.arg(index));
         }
     }
@@ -407,29 +414,27 @@ bool TableReader::Private::parseColumn()
         if (other.name.compare(field.name, Qt::CaseInsensitive) == 0)
             return fail(u"column name %1 appears twice"_s.arg(field.name));
     }
-    if (!reader.leaveContainer())
-        return fail(u"column %1 is malformed"_s.arg(index));
     fields.append(field);
     return true;
 }
 
 bool TableReader::Private::readCell(const FieldDef &field, QVariant *cell)
 {
-    QCborStreamReader &r = rows();
-    if (r.isNull()) {
+    CborCursor &r = rowsAt;
+    if (r.readNull()) {
         *cell = QVariant();
-        return r.next();
+        return true;
     }
     switch (field.type) {
     case FieldType::Int32: {
-        const auto value = readInteger(r, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        const auto value = r.readInteger(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
         if (!value)
             return false;
         *cell = QVariant(int(*value));
         return true;
     }
     case FieldType::Int64: {
-        const auto value = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        const auto value = r.readInteger(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         if (!value)
             return false;
         *cell = QVariant(qlonglong(*value));
@@ -437,30 +442,19 @@ bool TableReader::Private::readCell(const FieldDef &field, QVariant *cell)
     }
     case FieldType::Double:
     case FieldType::DateTime: {
-        double value = 0;
-        if (r.isDouble())
-            value = r.toDouble();
-        else if (r.isFloat())
-            value = double(r.toFloat());
-        else if (r.isFloat16())
-            value = double(float(r.toFloat16()));
-        else if (r.isInteger()) {
-            // Encoders that shorten whole numbers write them as integers.
-            const auto integer = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-            if (!integer)
-                return false;
-            *cell = QVariant(double(*integer));
-            return true;
-        } else
+        const auto value = readReal(r);
+        if (!value)
             return false;
-        *cell = QVariant(value);
-        return r.next();
+        *cell = QVariant(*value);
+        return true;
     }
-    case FieldType::Bool:
-        if (!r.isBool())
+    case FieldType::Bool: {
+        const auto value = r.readBool();
+        if (!value)
             return false;
-        *cell = QVariant(r.toBool());
-        return r.next();
+        *cell = QVariant(*value);
+        return true;
+    }
     case FieldType::Text: {
         QString text;
         if (!readText(r, &text))
@@ -481,57 +475,33 @@ bool TableReader::Private::readCell(const FieldDef &field, QVariant *cell)
 
 bool TableReader::Private::readCellInto(const FieldDef &field, TableColumn &column)
 {
-    QCborStreamReader &r = rows();
-    if (r.isNull()) {
+    CborCursor &r = rowsAt;
+    if (r.readNull()) {
         column.appendNull();
-        return r.next();
+        return true;
     }
     switch (field.type) {
     case FieldType::Int32:
     case FieldType::Int64: {
-        const auto value = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        const auto value = r.readInteger(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         return value && column.appendInteger(*value);
     }
     case FieldType::Double:
     case FieldType::DateTime: {
-        if (r.isInteger()) {
-            // Encoders that shorten whole numbers write them as integers.
-            const auto integer = readInteger(r, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-            return integer && column.appendReal(double(*integer));
-        }
-        double value = 0;
-        if (r.isDouble())
-            value = r.toDouble();
-        else if (r.isFloat())
-            value = double(r.toFloat());
-        else if (r.isFloat16())
-            value = double(float(r.toFloat16()));
-        else
-            return false;
-        return column.appendReal(value) && r.next();
+        const auto value = readReal(r);
+        return value && column.appendReal(*value);
     }
-    case FieldType::Bool:
-        if (!r.isBool() || !column.appendBool(r.toBool()))
+    case FieldType::Bool: {
+        const auto value = r.readBool();
+        return value && column.appendBool(*value);
+    }
+    case FieldType::Text:
+        if (!r.readText([&column](const char *data, qsizetype size) {
+                return isValidUtf8(data, size) && column.appendTextPiece(QByteArrayView(data, size));
+            }))
             return false;
-        return r.next();
-    case FieldType::Text: {
-        if (!r.isString())
-            return false;
-        for (;;) {
-            const qsizetype size = r.currentStringChunkSize();
-            if (size < 0)
-                return false;
-            scratch.resize(size_t(size));
-            const QCborStreamReader::StringResult<qsizetype> chunk = r.readStringChunk(scratch.data(), size);
-            if (chunk.status == QCborStreamReader::EndOfString)
-                break;
-            if (chunk.status != QCborStreamReader::Ok || chunk.data != size || !isValidUtf8(scratch.data(), size) ||
-                !column.appendTextPiece(QByteArrayView(scratch.data(), size)))
-                return false;
-        }
         column.endText();
         return true;
-    }
     case FieldType::Blob: {
         QByteArray bytes;
         return readBytes(r, &bytes) && column.appendBlob(bytes);
@@ -544,20 +514,19 @@ bool TableReader::Private::readCellInto(const FieldDef &field, TableColumn &colu
 // column list or row array.
 bool TableReader::Private::finishMap()
 {
-    if (rowsReader)
+    if (rowsFirst)
         return true;
-    while (reader.hasNext()) {
-        QString key;
-        if (!readText(reader, &key))
+    map = rowsAt;
+    QByteArray key;
+    while (nextEntry(map, mapLeft)) {
+        if (!readKey(map, &key))
             return fail(u"a key of the table map is not text"_s);
-        if (key == "columns"_L1 || key == "rows"_L1)
-            return fail(u"\"%1\" appears twice"_s.arg(key));
-        if (!reader.next())
+        if (key == "columns" || key == "rows")
+            return fail(u"\"%1\" appears twice"_s.arg(QString::fromUtf8(key)));
+        if (!map.skip())
             return fail(u"the table map is malformed"_s);
     }
-    if (!reader.leaveContainer() || reader.lastError() != QCborError::NoError)
-        return fail(u"the table map is malformed"_s);
-    if (reader.currentOffset() != bytes.size())
+    if (!map.atEnd())
         return fail(u"bytes follow the table"_s);
     return true;
 }
@@ -571,7 +540,7 @@ std::unique_ptr<TableReader> TableReader::open(const QByteArray &encoded, QStrin
     std::unique_ptr<TableReader> table(new TableReader);
     Private &p = *table->d;
     p.bytes = encoded;
-    p.reader.addData(p.bytes);
+    p.map = CborCursor(p.bytes.constData(), p.bytes.constData() + p.bytes.size());
     const auto failed = [&](const QString &message) {
         p.fail(message);
         if (error)
@@ -579,49 +548,48 @@ std::unique_ptr<TableReader> TableReader::open(const QByteArray &encoded, QStrin
         return nullptr;
     };
 
-    if (!p.reader.isMap() || !p.reader.enterContainer())
+    const std::optional<qint64> entries = p.map.enterMap();
+    if (!entries)
         return failed(u"not a table (expected a map)"_s);
+    p.mapLeft = *entries;
     bool hasColumns = false;
-    qint64 rowsOffset = -1;
-    while (p.reader.hasNext()) {
-        QString key;
-        if (!readText(p.reader, &key))
+    bool hasRows = false;
+    QByteArray key;
+    while (nextEntry(p.map, p.mapLeft)) {
+        if (!readKey(p.map, &key))
             return failed(u"a key of the table map is not text"_s);
-        if (key == "columns"_L1) {
+        if (key == "columns") {
             if (hasColumns)
                 return failed(u"\"columns\" appears twice"_s);
             if (!p.parseColumns())
                 return failed(p.error);
             hasColumns = true;
-        } else if (key == "rows"_L1) {
-            if (rowsOffset >= 0)
+        } else if (key == "rows") {
+            if (hasRows)
                 return failed(u"\"rows\" appears twice"_s);
-            if (!p.reader.isArray())
+            if (p.map.peek() != CborCursor::Kind::Array)
                 return failed(u"\"rows\" is not an array"_s);
-            if (hasColumns) {
-                if (!p.reader.enterContainer())
-                    return failed(u"\"rows\" is malformed"_s);
-                return table;
-            }
-            rowsOffset = p.reader.currentOffset();
-            if (!p.reader.next())
+            hasRows = true;
+            p.rowsAt = p.map;
+            const std::optional<qint64> rows = p.rowsAt.enterArray();
+            if (!rows)
                 return failed(u"\"rows\" is malformed"_s);
-        } else if (!p.reader.next()) {
+            p.rowsLeft = *rows;
+            if (hasColumns)
+                return table;
+            if (!p.map.skip())
+                return failed(u"\"rows\" is malformed"_s);
+        } else if (!p.map.skip()) {
             return failed(u"the table map is malformed"_s);
         }
     }
-    if (!p.reader.leaveContainer() || p.reader.lastError() != QCborError::NoError)
-        return failed(u"the table map is malformed"_s);
-    if (p.reader.currentOffset() != p.bytes.size())
+    if (!p.map.atEnd())
         return failed(u"bytes follow the table"_s);
     if (!hasColumns)
         return failed(u"no \"columns\""_s);
-    if (rowsOffset < 0)
+    if (!hasRows)
         return failed(u"no \"rows\""_s);
-    p.rowsReader = std::make_unique<QCborStreamReader>(
-        QByteArray::fromRawData(p.bytes.constData() + rowsOffset, p.bytes.size() - rowsOffset));
-    if (!p.rowsReader->isArray() || !p.rowsReader->enterContainer())
-        return failed(u"\"rows\" is malformed"_s);
+    p.rowsFirst = true;
     return table;
 }
 
@@ -630,14 +598,21 @@ const QList<FieldDef> &TableReader::fields() const
     return d->fields;
 }
 
+qsizetype TableReader::rowCountHint() const
+{
+    if (d->rowsLeft <= 0)
+        return 0;
+    // A row takes its array head and a byte per cell at the least.
+    const qsizetype room = (d->bytes.constData() + d->bytes.size() - d->rowsAt.position()) / (1 + d->fields.size());
+    return qMin(qsizetype(d->rowsLeft), room);
+}
+
 template <class ReadOne> bool TableReader::Private::readRow(ReadOne readOne)
 {
     if (atEnd)
         return false;
-    QCborStreamReader &r = rows();
-    if (!r.hasNext()) {
-        if (r.lastError() != QCborError::NoError || !r.leaveContainer())
-            return fail(u"the row array is malformed"_s);
+    CborCursor &r = rowsAt;
+    if (!nextEntry(r, rowsLeft)) {
         atEnd = true;
         row.clear();
         finishMap();
@@ -645,24 +620,25 @@ template <class ReadOne> bool TableReader::Private::readRow(ReadOne readOne)
     }
     const qsizetype columns = fields.size();
     const qsizetype number = rowNumber;
-    if (!r.isArray())
-        return fail(u"row %1 is not an array"_s.arg(number));
-    if (r.isLengthKnown() && r.length() != quint64(columns))
-        return fail(u"row %1 has %2 cells, expected %3"_s.arg(number).arg(r.length()).arg(columns));
-    if (!r.enterContainer())
+    if (r.peek() != CborCursor::Kind::Array)
+        return fail(r.atEnd() ? u"the row array is malformed"_s : u"row %1 is not an array"_s.arg(number));
+    const std::optional<qint64> count = r.enterArray();
+    if (!count)
         return fail(u"row %1 is malformed"_s.arg(number));
+    if (*count >= 0 && *count != columns)
+        return fail(u"row %1 has %2 cells, expected %3"_s.arg(number).arg(*count).arg(columns));
+    qint64 left = *count;
     for (qsizetype i = 0; i < columns; ++i) {
-        if (!r.hasNext())
+        if (!nextEntry(r, left))
             return fail(u"row %1 has fewer cells than the %2 columns"_s.arg(number).arg(columns));
         const FieldDef &field = fields.at(i);
         if (!readOne(field, i))
-            return fail(u"row %1: the cell of column %2 does not fit its type %3"_s.arg(number).arg(
-                field.name, fieldTypeName(field.type)));
+            return fail(r.atEnd() ? u"row %1 is malformed"_s.arg(number)
+                                  : u"row %1: the cell of column %2 does not fit its type %3"_s.arg(number).arg(
+                                        field.name, fieldTypeName(field.type)));
     }
-    if (r.hasNext())
+    if (nextEntry(r, left))
         return fail(u"row %1 has more cells than the %2 columns"_s.arg(number).arg(columns));
-    if (!r.leaveContainer() || r.lastError() != QCborError::NoError)
-        return fail(u"row %1 is malformed"_s.arg(number));
     ++rowNumber;
     return true;
 }

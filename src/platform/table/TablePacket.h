@@ -50,6 +50,9 @@ public:
     ~TableReader();
 
     const QList<FieldDef> &fields() const;
+    // The rows still to come when the packet says (0 when it does not), never more than its bytes
+    // could hold: room to reserve before a load.
+    qsizetype rowCountHint() const;
 
     // Moves to the next row. False at the end, or on malformed data (error() then says why).
     bool next();
