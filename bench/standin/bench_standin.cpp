@@ -1,12 +1,15 @@
 // Search latency against a primary-key lookup measured in the same run, and order throughput of 16
-// clients, each on its own TCP connection through the client's proxy, against one client; on SQLite
-// (and PostgreSQL when ORVANE_TEST_PG is set).
+// clients, each on its own TCP connection through the client's proxy, against one client and
+// against the same transactions run by 16 threads straight on the database; on SQLite (and
+// PostgreSQL when ORVANE_TEST_PG is set).
 //   bench_standin [--products N] [--keep FOLDER] [benchmark options]
 // --keep keeps the generated databases (FOLDER/bench-N.sqlite, PostgreSQL database orvane_bench_N)
 // and uses them again on the next run with the same N, instead of writing a million products anew.
 #include "demo/DemoData.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "methods/CallerCheck.h"
+#include "methods/ProductTable.h"
 #include "methods/StandinMethods.h"
 #include "platform/rpc/ServerConnection.h"
 #include "records/RecordJson.h"
@@ -39,6 +42,7 @@ constexpr int orderThreads = 16;
 struct Backend
 {
     QString name;
+    QString url;
     std::unique_ptr<Storage> storage;
     MethodRegistry registry;
     std::unique_ptr<InProcessRpcServer> server;
@@ -48,6 +52,7 @@ struct Backend
 
 std::map<std::string, double> baselines; // backend → median microseconds of the key lookup
 std::mutex baselineMutex;
+std::map<std::string, double> orderRates; // benchmark name → orders per second, for the closing ratio
 
 QList<RpcValue> call(Backend &b, const QString &method, const QList<RpcValue> &args)
 {
@@ -83,6 +88,7 @@ void prepare(Backend &b, const QString &url, int products)
     QString error;
     b.storage = Storage::open(*DatabaseUrl::parse(url, &error));
     b.products = products;
+    b.url = url;
     if (b.storage->users().counts().products == products) {
         std::fprintf(stderr, "%s: %d demo products kept from an earlier run\n", qPrintable(b.name), products);
     } else {
@@ -110,6 +116,15 @@ void prepare(Backend &b, const QString &url, int products)
         QString e;
         b.sessions.push_back(*RecordJson::unmarshal<TSonucBilgisi>(r.last().bytes, &e));
     }
+}
+
+// Orders per second of all 16 threads, as the first thread saw the time pass.
+void recordRate(const benchmark::State &state, const QString &key, const QElapsedTimer &clock)
+{
+    if (state.threads() != orderThreads || state.thread_index() != 0 || clock.elapsed() == 0)
+        return;
+    std::lock_guard lock(baselineMutex);
+    orderRates[key.toStdString()] = double(state.iterations()) * state.threads() * 1000.0 / double(clock.elapsed());
 }
 
 void registerFor(Backend &b)
@@ -155,6 +170,8 @@ void registerFor(Backend &b)
                                      };
                                      int product = 1 + state.thread_index() * 1000;
                                      int refused = 0;
+                                     QElapsedTimer clock;
+                                     clock.start();
                                      for (auto _ : state) {
                                          for (int i = 0; i < 3; ++i) {
                                              product = product % b.products + 1;
@@ -164,6 +181,7 @@ void registerFor(Backend &b)
                                          if (!proxy.SiparisKaydet(copy(), s.CARINO(), 1, 1, u"bench"_s, s.Sirano(), 1))
                                              ++refused;
                                      }
+                                     recordRate(state, b.name + u"/server"_s, clock);
                                      connection.close();
                                      if (refused > 0)
                                          state.SkipWithError("an order was refused");
@@ -171,6 +189,58 @@ void registerFor(Backend &b)
                                          benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
                                  })
         ->Threads(1)
+        ->Threads(orderThreads)
+        ->Iterations(20)
+        ->UseRealTime();
+
+    // The baseline: what the two methods do, straight on the database, each thread with its own
+    // connection as the server's workers have.
+    benchmark::RegisterBenchmark(
+        (prefix + "direct_add3_and_send").c_str(),
+        [&b](benchmark::State &state) {
+            const TSonucBilgisi &s = b.sessions.at(std::size_t(state.thread_index()));
+            QString error;
+            const std::unique_ptr<Storage> storage = Storage::open(*DatabaseUrl::parse(b.url, &error));
+            int product = 1 + state.thread_index() * 1000 + 500;
+            int refused = 0;
+            QElapsedTimer clock;
+            clock.start();
+            for (auto _ : state) {
+                for (int i = 0; i < 3; ++i) {
+                    product = product % b.products + 1;
+                    const Caller caller = CallerCheck::resolve(*storage, s, s.CARINO());
+                    const std::optional<Product> p = storage->catalogue().product(product);
+                    const ProductTable::Offer offer =
+                        ProductTable::offer(*p, storage->catalogue().discounts(s.CARINO()), caller.priceType);
+                    NewBasketLine line;
+                    line.accountId = s.CARINO();
+                    line.userId = caller.user.id;
+                    line.productId = p->id;
+                    line.barcode = p->code;
+                    line.name = p->name;
+                    line.quantity = 1;
+                    line.vat = p->vat;
+                    line.unitPrice = offer.unitPrice;
+                    line.rates = offer.rates;
+                    line.campaign = offer.campaign;
+                    storage->basket().add(line);
+                }
+                OrderRequest request;
+                request.accountId = s.CARINO();
+                request.userId = CallerCheck::resolve(*storage, s, s.CARINO()).user.id;
+                request.deliveryId = 1;
+                request.cargoKindId = 1;
+                request.cargoCompanyId = 1;
+                request.note = u"bench"_s;
+                int orderId = 0;
+                if (storage->orders().submit(request, &orderId) != OrderStore::Outcome::Stored)
+                    ++refused;
+            }
+            recordRate(state, b.name + u"/direct"_s, clock);
+            if (refused > 0)
+                state.SkipWithError("an order was refused");
+            state.counters["orders_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        })
         ->Threads(orderThreads)
         ->Iterations(20)
         ->UseRealTime();
@@ -227,6 +297,14 @@ int main(int argc, char **argv)
         registerFor(*backend);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto &backend : backends) {
+        const std::string name = backend->name.toStdString();
+        const auto server = orderRates.find(name + "/server");
+        const auto direct = orderRates.find(name + "/direct");
+        if (server != orderRates.end() && direct != orderRates.end())
+            std::printf("%s: orders from 16 clients %.0f/s through the server, %.0f/s straight on the database: %.0f %%\n",
+                        name.c_str(), server->second, direct->second, 100.0 * server->second / direct->second);
+    }
     backends.clear();
     if (!pgDatabase.isEmpty() && keep.isEmpty()) {
         QString error;

@@ -125,6 +125,9 @@ void RpcSession::send(const RpcDispatcher::Reply &reply)
         return;
     }
     m_socket->write(reply.frame);
+    // Out to the kernel before the next frame is served: a client that got no greeting reply may
+    // send its frames again, so the reply must not wait behind the work of the next call.
+    m_socket->flush();
     if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
         m_writeTimer.start(m_options.frameTimeout);
     m_idleSince.restart();

@@ -150,20 +150,21 @@ QList<Product> CatalogueStore::search(const QString &text) const
     }
     if (seen.size() < searchLimit && !words.isEmpty()) {
         // The word with the fewest products drives; every other word must begin a word of the same
-        // product. The statement's shape depends only on the number of words.
+        // product, the rarer ones checked first, as they turn most rows away. The statement's shape
+        // depends only on the number of words.
         if (words.size() > 1) {
-            // Counted up to a cap: beyond it a word is common anyway and the count would cost more
-            // than it saves.
-            constexpr int maxDriverCount = 100000;
-            QList<qint64> counts;
+            QList<std::pair<qint64, QString>> byCount;
             for (const QString &word : std::as_const(words)) {
-                Sql count(db, u"SELECT COUNT(*) FROM (SELECT 1 FROM search_words WHERE token >= ? AND token < ? "
-                              "LIMIT ?) c"_s);
-                count.bind(word).bind(SearchText::prefixEnd(word)).bind(maxDriverCount);
-                counts.append(Sql::scalar(count).toLongLong());
+                Sql count(db, u"SELECT COALESCE(SUM(products), 0) FROM search_word_counts "
+                              "WHERE token >= ? AND token < ?"_s);
+                count.bind(word).bind(SearchText::prefixEnd(word));
+                byCount.append({Sql::scalar(count).toLongLong(), word});
             }
-            const qsizetype rarest = std::min_element(counts.cbegin(), counts.cend()) - counts.cbegin();
-            words.move(rarest, 0);
+            std::stable_sort(byCount.begin(), byCount.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            words.clear();
+            for (const auto &[count, word] : std::as_const(byCount))
+                words.append(word);
         }
         QString sql = u"SELECT w.product_id FROM search_words w WHERE w.token >= ? AND w.token < ?"_s;
         for (qsizetype i = 1; i < words.size(); ++i)
@@ -291,6 +292,15 @@ void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product>
     }
     words.flush();
     codes.flush();
+    QHash<QString, int> counts;
+    for (const Product &p : products) {
+        for (const QString &word : wordTokens(p))
+            ++counts[word];
+    }
+    Sql count(db, u"INSERT INTO search_word_counts (token, products) VALUES (?, ?) ON CONFLICT (token) "
+                  "DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        count.bind(it.key()).bind(it.value()).exec();
 }
 
 void CatalogueStore::insertPicture(const QSqlDatabase &db, int productId, const QByteArray &jpeg)

@@ -294,7 +294,16 @@ const QStringList version5 = {
     u"ALTER TABLE adverts ADD COLUMN until_date TEXT"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5};
+// How many products each search word has, so a search can let its rarest word lead without
+// counting index entries first (a common word has a hundred thousand of them at a million products).
+const QStringList version6 = {
+    uR"(CREATE TABLE search_word_counts (
+        token {KEY} PRIMARY KEY,
+        products INTEGER NOT NULL){NOROWID})"_s,
+    u"INSERT INTO search_word_counts (token, products) SELECT token, COUNT(*) FROM search_words GROUP BY token"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

@@ -38,6 +38,7 @@ private slots:
     void unknownIdentitiesAreLimitedPerAddress();
     void search_data();
     void search();
+    void searchWordCountsFollowTheIndex();
     void searchPricesForTheAccount();
     void searchCampaignHiddenFromTypeFour();
     void searchRefusesOtherAccount();
@@ -222,6 +223,16 @@ void TestStandinMethods::search()
     QVERIFY2(ids.contains(expected), qPrintable(text));
     if (first)
         QCOMPARE(ids.first(), expected);
+}
+
+void TestStandinMethods::searchWordCountsFollowTheIndex()
+{
+    // The counts choose which word of a search leads: each must be its word's number of products.
+    Sql differing(m_fixture->storage().database().connection(),
+                  u"SELECT COUNT(*) FROM (SELECT token, COUNT(*) AS n FROM search_words GROUP BY token) w "
+                  "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s);
+    QCOMPARE(Sql::scalar(differing).toLongLong(), 0);
+    QVERIFY(count(u"search_word_counts"_s) > 100);
 }
 
 void TestStandinMethods::searchPricesForTheAccount()
