@@ -6,6 +6,7 @@
 #include "platform/rpc/RpcMessage.h"
 
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThreadPool>
 
@@ -134,6 +135,9 @@ void RpcSession::send(const RpcDispatcher::Reply &reply)
 void RpcSession::replyWritten()
 {
     if (m_socket->bytesToWrite() > 0)
+        return;
+    // Over TLS the reply is out only when its encrypted bytes are.
+    if (const auto *secure = qobject_cast<QSslSocket *>(m_socket); secure && secure->encryptedBytesToWrite() > 0)
         return;
     m_writeTimer.stop();
     if (m_closing) {
