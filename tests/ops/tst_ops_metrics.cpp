@@ -2,6 +2,7 @@
 #include "support/StandinFixture.h"
 #include "support/StandinProcess.h"
 
+#include "listener/ServerMetrics.h"
 #include "platform/net/HttpFetch.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/Schema.h"
@@ -52,9 +53,39 @@ private slots:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("ORVANE_SERVER"), "ORVANE_SERVER must name the orvane-server program");
     }
+    void exposition();
     void metricsShowTheSession();
     void healthFailsWhenTheDatabaseIsGone();
 };
+
+void TestOpsMetrics::exposition()
+{
+    ServerMetrics &metrics = ServerMetrics::instance();
+    // Bounds are inclusive ("le"): a call of exactly 5 ms counts in the 0.005 bucket.
+    metrics.recordCall(u"Bir"_s, ServerMetrics::Outcome::Ok, 0.005);
+    metrics.recordCall(u"Bir"_s, ServerMetrics::Outcome::Ok, 0.0051);
+    metrics.recordCall(u"Bir"_s, ServerMetrics::Outcome::Refused, 30);
+    metrics.recordCall(u"a\"b\\c"_s, ServerMetrics::Outcome::Fault, 0);
+    metrics.connectionOpened();
+    metrics.connectionOpened();
+    metrics.connectionClosed();
+    metrics.databaseError();
+
+    const QByteArray text = metrics.render(42);
+    QCOMPARE(sample(text, u"orvane_calls_total{method=\"Bir\",outcome=\"ok\"}"_s), 2.0);
+    QCOMPARE(sample(text, u"orvane_calls_total{method=\"Bir\",outcome=\"refused\"}"_s), 1.0);
+    QCOMPARE(sample(text, u"orvane_calls_total{method=\"Bir\",outcome=\"fault\"}"_s), -1.0);
+    QCOMPARE(sample(text, u"orvane_calls_total{method=\"a\\\"b\\\\c\",outcome=\"fault\"}"_s), 1.0);
+    const QList<std::pair<QString, double>> buckets = {
+        {u"0.005"_s, 1}, {u"0.01"_s, 2}, {u"10"_s, 2}, {u"+Inf"_s, 3}};
+    for (const auto &[bound, count] : buckets)
+        QCOMPARE(sample(text, u"orvane_call_duration_seconds_bucket{method=\"Bir\",le=\"%1\"}"_s.arg(bound)), count);
+    QCOMPARE(sample(text, u"orvane_call_duration_seconds_sum{method=\"Bir\"}"_s), 30.0101);
+    QCOMPARE(sample(text, u"orvane_open_connections"_s), 1.0);
+    QCOMPARE(sample(text, u"orvane_orders_stored"_s), 42.0);
+    QCOMPARE(sample(text, u"orvane_database_errors_total"_s), 1.0);
+    QCOMPARE(sample(metrics.render(std::nullopt), u"orvane_orders_stored"_s), -1.0);
+}
 
 void TestOpsMetrics::metricsShowTheSession()
 {

@@ -191,8 +191,9 @@ void TestOpsTls::webHostServesHttps()
                                                                   << u"--https-port=%1"_s.arg(httpsPort));
     QVERIFY2(server.port() != 0, qPrintable(server.log()));
 
-    QNetworkAccessManager network;
-    const auto get = [&network](const QString &url, const QString &caFile) {
+    const auto get = [](const QString &url, const QString &caFile) {
+        // A manager of its own: a shared one would reuse the connection the last check accepted.
+        QNetworkAccessManager network;
         QNetworkRequest request{QUrl(url)};
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         if (!caFile.isEmpty())
