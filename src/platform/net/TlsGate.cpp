@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <QSslSocket>
 
+#include <cerrno>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,7 +31,8 @@ TlsGate::TlsGate(qintptr socketDescriptor, const QHostAddress &peer, const Optio
 
 TlsGate::~TlsGate()
 {
-    // A descriptor no socket has taken over is still ours to close.
+    // A descriptor no socket has taken over is still ours to close, its watcher gone first.
+    delete m_notifier;
     if (m_descriptor >= 0)
         ::close(int(m_descriptor));
 }
@@ -50,6 +53,10 @@ void TlsGate::firstByte()
     m_notifier->setEnabled(false);
     char first = 0;
     const ssize_t got = ::recv(int(m_descriptor), &first, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        m_notifier->setEnabled(true);
+        return;
+    }
     if (got <= 0) {
         fail(got == 0 ? u"closed before saying anything"_s : u"unreadable connection"_s);
         return;
