@@ -57,6 +57,9 @@ void TestOpsPackage::initTestCase()
         // Computed from the libraries the program links, not written by hand.
         QVERIFY2(control.output.contains(u"libqt6core6"_s) && control.output.contains(u"libc6"_s),
                  qPrintable(control.output));
+        // And the plugins Qt loads at run time, which no library lookup finds.
+        const QString plugin = package == u"orvane"_s ? u"qt6-image-formats-plugins"_s : u"libqt6sql6-sqlite"_s;
+        QVERIFY2(control.output.contains(plugin), qPrintable(control.output));
     }
 }
 
@@ -76,7 +79,7 @@ void TestOpsPackage::packagesHoldWhatTheySay_data()
     QTest::newRow("service unit") << u"orvane-server"_s << u"lib/systemd/system/orvane-server.service"_s;
     QTest::newRow("configuration") << u"orvane-server"_s << u"etc/orvane/server.conf"_s;
     QTest::newRow("operations guide") << u"orvane-server"_s << u"usr/share/doc/orvane-server/operations.md"_s;
-    QTest::newRow("server changelog") << u"orvane-server"_s << u"usr/share/doc/orvane-server/changelog.Debian.gz"_s;
+    QTest::newRow("server changelog") << u"orvane-server"_s << u"usr/share/doc/orvane-server/changelog.gz"_s;
 }
 
 void TestOpsPackage::packagesHoldWhatTheySay()
