@@ -27,6 +27,9 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
       m_buffer(options.maxFrameSize)
 {
     m_socket->setParent(this);
+    // Replies go out as they are ready, several per request batch: Nagle's algorithm would hold a
+    // second one back until the client's delayed acknowledgement of the first.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_context.peer = m_socket->peerAddress();
     m_peer = u"%1:%2"_s.arg(m_context.peer.toString()).arg(m_socket->peerPort());
     m_frameTimer.setSingleShot(true);
