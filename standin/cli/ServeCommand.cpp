@@ -162,9 +162,8 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     web.healthPages = settings.adminPort == 0;
     web.listenAddress = settings.rpc.listenAddress;
     web.port = quint16(settings.httpPort);
+    // The installer may be put in place after the start: it is read when asked for.
     web.packagePath = parser.value(u"package"_s);
-    if (!web.packagePath.isEmpty() && !QFile::exists(web.packagePath))
-        return fail(u"--package: %1 does not exist"_s.arg(web.packagePath));
     web.testPayments = parser.isSet(u"test-payments"_s);
     QString keyFile = parser.value(u"signing-key"_s);
     const QString demoKey = SigningKey::demoFolder() + u'/' + QLatin1String(SigningKey::privateFileName);
