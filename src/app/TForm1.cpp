@@ -42,6 +42,8 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
 
     baglanti.setParam(ServerConnection::hostNameKey(), bag.dagitim.companyDomain());
     baglanti.setParam(ServerConnection::portKey(), QString::number(bag.dagitim.serverPort()));
+    baglanti.setParam(ServerConnection::tlsKey(), bag.dagitim.serverTls() ? u"1"_s : u"0"_s);
+    baglanti.setParam(ServerConnection::tlsCaFileKey(), bag.dagitim.serverCaFile());
 
     genelMenu->webSitesi()->setText(bag.dagitim.companyWebsite());
 

@@ -29,11 +29,11 @@ namespace {
     std::_Exit(kod);
 }
 
-// Administrators register a computer on the server under the identity the client will send.
-bool kimlikIstendi(int argc, char *argv[])
+// Whether an argument was given; the client takes no others.
+bool secenekVar(int argc, char *argv[], const char *secenek)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--print-machine-id") == 0)
+        if (std::strcmp(argv[i], secenek) == 0)
             return true;
     }
     return false;
@@ -43,7 +43,15 @@ bool kimlikIstendi(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (kimlikIstendi(argc, argv)) {
+    if (secenekVar(argc, argv, "--help") || secenekVar(argc, argv, "-h")) {
+        std::printf("Kullanım: orvane [--print-machine-id]\n\n"
+                    "Orvane Otomotiv B2B sipariş programı. Sunucunun adresi deployment.ini dosyasından okunur\n"
+                    "(~/.config/orvane/ ve /etc/orvane/).\n\n"
+                    "  --print-machine-id  Bu bilgisayarın kimliğini yazar (sunucuya kayıt için).\n");
+        return 0;
+    }
+    // Administrators register a computer on the server under the identity the client will send.
+    if (secenekVar(argc, argv, "--print-machine-id")) {
         QCoreApplication konsol(argc, argv);
         std::printf("%s\n", qPrintable(BilgisayarIdAl(Deployment::load())));
         return 0;
@@ -54,8 +62,8 @@ int main(int argc, char *argv[])
     OrvaneApplication uygulama(argc, argv);
     QCoreApplication::setOrganizationName(u"orvane"_s);
     QCoreApplication::setApplicationName(u"orvane"_s);
-    // The taskbar names the program after its desktop entry ("Orvane Otomotiv B2B").
-    QGuiApplication::setDesktopFileName(u"orvane"_s);
+    // The taskbar names the program after its desktop entry ("Orvane B2B").
+    QGuiApplication::setDesktopFileName(u"tr.com.orvane.B2B"_s);
     Q_INIT_RESOURCE(kalsen);
     StyleLoader::apply(uygulama, u"Kalsen"_s);
 

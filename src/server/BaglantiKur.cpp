@@ -10,7 +10,7 @@ namespace {
 constexpr int kDenemeSayisi = 11;
 }
 
-bool BaglantiKur(ServerConnection &baglanti, bool rapor, std::chrono::milliseconds bekleme)
+bool BaglantiKur(ServerConnection &baglanti, bool rapor, std::chrono::milliseconds bekleme, QString *guvenlikHatasi)
 {
     baglanti.close();
     for (int hata = 0; hata < kDenemeSayisi;) {
@@ -20,8 +20,15 @@ bool BaglantiKur(ServerConnection &baglanti, bool rapor, std::chrono::millisecon
             // connection unanswered shows itself.
             baglanti.setFirstExchangeAttempts(kDenemeSayisi - hata, bekleme);
             return true;
-        } catch (const RpcError &) {
+        } catch (const RpcError &e) {
             baglanti.close();
+            if (e.code() == RpcErrorCode::Untrusted) {
+                if (guvenlikHatasi)
+                    *guvenlikHatasi = e.message();
+                if (rapor)
+                    MesajGoster(e.message(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+                return false;
+            }
             ++hata;
             QThread::msleep(static_cast<unsigned long>(bekleme.count()));
         }

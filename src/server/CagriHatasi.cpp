@@ -32,6 +32,8 @@ void CagriHatasiRaporla(const CallStatus &durum)
         return;
     if (durum.connectionFailure())
         baglantiHatasi();
+    else if (durum.untrusted())
+        MesajGoster(durum.message(), MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     else
         reportError(durum.message());
 }

@@ -8,5 +8,6 @@ class CallStatus;
 void CagriHatasiGoster(const CallStatus &durum);
 
 // The same through the general error report, where a screen's failures go there: the connection
-// message still as its own dialog, a refusal with its text in the error report.
+// message and an unverified certificate still as their own dialogs, a refusal with its text in the
+// error report.
 void CagriHatasiRaporla(const CallStatus &durum);

@@ -5,9 +5,9 @@
 #include <utility>
 #include <variant>
 
-// Where a server call failed: the connection could not be opened, it broke during the call, or the
-// server answered with a refusal or an unusable reply.
-enum class CallFailure { None, Unreachable, Connection, Server };
+// Where a server call failed: the connection could not be opened, it broke during the call, the
+// server's TLS certificate did not verify, or the server answered with a refusal or an unusable reply.
+enum class CallFailure { None, Unreachable, Connection, Untrusted, Server };
 
 // How a server call ended, whatever it returned.
 class CallStatus
@@ -23,6 +23,8 @@ public:
     // The connection could not be opened: the call never reached the server.
     bool unreachable() const { return m_failure == CallFailure::Unreachable; }
     bool serverFailure() const { return m_failure == CallFailure::Server; }
+    // The server's certificate did not verify; the message says so in Turkish.
+    bool untrusted() const { return m_failure == CallFailure::Untrusted; }
     // The failure's own text; empty on success.
     const QString &message() const { return m_message; }
     // The failure has already been shown to the user (the connection message of BaglantiKur, or the
@@ -55,6 +57,10 @@ public:
     static CallResult unreachableFailure(QString message, bool reported)
     {
         return CallResult(CallFailure::Unreachable, std::move(message), reported);
+    }
+    static CallResult untrustedServer(QString message, bool reported)
+    {
+        return CallResult(CallFailure::Untrusted, std::move(message), reported);
     }
     static CallResult connectionFailed(QString message)
     {

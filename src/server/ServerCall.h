@@ -53,8 +53,12 @@ CallFailure classify(const std::exception_ptr &error, QString *message);
 template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connection, Work &&work, Options options = {})
 {
     using Result = CallResult<ValueOf<Work>>;
-    if (!BaglantiKur(connection, options.rapor, options.bekleme))
+    QString untrusted;
+    if (!BaglantiKur(connection, options.rapor, options.bekleme, &untrusted)) {
+        if (!untrusted.isEmpty())
+            return Result::untrustedServer(untrusted, options.rapor);
         return Result::unreachableFailure(BaglantiKurulamadiMesaji(), options.rapor);
+    }
     ClosingGuard guard(connection);
     try {
         TServerMethods1Client proxy(&connection);

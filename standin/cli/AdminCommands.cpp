@@ -1,17 +1,15 @@
 #include "cli/AdminCommands.h"
 
+#include "cli/BackupCommands.h"
+#include "cli/CommandLine.h"
 #include "cli/ContentCommands.h"
+#include "cli/ServeCommand.h"
 #include "demo/DemoData.h"
-#include "listener/BuiltinMethods.h"
 #include "listener/MethodRegistry.h"
-#include "listener/RpcServe.h"
-#include "listener/RpcServerOptions.h"
-#include "methods/StandinMethods.h"
 #include "package/InstallerPackage.h"
 #include "signing/SigningKey.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
-#include "web/WebHost.h"
 
 #include <QCommandLineParser>
 #include <QDebug>
@@ -27,17 +25,11 @@ namespace {
 
 constexpr int defaultDemoProducts = 20000;
 
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
+using CommandLine::err;
+using CommandLine::out;
+using CommandLine::dbOption;
+using CommandLine::openStorage;
+using CommandLine::parse;
 
 struct Command
 {
@@ -53,6 +45,9 @@ const QList<Command> commands = {
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
+    {u"check"_s, u"Check a configuration and its database without serving."_s},
+    {u"backup"_s, u"Write a consistent backup of the database, also while the server runs."_s},
+    {u"restore"_s, u"Put a backup into an empty database (or replace one with --force)."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
     {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
 };
@@ -68,47 +63,6 @@ void printUsage()
              "postgresql://user[:password]@[host][:port]/dbname[?host=SOCKETDIR&port=PORT].\n"
              "'orvane-server <command> --help' shows the options of a command.\n";
     out().flush();
-}
-
-QCommandLineOption dbOption()
-{
-    return {u"db"_s, u"SQLite file or PostgreSQL URL."_s, u"path-or-url"_s};
-}
-
-// Parses the command's options; returns false (after printing) when the command should stop
-// with exitCode.
-bool parse(QCommandLineParser &parser, const QString &command, const QStringList &args, int *exitCode)
-{
-    parser.setApplicationDescription(u"orvane-server "_s + command);
-    parser.addHelpOption();
-    QStringList rest = args;
-    rest.removeAt(1); // the command name
-    if (!parser.parse(rest)) {
-        err() << parser.errorText() << '\n';
-        *exitCode = 2;
-        return false;
-    }
-    if (parser.isSet(u"help"_s)) {
-        out() << parser.helpText();
-        out().flush();
-        *exitCode = 0;
-        return false;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        err() << "Unexpected argument: " << parser.positionalArguments().first() << '\n';
-        *exitCode = 2;
-        return false;
-    }
-    return true;
-}
-
-std::unique_ptr<Storage> openStorage(const QCommandLineParser &parser)
-{
-    QString error;
-    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(parser.value(u"db"_s), &error);
-    if (!url)
-        throw StorageError(error);
-    return Storage::open(*url);
 }
 
 int init(const QStringList &args)
@@ -385,83 +339,6 @@ int recordPayment(const QStringList &args)
     return 0;
 }
 
-int serve(const QStringList &args)
-{
-    QCommandLineParser parser;
-    parser.addOption(dbOption());
-    parser.addOption({u"port"_s, u"Server-method port (default 9090; 0 picks a free one)."_s, u"port"_s});
-    parser.addOption({u"listen"_s, u"Address to listen on (default: all)."_s, u"address"_s});
-    parser.addOption({u"http-port"_s, u"Web host port (default 8080; 0 = no web host)."_s, u"port"_s, u"8080"_s});
-    parser.addOption({u"package"_s, u"Installer served as /exe/OrvaneOtoSetup.exe."_s, u"file"_s});
-    parser.addOption({u"signing-key"_s,
-                      u"Private key the installer is signed with (default: the demo key in %1, when present; "
-                      "empty: no signature)."_s.arg(SigningKey::demoFolder()),
-                      u"file"_s});
-    parser.addOption({u"test-payments"_s,
-                      u"Let the web host's test payment page (/paylora.html) record card payments. Anyone who "
-                      "reaches the web host can then book payments: for demos and tests only."_s});
-    parser.addOption({u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s});
-    parser.addOption({u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s});
-    int code = 0;
-    if (!parse(parser, u"serve"_s, args, &code))
-        return code;
-    installServerLogFormat();
-
-    RpcServerOptions rpcOptions;
-    QString error;
-    if (!RpcServerOptions::parse(args, &rpcOptions, &error)) {
-        err() << error << '\n';
-        return 2;
-    }
-    bool ok = false;
-    const int httpPort = parser.value(u"http-port"_s).toInt(&ok);
-    if (!ok || httpPort < 0 || httpPort > 65535) {
-        err() << "--http-port must be 0 to 65535\n";
-        return 2;
-    }
-
-    std::unique_ptr<Storage> storage = openStorage(parser);
-    MethodRegistry registry;
-    registerBuiltinMethods(registry);
-    registerAllMethods(registry, *storage);
-
-    std::unique_ptr<WebHost> web;
-    if (httpPort > 0) {
-        WebHost::Options webOptions;
-        webOptions.listenAddress = rpcOptions.listenAddress;
-        webOptions.port = quint16(httpPort);
-        webOptions.packagePath = parser.value(u"package"_s);
-        webOptions.testPayments = parser.isSet(u"test-payments"_s);
-        QString keyFile = parser.value(u"signing-key"_s);
-        const QString demoKey = SigningKey::demoFolder() + u'/' + QLatin1String(SigningKey::privateFileName);
-        if (!parser.isSet(u"signing-key"_s) && QFile::exists(demoKey))
-            keyFile = demoKey;
-        if (!keyFile.isEmpty()) {
-            const std::optional<QByteArray> key = SigningKey::readPrivate(keyFile, &error);
-            if (!key) {
-                err() << "--signing-key: " << error << '\n';
-                return 2;
-            }
-            webOptions.signingKey = *key;
-        }
-        web = std::make_unique<WebHost>(*storage, webOptions);
-        if (!web->start(&error)) {
-            qCritical().noquote() << error;
-            return 1;
-        }
-    }
-    const UserStore::Counts counts = storage->users().counts();
-    qInfo().noquote()
-        << u"orvane-server: database %1, server methods on port %2, web host %3; %4 products, %5 accounts, %6 users"_s
-               .arg(storage->database().url().describe())
-               .arg(rpcOptions.port)
-               .arg(web ? u"on port "_s + QString::number(web->port()) : u"off"_s)
-               .arg(counts.products)
-               .arg(counts.accounts)
-               .arg(counts.users);
-    return runRpcServe(args, registry);
-}
-
 } // namespace
 
 int runAdminCommand(const QStringList &args)
@@ -485,7 +362,13 @@ int runAdminCommand(const QStringList &args)
         if (command == u"payment"_s)
             return recordPayment(args);
         if (command == u"serve"_s)
-            return serve(args);
+            return ServeCommand::serve(args);
+        if (command == u"check"_s)
+            return ServeCommand::check(args);
+        if (command == u"backup"_s)
+            return BackupCommands::backup(args);
+        if (command == u"restore"_s)
+            return BackupCommands::restore(args);
         if (command == u"signing-key"_s)
             return signingKey(args);
         if (command == u"make-package"_s)

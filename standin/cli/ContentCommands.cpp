@@ -1,9 +1,9 @@
 #include "cli/ContentCommands.h"
 
+#include "cli/CommandLine.h"
 #include "cli/PictureCheck.h"
 #include "platform/html/SimpleHtml.h"
 #include "storage/Storage.h"
-#include "storage/StorageError.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -94,14 +94,7 @@ int parse(Line &line, const QString &command, const QStringList &args, const QSt
     return -1;
 }
 
-std::unique_ptr<Storage> openStorage(const QCommandLineParser &parser)
-{
-    QString error;
-    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(parser.value(u"db"_s), &error);
-    if (!url)
-        throw StorageError(error);
-    return Storage::open(*url);
-}
+using CommandLine::openStorage;
 
 // Reads and checks a picture file; the error text is for the operator.
 std::optional<std::pair<QByteArray, PictureCheck::Result>> readPicture(const QString &path,

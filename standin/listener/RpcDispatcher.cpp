@@ -7,6 +7,8 @@
 #include "platform/rpc/RpcValueCodec.h"
 #include "server/ServerMethodCatalogue.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,6 +103,19 @@ std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> RpcDispatcher::accept(co
 
 RpcDispatcher::Reply RpcDispatcher::execute(Call call, const CallContext &context) const
 {
+    QElapsedTimer timer;
+    timer.start();
+    const QString name = call.method->name;
+    ServerMetrics::Outcome outcome = ServerMetrics::Outcome::Ok;
+    Reply reply = run(std::move(call), context, &outcome);
+    ServerMetrics::instance().recordCall(name, outcome, double(timer.nsecsElapsed()) / 1e9);
+    return reply;
+}
+
+RpcDispatcher::Reply RpcDispatcher::run(Call call, const CallContext &context, ServerMetrics::Outcome *outcome) const
+{
+    using Outcome = ServerMetrics::Outcome;
+    *outcome = Outcome::BadRequest;
     const ServerMethodInfo &method = *call.method;
     QList<RpcValue> &args = call.args;
     const qsizetype positions = method.params.size() - (method.hasResult() ? 1 : 0);
@@ -127,18 +142,23 @@ RpcDispatcher::Reply RpcDispatcher::execute(Call call, const CallContext &contex
     try {
         values = (*impl)(MethodArgs(method, args), context);
     } catch (const MethodError &e) {
+        *outcome = Outcome::Refused;
         return {errorFrame(RpcErrorCode::MethodFailed, e.message())};
     } catch (const MethodMisuse &e) {
+        *outcome = Outcome::Fault;
         qCCritical(rpcLog).noquote() << "fault in the implementation of" << e.what();
         return {errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()))};
     } catch (const std::exception &e) {
+        *outcome = Outcome::Fault;
         qCWarning(rpcLog).noquote() << method.name << "failed:" << e.what();
         return {errorFrame(RpcErrorCode::MethodFailed, QString::fromUtf8(e.what()))};
     }
     QString why;
     if (!checkReturned(method, values, &why)) {
+        *outcome = Outcome::Fault;
         qCCritical(rpcLog).noquote() << method.name << "returned a bad result:" << why;
         return {errorFrame(RpcErrorCode::MethodFailed, u"%1 produced an invalid result"_s.arg(method.name))};
     }
+    *outcome = Outcome::Ok;
     return {RpcMessage::result(values).toFrame()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listener/MethodRegistry.h"
+#include "listener/ServerMetrics.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     const QString &serverName() const { return m_serverName; }
 
 private:
+    Reply run(Call call, const CallContext &context, ServerMetrics::Outcome *outcome) const;
+
     const MethodRegistry &m_registry;
     QString m_serverName;
 };

@@ -10,15 +10,10 @@ void installServerLogFormat()
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddTHH:mm:ss.zzz} %{type} %{category}: %{message}"));
 }
 
-int runRpcServe(const QStringList &args, const MethodRegistry &registry)
+int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry)
 {
     installServerLogFormat();
-    RpcServerOptions options;
     QString error;
-    if (!RpcServerOptions::parse(args, &options, &error)) {
-        qCCritical(rpcLog).noquote() << error;
-        return 2;
-    }
     RpcServer server(registry, options);
     if (!server.start(&error)) {
         qCCritical(rpcLog).noquote() << error;

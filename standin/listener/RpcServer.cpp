@@ -2,11 +2,18 @@
 
 #include "listener/RpcLog.h"
 #include "listener/RpcSession.h"
+#include "listener/ServerMetrics.h"
+#include "platform/net/TlsGate.h"
+#include "platform/rpc/RpcError.h"
+#include "platform/rpc/RpcMessage.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +63,8 @@ void RpcServer::stop()
         delete waiting.socket;
     }
     m_waiting.clear();
+    qDeleteAll(m_gates);
+    m_gates.clear();
     const QList<RpcSession *> sessions = m_sessions;
     for (RpcSession *session : sessions)
         session->drop();
@@ -85,21 +94,70 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
         ::close(int(socketDescriptor));
         return;
     }
-    auto *socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(socketDescriptor)) {
-        qCWarning(rpcLog).noquote() << "cannot take over an accepted connection:" << socket->errorString();
-        delete socket;
-        return;
+    QHostAddress peer;
+    std::unique_ptr<QTcpSocket> socket;
+    if (m_options.tls) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof(address);
+        if (::getpeername(int(socketDescriptor), reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            ::close(int(socketDescriptor));
+            return;
+        }
+        peer.setAddress(reinterpret_cast<const sockaddr *>(&address));
+    } else {
+        socket = std::make_unique<QTcpSocket>();
+        if (!socket->setSocketDescriptor(socketDescriptor)) {
+            qCWarning(rpcLog).noquote() << "cannot take over an accepted connection:" << socket->errorString();
+            return;
+        }
+        peer = socket->peerAddress();
     }
-    const QHostAddress peer = socket->peerAddress();
     if (m_perAddress.value(peer) >= m_options.maxPerAddress) {
         qCWarning(rpcLog).noquote() << peer.toString() << "has" << m_options.maxPerAddress
                                     << "connections open already; refused";
-        socket->abort();
-        delete socket;
+        if (socket)
+            socket->abort();
+        else
+            ::close(int(socketDescriptor));
         return;
     }
     ++m_perAddress[peer];
+    if (socket) {
+        admit(socket.release());
+        return;
+    }
+    TlsGate::Options gateOptions;
+    gateOptions.configuration = *m_options.tls;
+    gateOptions.allowPlain = m_options.plainFromLoopback && isLoopbackPeer(peer);
+    gateOptions.plainRefusal =
+        RpcMessage::error(RpcErrorCode::MalformedFrame,
+                          u"Sunucu yalnızca şifreli (TLS) bağlantı kabul ediyor: deployment.ini dosyasının [server] "
+                          "bölümüne tls=1 yazınız."_s)
+            .toFrame();
+    gateOptions.timeout = m_options.frameTimeout;
+    auto *gate = new TlsGate(socketDescriptor, peer, gateOptions, this);
+    m_gates.append(gate);
+    connect(gate, &TlsGate::ready, this, [this, gate] {
+        m_gates.removeOne(gate);
+        QTcpSocket *ready = gate->takeSocket();
+        gate->deleteLater();
+        // The session gives its place back under the socket's own spelling of the address.
+        if (ready->peerAddress() != gate->peerAddress()) {
+            release(gate->peerAddress());
+            ++m_perAddress[ready->peerAddress()];
+        }
+        admit(ready);
+    });
+    connect(gate, &TlsGate::failed, this, [this, gate](const QString &why) {
+        qCInfo(rpcLog).noquote() << gate->peerAddress().toString() << why;
+        m_gates.removeOne(gate);
+        release(gate->peerAddress());
+        gate->deleteLater();
+    });
+}
+
+void RpcServer::admit(QTcpSocket *socket)
+{
     if (m_sessions.size() >= m_options.maxConnections && !makeRoom()) {
         if (m_waiting.isEmpty())
             qCWarning(rpcLog) << "all" << m_options.maxConnections << "connections busy; new ones wait";
@@ -112,10 +170,17 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
     startSession(socket);
 }
 
+void RpcServer::release(const QHostAddress &peer)
+{
+    if (--m_perAddress[peer] <= 0)
+        m_perAddress.remove(peer);
+}
+
 void RpcServer::startSession(QTcpSocket *socket)
 {
     auto *session = new RpcSession(socket, m_dispatcher, m_options, m_workers, this);
     m_sessions.append(session);
+    ServerMetrics::instance().connectionOpened();
     connect(session, &RpcSession::finished, this, [this, session] { sessionFinished(session); });
 }
 
@@ -127,9 +192,7 @@ void RpcServer::admitWaiting()
             first.socket->state() != QAbstractSocket::ConnectedState) {
             qCWarning(rpcLog).noquote() << first.socket->peerAddress().toString()
                                         << "waited too long for a connection place; refused";
-            const QHostAddress peer = first.socket->peerAddress();
-            if (--m_perAddress[peer] <= 0)
-                m_perAddress.remove(peer);
+            release(first.socket->peerAddress());
             first.socket->abort();
             delete first.socket;
             m_waiting.removeFirst();
@@ -147,9 +210,8 @@ void RpcServer::sessionFinished(RpcSession *session)
 {
     if (!m_sessions.removeOne(session))
         return;
-    const QHostAddress peer = session->peerAddress();
-    if (--m_perAddress[peer] <= 0)
-        m_perAddress.remove(peer);
+    release(session->peerAddress());
+    ServerMetrics::instance().connectionClosed();
     session->deleteLater();
     // Later, not here: a session also ends while room is being made for a waiting connection.
     if (!m_waiting.isEmpty())

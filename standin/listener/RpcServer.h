@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class RpcSession;
+class TlsGate;
 
 // The server-method listener: every connection is a session on this object's event loop, reading
 // and writing without a thread of its own; method calls run on a worker pool, so clients that send
@@ -50,7 +51,11 @@ private:
     bool makeRoom();
     // Turns waiting connections into sessions while there is room, and refuses those that waited too long.
     void admitWaiting();
+    // A connection ready for frames: served now, or waiting for a place.
+    void admit(QTcpSocket *socket);
     void startSession(QTcpSocket *socket);
+    // Gives back the place a connection from peer held.
+    void release(const QHostAddress &peer);
     void sessionFinished(RpcSession *session);
 
     RpcServerOptions m_options;
@@ -58,6 +63,8 @@ private:
     QThreadPool m_workers;
     QList<RpcSession *> m_sessions;
     QList<Waiting> m_waiting;
+    // Connections on a TLS port before their handshake is done; children of this server.
+    QList<TlsGate *> m_gates;
     // A child, so it follows the server to the thread that runs it.
     QTimer m_admitTimer;
     QHash<QHostAddress, int> m_perAddress;

@@ -1,5 +1,7 @@
 #include "listener/RpcServerOptions.h"
 
+#include "platform/net/TlsSetup.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,8 @@ bool optionValue(const QStringList &args, qsizetype *i, const QString &name, QSt
 
 bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options, QString *error)
 {
+    QString certificateFile;
+    QString keyFile;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString value;
         bool missing = false;
@@ -73,6 +77,32 @@ bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options,
                 return false;
             }
             options->workers = count;
+        } else if (args.at(i) == u"--tls-only"_s) {
+            options->plainFromLoopback = false;
+        } else if (optionValue(args, &i, u"--tls-cert"_s, &value, &missing)) {
+            if (missing) {
+                *error = u"--tls-cert needs a certificate file (PEM)"_s;
+                return false;
+            }
+            certificateFile = value;
+        } else if (optionValue(args, &i, u"--tls-key"_s, &value, &missing)) {
+            if (missing) {
+                *error = u"--tls-key needs a private key file (PEM)"_s;
+                return false;
+            }
+            keyFile = value;
+        }
+    }
+    if (certificateFile.isEmpty() != keyFile.isEmpty()) {
+        *error = u"--tls-cert and --tls-key go together"_s;
+        return false;
+    }
+    if (!certificateFile.isEmpty()) {
+        QString problem;
+        options->tls = TlsSetup::serverConfiguration(certificateFile, keyFile, &problem);
+        if (!options->tls) {
+            *error = u"TLS: "_s + problem;
+            return false;
         }
     }
     return true;

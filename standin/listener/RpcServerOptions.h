@@ -3,10 +3,12 @@
 #include "platform/rpc/FrameBuffer.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 // Settings of the server-method listener.
 struct RpcServerOptions
@@ -28,7 +30,14 @@ struct RpcServerOptions
     // Method calls running at the same time, each with its own database connection; more wait.
     int workers = 16;
 
+    // TLS on the port (certificate and key loaded); none: plain TCP only.
+    std::optional<QSslConfiguration> tls;
+    // With TLS, clients on this machine may still talk plain (local tools, a proxy in front).
+    bool plainFromLoopback = true;
+
     // Reads --port N, --listen ADDRESS, --max-frame BYTES, --max-connections N, --max-per-address N,
-    // --workers N (also as --name=value); other arguments belong to the caller and are left alone.
+    // --workers N, --tls-cert FILE with --tls-key FILE, --tls-only (also as --name=value; a later
+    // value wins);
+    // other arguments belong to the caller and are left alone.
     static bool parse(const QStringList &args, RpcServerOptions *options, QString *error);
 };

@@ -6,6 +6,7 @@
 #include "platform/rpc/RpcMessage.h"
 
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThreadPool>
 
@@ -26,6 +27,9 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
       m_buffer(options.maxFrameSize)
 {
     m_socket->setParent(this);
+    // Replies go out as they are ready, several per request batch: Nagle's algorithm would hold a
+    // second one back until the client's delayed acknowledgement of the first.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_context.peer = m_socket->peerAddress();
     m_peer = u"%1:%2"_s.arg(m_context.peer.toString()).arg(m_socket->peerPort());
     m_frameTimer.setSingleShot(true);
@@ -137,6 +141,9 @@ void RpcSession::send(const RpcDispatcher::Reply &reply)
 void RpcSession::replyWritten()
 {
     if (m_socket->bytesToWrite() > 0)
+        return;
+    // Over TLS the reply is out only when its encrypted bytes are.
+    if (const auto *secure = qobject_cast<QSslSocket *>(m_socket); secure && secure->encryptedBytesToWrite() > 0)
         return;
     m_writeTimer.stop();
     if (m_closing) {

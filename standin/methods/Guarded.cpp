@@ -1,5 +1,6 @@
 #include "methods/Guarded.h"
 
+#include "listener/ServerMetrics.h"
 #include "server/ServerMethodCatalogue.h"
 #include "storage/StorageError.h"
 
@@ -13,6 +14,7 @@ MethodImpl guarded(MethodImpl body)
         try {
             return body(args, context);
         } catch (const StorageError &error) {
+            ServerMetrics::instance().databaseError();
             qWarning().noquote() << args.method().name << u"veritabanı hatası:"_s << error.message();
             throw MethodError(u"Sunucuda veritabanı hatası oluştu; işlem yapılmadı."_s);
         }

@@ -1,9 +1,11 @@
 #include "web/WebHost.h"
 
+#include "listener/ServerMetrics.h"
 #include "platform/net/PackageSignature.h"
 #include "storage/StatementStore.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
+#include "web/HealthPages.h"
 #include "web/HtmlPage.h"
 
 #include <QDebug>
@@ -111,12 +113,16 @@ WebHost::WebHost(Storage &storage, Options options)
     m_server->route(u"/formmailgonder.aspx"_s,
                     [this](const QHttpServerRequest &request) { return requestForm(request); });
     m_server->route(u"/paylora.html"_s, [this](const QHttpServerRequest &request) { return paymentPage(request); });
+    if (m_options.healthPages)
+        addHealthPages(*m_server, m_storage);
 }
 
 WebHost::~WebHost() = default;
 
 bool WebHost::start(QString *error)
 {
+    if (m_options.tls)
+        m_server->sslSetup(*m_options.tls);
     m_port = m_server->listen(m_options.listenAddress, m_options.port);
     if (m_port == 0) {
         *error =
@@ -139,6 +145,7 @@ QHttpServerResponse WebHost::picture(const QHttpServerRequest &request) const
             return QHttpServerResponse(textType, "resim yok");
         return QHttpServerResponse("image/jpeg", *jpeg);
     } catch (const StorageError &failure) {
+        ServerMetrics::instance().databaseError();
         qWarning().noquote() << u"resimgoster.ashx:"_s << failure.message();
         return QHttpServerResponse(textType, "sunucu hatasi", QHttpServerResponse::StatusCode::InternalServerError);
     }
@@ -200,6 +207,7 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
         return html(u"İstek Formu"_s, u"<h1>Teşekkürler</h1><p>İsteğiniz %1 numarası ile alındı. Temsilciniz en kısa "
                                       "sürede sizinle iletişime geçecektir.</p>"_s.arg(id));
     } catch (const StorageError &failure) {
+        ServerMetrics::instance().databaseError();
         qWarning().noquote() << u"formmailgonder.aspx:"_s << failure.message();
         return html(u"İstek Formu"_s,
                     u"<p class=\"notice\">İsteğiniz şu anda kaydedilemedi; lütfen daha sonra tekrar "
@@ -273,6 +281,7 @@ QHttpServerResponse WebHost::recordPayment(const QHttpServerRequest &request) co
                             QString::number(stored.id), HtmlPage::escape(stored.reference),
                             HtmlPage::escape(stored.accountName), HtmlPage::escape(amountText)));
     } catch (const StorageError &failure) {
+        ServerMetrics::instance().databaseError();
         qWarning().noquote() << u"paylora.html:"_s << failure.message();
         return html(u"Kredi Kartı ile Ödeme (Test)"_s,
                     paymentIntro() + u"<p class=\"notice\">Ödeme şu anda kaydedilemedi; lütfen daha sonra tekrar "

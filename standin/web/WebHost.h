@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QHttpServer;
 class QHttpServerRequest;
@@ -14,7 +16,7 @@ class Storage;
 // pictures (resimgoster.ashx?id=), the installer (/exe/OrvaneOtoSetup.exe) with its detached
 // Ed25519 signature (/exe/OrvaneOtoSetup.exe.sig), the request form
 // (formmailgonder.aspx), a test payment page (/paylora.html), which may also record test card
-// payments, and the home page.
+// payments, the home page, and /metrics with /health unless they have an admin address of their own.
 class WebHost
 {
 public:
@@ -25,6 +27,8 @@ public:
         QString packagePath;       // the installer file; none = 404
         QByteArray signingKey;     // private key (PEM) the installer is signed with; none = no signature (404)
         bool testPayments = false; // the payment page may record test card payments
+        std::optional<QSslConfiguration> tls; // HTTPS with this certificate; none = plain HTTP
+        bool healthPages = true;              // /metrics and /health here (not on a separate admin host)
     };
 
     // Largest request body the form accepts.

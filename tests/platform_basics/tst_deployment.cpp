@@ -20,6 +20,8 @@ private slots:
     void aliasPairIsTakenWhole_data();
     void aliasPairIsTakenWhole();
     void standardFilesInOrder();
+    void serverTls_data();
+    void serverTls();
     void addresses_data();
     void addresses();
 
@@ -129,6 +131,36 @@ void DeploymentTest::standardFilesInOrder()
     QCOMPARE(files.at(0),
              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/orvane/deployment.ini"_s);
     QCOMPARE(files.at(1), u"/etc/orvane/deployment.ini"_s);
+}
+
+void DeploymentTest::serverTls_data()
+{
+    QTest::addColumn<QByteArray>("server");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("caFile"); // relative to the test folder
+    QTest::addColumn<int>("problems");
+
+    QTest::newRow("not said") << QByteArray() << false << QString() << 0;
+    QTest::newRow("on, system authorities") << QByteArray("tls=1\n") << true << QString() << 0;
+    QTest::newRow("off") << QByteArray("tls=0\n") << false << QString() << 0;
+    QTest::newRow("yes is not a value") << QByteArray("tls=yes\n") << false << QString() << 1;
+    QTest::newRow("CA file next to the deployment file") << QByteArray("tls=1\nca_file=ca.pem\n") << true
+                                                         << u"ca.pem"_s << 0;
+    // Kept although missing, so that connections refuse instead of trusting any authority.
+    QTest::newRow("CA file missing") << QByteArray("tls=1\nca_file=yok.pem\n") << true << u"yok.pem"_s << 1;
+}
+
+void DeploymentTest::serverTls()
+{
+    QFETCH(QByteArray, server);
+    QFETCH(bool, tls);
+    QFETCH(QString, caFile);
+    QFETCH(int, problems);
+    write(u"ca.pem"_s, "-----BEGIN CERTIFICATE-----\n");
+    const Deployment deployment = Deployment::load({write(u"deployment.ini"_s, "[server]\n" + server)});
+    QCOMPARE(deployment.serverTls(), tls);
+    QCOMPARE(deployment.serverCaFile(), caFile.isEmpty() ? QString() : m_dir->filePath(caFile));
+    QCOMPARE(deployment.problems().size(), problems);
 }
 
 void DeploymentTest::addresses_data()

@@ -29,6 +29,14 @@ void adminExec(const QString &url, const QString &sql)
     Sql::run(admin.connection(), sql);
 }
 
+// Same server and options, another database.
+QString siblingUrl(const QString &url, const QString &database)
+{
+    const qsizetype slash = url.indexOf(u'/', url.indexOf(u"://"_s) + 3);
+    const qsizetype query = url.indexOf(u'?');
+    return url.left(slash + 1) + database + (query >= 0 ? url.mid(query) : QString());
+}
+
 QList<Product> knownProducts()
 {
     Product filter;
@@ -99,11 +107,7 @@ StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
         m_pgDatabase =
             u"orvane_test_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate());
         adminExec(m_pgAdminUrl, u"CREATE DATABASE "_s + m_pgDatabase);
-        // Same server and options, another database.
-        url = m_pgAdminUrl;
-        const qsizetype slash = url.indexOf(u'/', url.indexOf(u"://"_s) + 3);
-        const qsizetype query = url.indexOf(u'?');
-        url = url.left(slash + 1) + m_pgDatabase + (query >= 0 ? url.mid(query) : QString());
+        url = siblingUrl(m_pgAdminUrl, m_pgDatabase);
     }
     m_url = url;
     QString error;
@@ -134,8 +138,21 @@ StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
 StandinFixture::~StandinFixture()
 {
     m_storage.reset();
-    if (isPostgres())
-        adminExec(m_pgAdminUrl, u"DROP DATABASE IF EXISTS "_s + m_pgDatabase + u" WITH (FORCE)"_s);
+    if (isPostgres()) {
+        for (const QString &database : std::as_const(m_extraPgDatabases) + QStringList{m_pgDatabase})
+            adminExec(m_pgAdminUrl, u"DROP DATABASE IF EXISTS "_s + database + u" WITH (FORCE)"_s);
+    }
+}
+
+QString StandinFixture::emptyDatabase()
+{
+    const int number = int(m_extraPgDatabases.size()) + 1;
+    if (!isPostgres())
+        return m_dir.filePath(u"empty-%1.sqlite"_s.arg(QRandomGenerator::global()->generate()));
+    const QString name = m_pgDatabase + u"_"_s + QString::number(number);
+    adminExec(m_pgAdminUrl, u"CREATE DATABASE "_s + name);
+    m_extraPgDatabases.append(name);
+    return siblingUrl(m_pgAdminUrl, name);
 }
 
 QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args) const

@@ -36,6 +36,9 @@ public:
     const QString &databaseUrl() const { return m_url; }
     const MethodRegistry &registry() const { return m_registry; }
     bool isPostgres() const { return m_backend == QLatin1String("postgres"); }
+    // A new, empty database of the same backend (a file name not yet used, or a new PostgreSQL
+    // database), dropped with the fixture.
+    QString emptyDatabase();
 
     // Calls a method through the registry, from 127.0.0.1 or as the context says; MethodError passes
     // through.
@@ -54,6 +57,7 @@ private:
     QString m_backend;
     QTemporaryDir m_dir;
     QString m_pgDatabase;
+    QStringList m_extraPgDatabases;
     QString m_pgAdminUrl;
     QString m_url;
     std::unique_ptr<Storage> m_storage;

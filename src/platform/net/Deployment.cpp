@@ -1,5 +1,6 @@
 #include "platform/net/Deployment.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -119,6 +120,23 @@ void Deployment::apply(const QString &file)
     take(u"company/website"_s, host(m_companyWebsite));
     take(u"company/web_port"_s, port(m_webPort, true));
     take(u"server/port"_s, port(m_serverPort, false));
+    take(u"server/tls"_s, [this](const QString &value) {
+        if (value != u"0"_s && value != u"1"_s)
+            return false;
+        m_serverTls = value == u"1"_s;
+        return true;
+    });
+    take(u"server/ca_file"_s, [this, &file](const QString &value) {
+        if (value.isEmpty()) {
+            m_serverCaFile.clear();
+            return true;
+        }
+        // A relative name is taken from the folder of the file that names it.
+        // A missing file is kept all the same: connections then refuse, rather than trusting more
+        // than the file would.
+        m_serverCaFile = QFileInfo(QFileInfo(file).absoluteDir(), value).absoluteFilePath();
+        return QFileInfo(m_serverCaFile).isFile();
+    });
     take(u"company/secure_scheme"_s, [this](const QString &value) {
         const QString scheme = value.toLower();
         if (scheme != u"https"_s && scheme != u"http"_s)

@@ -20,6 +20,8 @@
 //                                 ; demo host that has no TLS
 //   [server]
 //   port=9090
+//   tls=1                         ; TLS to the application server, its certificate checked
+//   ca_file=/etc/orvane/ca.pem    ; certificates trusted instead of the system's (PEM)
 //   [maker]
 //   base_url=http://yazilim.orvane.com.tr
 //   [identity]
@@ -50,6 +52,11 @@ public:
     void setSecureScheme(const QString &scheme) { m_secureScheme = scheme; }
     int serverPort() const { return m_serverPort; }
     void setServerPort(int port) { m_serverPort = port; }
+    bool serverTls() const { return m_serverTls; }
+    void setServerTls(bool tls) { m_serverTls = tls; }
+    // Empty: the system's certificate authorities.
+    const QString &serverCaFile() const { return m_serverCaFile; }
+    void setServerCaFile(const QString &file) { m_serverCaFile = file; }
     // Without a trailing slash.
     const QString &makerBaseUrl() const { return m_makerBaseUrl; }
     void setMakerBaseUrl(const QString &url) { m_makerBaseUrl = url; }
@@ -69,6 +76,8 @@ private:
     int m_webPort = 0;
     QString m_secureScheme = QStringLiteral("https");
     int m_serverPort = 9090;
+    bool m_serverTls = false;
+    QString m_serverCaFile;
     QString m_makerBaseUrl = QStringLiteral("http://yazilim.orvane.com.tr");
     QString m_aliasSerial;
     QString m_aliasIdentity;

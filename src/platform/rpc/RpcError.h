@@ -7,6 +7,9 @@
 // Error codes of the wire protocol's error reply.
 namespace RpcErrorCode {
 inline constexpr int Transport = 0; // raised locally: connect, time-out, broken connection, bad reply
+// Raised locally: TLS was asked for and the server's certificate does not verify (or the trusted
+// certificate file is unusable). Trying again changes nothing, so callers do not retry.
+inline constexpr int Untrusted = -1;
 inline constexpr int MalformedFrame = 1;
 inline constexpr int UnknownCommand = 2;
 inline constexpr int BadArguments = 3;

@@ -1,5 +1,6 @@
 #include "platform/rpc/ServerConnection.h"
 
+#include "platform/net/TlsSetup.h"
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcError.h"
 
@@ -44,13 +45,26 @@ void ServerConnection::open()
     if (!portOk || port == 0 || port > 65535)
         throw RpcError(RpcErrorCode::Transport, u"Invalid server port \"%1\""_s.arg(param(portKey())));
     const QString host = param(hostNameKey());
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(host, quint16(port));
-    if (!socket->waitForConnected(int(m_connectTimeout.count()))) {
-        const QString reason = socket->errorString();
-        socket->abort();
-        throw RpcError(RpcErrorCode::Transport, u"Cannot connect to %1:%2: %3"_s.arg(host).arg(port).arg(reason));
+    const TlsClientSettings tls{param(tlsKey()) == u"1"_s, param(tlsCaFileKey())};
+    TlsSetup::Connection connection = TlsSetup::connectTo(host, quint16(port), tls, m_connectTimeout);
+    switch (connection.failure) {
+    case TlsSetup::Failure::None:
+        break;
+    case TlsSetup::Failure::Untrusted:
+        throw RpcError(RpcErrorCode::Untrusted,
+                       u"Sunucunun güvenlik sertifikası doğrulanamadı, bağlantı kurulmadı !\r\n(%1)"_s.arg(
+                           connection.reason));
+    case TlsSetup::Failure::Setup:
+        throw RpcError(RpcErrorCode::Untrusted,
+                       u"Güvenilen sertifika dosyası okunamadı, bağlantı kurulmadı !\r\n(%1)"_s.arg(connection.reason));
+    case TlsSetup::Failure::Unreachable:
+        throw RpcError(RpcErrorCode::Transport,
+                       u"Cannot connect to %1:%2: %3"_s.arg(host).arg(port).arg(connection.reason));
+    case TlsSetup::Failure::Handshake:
+        throw RpcError(RpcErrorCode::Transport,
+                       u"No TLS session with %1:%2: %3"_s.arg(host).arg(port).arg(connection.reason));
     }
+    std::unique_ptr<QTcpSocket> socket = std::move(connection.socket);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = std::move(socket);
     m_greeted = false;

@@ -23,6 +23,10 @@ public:
     static QString contextKey() { return QStringLiteral("DatasnapContext"); }
     static QString proxyPortKey() { return QStringLiteral("DSProxyPort"); }
     static QString filtersKey() { return QStringLiteral("Filters"); }
+    // "1": TLS, checking the server's certificate; anything else: plain TCP.
+    static QString tlsKey() { return QStringLiteral("Tls"); }
+    // PEM file of the certificates trusted instead of the system's; empty: the system's.
+    static QString tlsCaFileKey() { return QStringLiteral("TlsCaFile"); }
 
     ServerConnection();
     ~ServerConnection();
@@ -40,8 +44,10 @@ public:
     // Same settings and limits, closed; the caller owns it.
     std::unique_ptr<ServerConnection> clone() const;
 
-    // Connects. Opening an open connection does nothing. Raises RpcError when the server cannot be
-    // reached within the connect time-out. The greeting rides on the first exchange.
+    // Connects (with TLS when the settings say so). Opening an open connection does nothing. Raises
+    // RpcError when the server cannot be reached within the connect time-out, or with the code
+    // Untrusted and a Turkish text when its certificate does not verify. The greeting rides on the
+    // first exchange.
     void open();
     // A peer that accepts the connection and drops it before answering the greeting (a balancer
     // without a live server behind it) has not been reached, just as a refused connect: the first

@@ -1,0 +1,110 @@
+#include "platform/net/TlsSetup.h"
+
+#include <QFile>
+#include <QSslKey>
+#include <QSslSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace TlsSetup {
+
+QList<QSslCertificate> certificatesFrom(const QString &file, QString *error)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        *error = u"%1 cannot be read: %2"_s.arg(file, input.errorString());
+        return {};
+    }
+    // Certificate files are small; a huge file is not one.
+    constexpr qint64 maxSize = 1024 * 1024;
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(input.read(maxSize), QSsl::Pem);
+    if (certificates.isEmpty())
+        *error = u"%1 holds no PEM certificate"_s.arg(file);
+    return certificates;
+}
+
+Connection connectTo(const QString &host, quint16 port, const TlsClientSettings &settings,
+                     std::chrono::milliseconds timeout)
+{
+    Connection result;
+    if (!settings.enabled) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(host, port);
+        if (!socket->waitForConnected(int(timeout.count()))) {
+            result.failure = Failure::Unreachable;
+            result.reason = socket->errorString();
+            socket->abort();
+            return result;
+        }
+        result.socket = std::move(socket);
+        return result;
+    }
+
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!settings.caFile.isEmpty()) {
+        QString error;
+        const QList<QSslCertificate> authorities = certificatesFrom(settings.caFile, &error);
+        if (authorities.isEmpty()) {
+            result.failure = Failure::Setup;
+            result.reason = error;
+            return result;
+        }
+        configuration.setCaCertificates(authorities);
+    }
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    socket->setSslConfiguration(configuration);
+    socket->connectToHostEncrypted(host, port);
+    if (!socket->waitForConnected(int(timeout.count()))) {
+        result.failure = Failure::Unreachable;
+        result.reason = socket->errorString();
+        socket->abort();
+        return result;
+    }
+    if (!socket->waitForEncrypted(int(timeout.count()))) {
+        const QList<QSslError> errors = socket->sslHandshakeErrors();
+        result.failure = errors.isEmpty() ? Failure::Handshake : Failure::Untrusted;
+        result.reason = errors.isEmpty() ? socket->errorString() : errors.constFirst().errorString();
+        socket->abort();
+        return result;
+    }
+    result.socket = std::move(socket);
+    return result;
+}
+
+std::optional<QSslConfiguration> serverConfiguration(const QString &certificateFile, const QString &keyFile,
+                                                     QString *error)
+{
+    const QList<QSslCertificate> chain = certificatesFrom(certificateFile, error);
+    if (chain.isEmpty())
+        return std::nullopt;
+    QFile keyInput(keyFile);
+    if (!keyInput.open(QIODevice::ReadOnly)) {
+        *error = u"%1 cannot be read: %2"_s.arg(keyFile, keyInput.errorString());
+        return std::nullopt;
+    }
+    const QByteArray pem = keyInput.read(1024 * 1024);
+    QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (key.isNull()) {
+        *error = u"%1 holds no unencrypted RSA or EC private key (PEM)"_s.arg(keyFile);
+        return std::nullopt;
+    }
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(chain);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    return configuration;
+}
+
+bool opensTlsHandshake(const QByteArray &firstBytes)
+{
+    // A TLS record of content type 22 (handshake). Our plain frames cannot start so: that length
+    // prefix would announce a frame of more than 350 MiB.
+    return !firstBytes.isEmpty() && quint8(firstBytes.at(0)) == 0x16;
+}
+
+} // namespace TlsSetup

@@ -1,0 +1,279 @@
+#include "cli/ServeCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/ServerConfig.h"
+#include "listener/BuiltinMethods.h"
+#include "listener/MethodRegistry.h"
+#include "listener/RpcServe.h"
+#include "listener/RpcServerOptions.h"
+#include "methods/StandinMethods.h"
+#include "signing/SigningKey.h"
+#include "storage/Schema.h"
+#include "storage/Storage.h"
+#include "web/HealthPages.h"
+#include "web/WebHost.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHttpServer>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using CommandLine::err;
+using CommandLine::out;
+
+namespace ServeCommand {
+
+namespace {
+
+struct OptionSpec
+{
+    QString name;
+    QString description;
+    QString valueName; // empty: an option without a value
+    QString defaultValue;
+};
+
+const QList<OptionSpec> &optionSpecs()
+{
+    static const QList<OptionSpec> specs = {
+        {u"db"_s, u"SQLite file or PostgreSQL URL."_s, u"path-or-url"_s, {}},
+        {u"port"_s, u"Server-method port (default 9090; 0 picks a free one)."_s, u"port"_s, {}},
+        {u"listen"_s, u"Address to listen on (default: all)."_s, u"address"_s, {}},
+        {u"http-port"_s, u"Web host port, plain HTTP (default 8080; 0 = none)."_s, u"port"_s, u"8080"_s},
+        {u"https-port"_s, u"Web host port with HTTPS (needs --tls-cert; default none)."_s, u"port"_s, {}},
+        {u"package"_s, u"Installer served as /exe/OrvaneOtoSetup.exe."_s, u"file"_s, {}},
+        {u"signing-key"_s,
+         u"Private key the installer is signed with (default: the demo key in %1, when present; empty: no "
+         "signature)."_s.arg(SigningKey::demoFolder()),
+         u"file"_s,
+         {}},
+        {u"test-payments"_s,
+         u"Let the web host's test payment page (/paylora.html) record card payments. Anyone who reaches the web "
+         "host can then book payments: for demos and tests only."_s,
+         {},
+         {}},
+        {u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s, {}},
+        {u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s, {}},
+        {u"max-per-address"_s, u"Connections served at the same time from one client address."_s, u"n"_s, {}},
+        {u"workers"_s, u"Method calls running at the same time."_s, u"n"_s, {}},
+        {u"tls-cert"_s,
+         u"Certificate chain (PEM) for TLS on the server-method port and --https-port; clients on this machine may "
+         "still talk plain to the server-method port."_s,
+         u"file"_s,
+         {}},
+        {u"tls-key"_s, u"Private key (PEM, unencrypted) of --tls-cert."_s, u"file"_s, {}},
+        {u"tls-only"_s, u"With TLS, refuse plain connections from this machine too."_s, {}, {}},
+        {u"admin-port"_s,
+         u"Port of a separate web server for /metrics and /health (default: none, they are on the web host)."_s,
+         u"port"_s,
+         {}},
+        {u"admin-listen"_s, u"Address of the admin web server (default 127.0.0.1)."_s, u"address"_s, u"127.0.0.1"_s},
+    };
+    return specs;
+}
+
+QCommandLineOption configOption()
+{
+    return {u"config"_s, u"Configuration file of these options (\"name = value\" lines); the command line wins."_s,
+            u"file"_s};
+}
+
+// The options of serve and check, read from the configuration file and the command line and checked.
+struct Settings
+{
+    std::unique_ptr<QCommandLineParser> parser;
+    RpcServerOptions rpc;
+    int httpPort = 0;
+    int httpsPort = 0;
+    WebHost::Options web; // the plain one; the HTTPS one differs in port and TLS
+    QHostAddress adminAddress;
+    int adminPort = 0; // 0: /metrics and /health are on the web host
+};
+
+std::unique_ptr<QCommandLineParser> newParser()
+{
+    auto parser = std::make_unique<QCommandLineParser>();
+    for (const OptionSpec &spec : optionSpecs())
+        parser->addOption({spec.name, spec.description, spec.valueName, spec.defaultValue});
+    parser->addOption(configOption());
+    return parser;
+}
+
+// nullopt when the command stops with *exitCode (help, a wrong option, a bad value).
+std::optional<Settings> read(const QString &command, const QStringList &args, int *exitCode)
+{
+    Settings settings;
+    settings.parser = newParser();
+    if (!CommandLine::parse(*settings.parser, command, args, exitCode))
+        return std::nullopt;
+    QStringList all = args;
+    if (settings.parser->isSet(u"config"_s)) {
+        QList<ServerConfig::Option> known;
+        for (const OptionSpec &spec : optionSpecs())
+            known.append({spec.name, !spec.valueName.isEmpty()});
+        QString error;
+        const std::optional<QStringList> fromFile =
+            ServerConfig::read(settings.parser->value(u"config"_s), known, &error);
+        if (!fromFile) {
+            err() << error << '\n';
+            *exitCode = 2;
+            return std::nullopt;
+        }
+        all = ServerConfig::merged(args, *fromFile);
+        settings.parser = newParser();
+        if (!CommandLine::parse(*settings.parser, command, all, exitCode))
+            return std::nullopt;
+    }
+    const QCommandLineParser &parser = *settings.parser;
+    const auto fail = [exitCode](const QString &what) {
+        err() << what << '\n';
+        *exitCode = 2;
+        return std::nullopt;
+    };
+    if (parser.value(u"db"_s).isEmpty())
+        return fail(u"%1 needs --db (or db = ... in the configuration file)"_s.arg(command));
+    QString error;
+    if (!RpcServerOptions::parse(all.mid(2), &settings.rpc, &error))
+        return fail(error);
+    bool ok = false;
+    settings.httpPort = parser.value(u"http-port"_s).toInt(&ok);
+    if (!ok || settings.httpPort < 0 || settings.httpPort > 65535)
+        return fail(u"--http-port must be 0 to 65535"_s);
+
+    if (parser.isSet(u"https-port"_s)) {
+        settings.httpsPort = parser.value(u"https-port"_s).toInt(&ok);
+        if (!ok || settings.httpsPort < 1 || settings.httpsPort > 65535)
+            return fail(u"--https-port must be 1 to 65535"_s);
+        if (!settings.rpc.tls)
+            return fail(u"--https-port needs --tls-cert and --tls-key"_s);
+    }
+    if (parser.isSet(u"admin-port"_s)) {
+        settings.adminPort = parser.value(u"admin-port"_s).toInt(&ok);
+        if (!ok || settings.adminPort < 1 || settings.adminPort > 65535)
+            return fail(u"--admin-port must be 1 to 65535"_s);
+    }
+    if (!settings.adminAddress.setAddress(parser.value(u"admin-listen"_s)))
+        return fail(u"--admin-listen needs an IP address, such as 127.0.0.1"_s);
+
+    WebHost::Options &web = settings.web;
+    web.healthPages = settings.adminPort == 0;
+    web.listenAddress = settings.rpc.listenAddress;
+    web.port = quint16(settings.httpPort);
+    // The installer may be put in place after the start: it is read when asked for.
+    web.packagePath = parser.value(u"package"_s);
+    web.testPayments = parser.isSet(u"test-payments"_s);
+    QString keyFile = parser.value(u"signing-key"_s);
+    const QString demoKey = SigningKey::demoFolder() + u'/' + QLatin1String(SigningKey::privateFileName);
+    if (!parser.isSet(u"signing-key"_s) && QFile::exists(demoKey))
+        keyFile = demoKey;
+    if (!keyFile.isEmpty()) {
+        const std::optional<QByteArray> key = SigningKey::readPrivate(keyFile, &error);
+        if (!key)
+            return fail(u"--signing-key: "_s + error);
+        web.signingKey = *key;
+    }
+    return settings;
+}
+
+QString portText(const RpcServerOptions &rpc)
+{
+    return u"%1:%2 (%3)"_s.arg(rpc.listenAddress.toString())
+        .arg(rpc.port)
+        .arg(!rpc.tls                  ? u"plain TCP"_s
+             : rpc.plainFromLoopback ? u"TLS; plain from this machine"_s
+                                     : u"TLS only"_s);
+}
+
+QString webText(const Settings &settings)
+{
+    QStringList ports;
+    if (settings.httpPort > 0)
+        ports.append(u"port %1 (HTTP)"_s.arg(settings.httpPort));
+    if (settings.httpsPort > 0)
+        ports.append(u"port %1 (HTTPS)"_s.arg(settings.httpsPort));
+    return ports.isEmpty() ? u"off"_s : ports.join(u", "_s);
+}
+
+} // namespace
+
+int serve(const QStringList &args)
+{
+    int code = 0;
+    std::optional<Settings> settings = read(u"serve"_s, args, &code);
+    if (!settings)
+        return code;
+    installServerLogFormat();
+
+    std::unique_ptr<Storage> storage = CommandLine::openStorage(*settings->parser);
+    MethodRegistry registry;
+    registerBuiltinMethods(registry);
+    registerAllMethods(registry, *storage);
+
+    // The picture page and the home page go over plain HTTP, the request and payment pages over
+    // HTTPS: with TLS the web host listens on both ports.
+    std::vector<std::unique_ptr<WebHost>> webHosts;
+    QString error;
+    for (const auto &[port, tls] : {std::pair(settings->httpPort, false), std::pair(settings->httpsPort, true)}) {
+        if (port == 0)
+            continue;
+        WebHost::Options options = settings->web;
+        options.port = quint16(port);
+        if (tls)
+            options.tls = settings->rpc.tls;
+        webHosts.push_back(std::make_unique<WebHost>(*storage, options));
+        if (!webHosts.back()->start(&error)) {
+            qCritical().noquote() << error;
+            return 1;
+        }
+    }
+    QHttpServer admin;
+    if (settings->adminPort > 0) {
+        addHealthPages(admin, *storage);
+        if (admin.listen(settings->adminAddress, quint16(settings->adminPort)) == 0) {
+            qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
+                                          settings->adminAddress.toString())
+                                          .arg(settings->adminPort);
+            return 1;
+        }
+        qInfo().noquote() << u"/metrics and /health on %1:%2"_s.arg(settings->adminAddress.toString())
+                                 .arg(settings->adminPort);
+    }
+    const UserStore::Counts counts = storage->users().counts();
+    qInfo().noquote()
+        << u"orvane-server: database %1, server methods on %2, web host %3; %4 products, %5 accounts, %6 users"_s
+               .arg(storage->database().url().describe(), portText(settings->rpc),
+                    webText(*settings))
+               .arg(counts.products)
+               .arg(counts.accounts)
+               .arg(counts.users);
+    return runRpcServe(settings->rpc, registry);
+}
+
+int check(const QStringList &args)
+{
+    int code = 0;
+    std::optional<Settings> settings = read(u"check"_s, args, &code);
+    if (!settings)
+        return code;
+    std::unique_ptr<Storage> storage = CommandLine::openStorage(*settings->parser);
+    const UserStore::Counts counts = storage->users().counts();
+    out() << "Configuration is valid.\n"
+          << "  database:       " << storage->database().url().describe() << ", schema version "
+          << Schema::knownVersion() << ", " << counts.products << " products, " << counts.accounts << " accounts, "
+          << counts.users << " users\n"
+          << "  server methods: " << portText(settings->rpc) << '\n'
+          << "  web host:       "
+          << webText(*settings)
+          << '\n'
+          << "  metrics/health: "
+          << (settings->adminPort > 0
+                  ? u"%1:%2"_s.arg(settings->adminAddress.toString()).arg(settings->adminPort)
+                  : (settings->httpPort > 0 || settings->httpsPort > 0 ? u"on the web host"_s : u"off"_s))
+          << '\n';
+    return 0;
+}
+
+} // namespace ServeCommand

@@ -1,0 +1,223 @@
+#include "support/ScriptedPresenter.h"
+#include "support/ServedProcess.h"
+#include "support/StandinFixture.h"
+#include "support/StandinProcess.h"
+#include "support/TestCertificates.h"
+
+#include "platform/rpc/ServerConnection.h"
+#include "server/ServerCall.h"
+#include "storage/Sql.h"
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::unique_ptr<ServerConnection> connectionTo(quint16 port, bool tls, const QString &caFile)
+{
+    auto connection = std::make_unique<ServerConnection>();
+    connection->setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+    connection->setParam(ServerConnection::portKey(), QString::number(port));
+    connection->setParam(ServerConnection::tlsKey(), tls ? u"1"_s : u"0"_s);
+    connection->setParam(ServerConnection::tlsCaFileKey(), caFile);
+    return connection;
+}
+
+} // namespace
+
+// The server-method port and the web host over TLS: a client that trusts the server's authority
+// works as over plain TCP; one that does not refuses at once with its Turkish message; a plain
+// client on a TLS-only port is told why instead of waiting.
+class TestOpsTls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void trustedClientLogsInSearchesAndOrders();
+    void refusals_data();
+    void refusals();
+    void plainTalkFromThisMachineUnlessTlsOnly();
+    void tlsClientAgainstPlainServerFailsQuickly();
+    void webHostServesHttps();
+
+private:
+    QStringList tlsArguments() const
+    {
+        return {u"--tls-cert"_s, m_certificates->certificateFile(), u"--tls-key"_s, m_certificates->keyFile()};
+    }
+
+    std::unique_ptr<TestCertificates> m_certificates;
+    std::unique_ptr<StandinFixture> m_fixture;
+    std::unique_ptr<ServedProcess> m_tlsOnly;
+};
+
+void TestOpsTls::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("ORVANE_SERVER"), "ORVANE_SERVER must name the orvane-server program");
+    m_certificates = std::make_unique<TestCertificates>();
+    QVERIFY2(m_certificates->ok(), qPrintable(m_certificates->error()));
+    m_fixture = std::make_unique<StandinFixture>(u"sqlite"_s);
+    m_tlsOnly = std::make_unique<ServedProcess>(m_fixture->databaseUrl(), tlsArguments() << u"--tls-only"_s);
+    QVERIFY2(m_tlsOnly->port() != 0, qPrintable(m_tlsOnly->log()));
+}
+
+void TestOpsTls::cleanupTestCase()
+{
+    m_tlsOnly.reset();
+    m_fixture.reset();
+}
+
+void TestOpsTls::trustedClientLogsInSearchesAndOrders()
+{
+    const QString note = u"TLS ile sipariş"_s;
+    std::unique_ptr<ServerConnection> connection = connectionTo(m_tlsOnly->port(), true, m_certificates->caFile());
+    const CallResult<QList<QVariantMap>> found = ServerCall::call(
+        *connection,
+        [&note](TServerMethods1Client &proxy) {
+            TSonucBilgisi session;
+            if (TSonucBilgisi *record = proxy.BuyukGetir(StandinFixture::customerMachine))
+                session.Kopyala(*record);
+            const QList<QVariantMap> rows =
+                StandinFixture::rows(RpcValue::table(proxy.StokAraGetir(u"AMPUL H7"_s, ServerCall::kopya(session))));
+            if (proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 2, 20, 1, 0,
+                                 session.Sirano(), 0, 0, 0, 0) != 1 ||
+                !proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, note, session.Sirano(), 1))
+                return QList<QVariantMap>();
+            return rows;
+        },
+        {.rapor = false, .bekleme = 10ms});
+    QVERIFY2(found.ok(), qPrintable(found.message()));
+    QVERIFY(!found.value().isEmpty());
+    QCOMPARE(found.value().first().value(u"STOK_STOKNO"_s).toInt(), 900003);
+
+    Sql stored(m_fixture->storage().database().connection(), u"SELECT COUNT(*) FROM orders WHERE customer_note = ?"_s);
+    stored.bind(note);
+    QCOMPARE(Sql::scalar(stored).toInt(), 1);
+}
+
+void TestOpsTls::refusals_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<bool>("untrusted");
+    QTest::addColumn<QString>("message");
+
+    const QString notTrusted = u"Sunucunun güvenlik sertifikası doğrulanamadı, bağlantı kurulmadı !"_s;
+    QTest::newRow("another authority") << true << m_certificates->otherCaFile() << true << notTrusted;
+    QTest::newRow("the system's authorities") << true << QString() << true << notTrusted;
+    QTest::newRow("trusted file missing") << true << m_certificates->path("yok.pem") << true
+                                          << u"Güvenilen sertifika dosyası okunamadı, bağlantı kurulmadı !"_s;
+    QTest::newRow("not a certificate") << true << m_certificates->keyFile() << true
+                                       << u"Güvenilen sertifika dosyası okunamadı"_s;
+    QTest::newRow("plain client") << false << QString() << false
+                                  << u"Sunucu yalnızca şifreli (TLS) bağlantı kabul ediyor"_s;
+}
+
+void TestOpsTls::refusals()
+{
+    QFETCH(bool, tls);
+    QFETCH(QString, caFile);
+    QFETCH(bool, untrusted);
+    QFETCH(QString, message);
+
+    ScriptedPresenter presenter;
+    std::unique_ptr<ServerConnection> connection = connectionTo(m_tlsOnly->port(), tls, caFile);
+    QElapsedTimer timer;
+    timer.start();
+    // A pause long enough that eleven attempts would show in the time taken.
+    const CallResult<QString> result = ServerCall::call(
+        *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"merhaba"_s); },
+        {.rapor = true, .bekleme = 500ms});
+    QVERIFY(!result.ok());
+    QVERIFY2(result.message().startsWith(message), qPrintable(result.message()));
+    QVERIFY2(timer.elapsed() < 4000, "nothing is retried and nothing waits for a time-out");
+    QCOMPARE(result.untrusted(), untrusted);
+    QVERIFY(!result.connectionFailure());
+    if (untrusted) {
+        // Shown once, by the connection step, with its own text instead of the connection message.
+        QCOMPARE(presenter.requests().size(), 1);
+        QCOMPARE(presenter.requests().first().text, result.message());
+        QVERIFY(result.reported());
+    } else {
+        QVERIFY(result.message().contains(u"tls=1"_s));
+    }
+    QVERIFY(!connection->isOpen());
+}
+
+void TestOpsTls::plainTalkFromThisMachineUnlessTlsOnly()
+{
+    ServedProcess server(m_fixture->databaseUrl(), tlsArguments());
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+    for (const bool tls : {false, true}) {
+        std::unique_ptr<ServerConnection> connection = connectionTo(server.port(), tls, m_certificates->caFile());
+        const CallResult<QString> echoed = ServerCall::call(
+            *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"çğış"_s); },
+            {.rapor = false, .bekleme = 10ms});
+        QVERIFY2(echoed.ok(), qPrintable(echoed.message()));
+        QCOMPARE(echoed.value(), u"çğış"_s);
+    }
+}
+
+void TestOpsTls::tlsClientAgainstPlainServerFailsQuickly()
+{
+    ServedProcess plain(m_fixture->databaseUrl());
+    QVERIFY2(plain.port() != 0, qPrintable(plain.log()));
+    std::unique_ptr<ServerConnection> connection = connectionTo(plain.port(), true, m_certificates->caFile());
+    QElapsedTimer timer;
+    timer.start();
+    const CallResult<QString> result = ServerCall::call(
+        *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"x"_s); },
+        {.rapor = false, .bekleme = 10ms});
+    QVERIFY(result.unreachable());
+    QVERIFY2(timer.elapsed() < 20000, "each attempt ends when the server answers in plain, not at a time-out");
+}
+
+void TestOpsTls::webHostServesHttps()
+{
+    const quint16 httpPort = StandinProcess::freePort();
+    const quint16 httpsPort = StandinProcess::freePort();
+    ServedProcess server(m_fixture->databaseUrl(), tlsArguments() << u"--http-port=%1"_s.arg(httpPort)
+                                                                  << u"--https-port=%1"_s.arg(httpsPort));
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+
+    const auto get = [](const QString &url, const QString &caFile) {
+        // A manager of its own: a shared one would reuse the connection the last check accepted.
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(url)};
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        if (!caFile.isEmpty())
+            configuration.setCaCertificates(QSslCertificate::fromPath(caFile));
+        request.setSslConfiguration(configuration);
+        request.setTransferTimeout(10000);
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        QElapsedTimer timer;
+        timer.start();
+        while (!reply->isFinished() && timer.elapsed() < 15000)
+            QTest::qWait(20);
+        return std::pair(reply->error(), reply->readAll());
+    };
+    // The request and payment pages over HTTPS, checked against the authority.
+    const auto [trusted, body] = get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->caFile());
+    QCOMPARE(trusted, QNetworkReply::NoError);
+    QCOMPARE(body, QByteArray("127.0.0.1"));
+    QCOMPARE(get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->otherCaFile()).first,
+             QNetworkReply::SslHandshakeFailedError);
+    // The picture page stays on plain HTTP, as the client asks for it.
+    const auto [plain, picture] = get(u"http://127.0.0.1:%1/resimgoster.ashx?id=900003"_s.arg(httpPort), QString());
+    QCOMPARE(plain, QNetworkReply::NoError);
+    QVERIFY(!picture.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestOpsTls)
+#include "tst_ops_tls.moc"
