@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("pair before section") << QByteArray("isim=A\n[kullanici]\n");
         QTest::newRow("unterminated section") << QByteArray("[kullanici\nisim=A\n");
         QTest::newRow("empty key") << QByteArray("[kullanici]\n=A\n");
+        QTest::newRow("section without a name") << QByteArray("[\t]\n[kullanici]\nisim=A\n");
         // It could not be written back as it was read.
         QTest::newRow("carriage return in a value") << QByteArray("[kullanici]\nsifre=a\rb\r\n");
     }

@@ -46,9 +46,11 @@ std::optional<IniFile> IniFile::parse(const QByteArray &bytes)
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
             continue;
         if (trimmed.startsWith(u'[')) {
-            if (!trimmed.endsWith(u']') || trimmed.size() < 3)
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            // A section without a name ("[ ]") would be written back as "[]", which reads as nothing.
+            if (!trimmed.endsWith(u']') || name.isEmpty())
                 return std::nullopt;
-            ini.m_sections.append({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            ini.m_sections.append({name, {}});
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
