@@ -165,6 +165,38 @@ QString titleOf(const QCommandLineParser &parser, const QString &picture, QStrin
     return title;
 }
 
+// What an announcement and an advert are given alike: the picture file, the target and the title.
+struct PictureEntry
+{
+    QString path;
+    QString action;
+    QString title;
+};
+
+// Nullopt with *code set to the usage error when one of them is missing or wrong.
+std::optional<PictureEntry> pictureEntry(const Line &line, const QString &command, int *code)
+{
+    PictureEntry entry;
+    entry.path = line.parser.value(u"picture"_s);
+    if (entry.path.isEmpty()) {
+        *code = usage(command + u" needs --picture F (or --list, --remove N)."_s);
+        return std::nullopt;
+    }
+    QString error;
+    const std::optional<QString> action = actionOf(line.parser.value(u"target"_s), &error);
+    if (!action) {
+        *code = usage(error);
+        return std::nullopt;
+    }
+    entry.action = *action;
+    entry.title = titleOf(line.parser, entry.path, &error);
+    if (!error.isEmpty()) {
+        *code = usage(error);
+        return std::nullopt;
+    }
+    return entry;
+}
+
 QString column(const QString &text, int width)
 {
     return text.leftJustified(width) + u' ';
@@ -300,18 +332,13 @@ int announce(const QStringList &args)
     case Mode::Add:
         break;
     }
-    const QString path = line.parser.value(u"picture"_s);
-    if (path.isEmpty())
-        return usage(u"announce needs --picture F (or --list, --remove N)."_s);
+    int code = 0;
+    const std::optional<PictureEntry> entry = pictureEntry(line, u"announce"_s, &code);
+    if (!entry)
+        return code;
     QString error;
-    const std::optional<QString> action = actionOf(line.parser.value(u"target"_s), &error);
-    if (!action)
-        return usage(error);
-    const QString title = titleOf(line.parser, path, &error);
-    if (!error.isEmpty())
-        return usage(error);
     const auto picture =
-        readPicture(path, {{Kind::Jpeg, Kind::Gif, Kind::Png, Kind::Bmp}, MiB, QSize(2000, 2000)}, &error);
+        readPicture(entry->path, {{Kind::Jpeg, Kind::Gif, Kind::Png, Kind::Bmp}, MiB, QSize(2000, 2000)}, &error);
     if (!picture)
         return refuse(error);
     qint64 total = picture->first.size();
@@ -321,12 +348,13 @@ int announce(const QStringList &args)
         return refuse(u"Duyuru resimleri birlikte %1 baytı geçemez; önce eski bir duyuruyu kaldırın."_s.arg(
             maxAnnouncementPictures));
     const int id =
-        content.addAnnouncement(title, *action, PictureCheck::mimeType(picture->second.kind), picture->first);
+        content.addAnnouncement(entry->title, entry->action, PictureCheck::mimeType(picture->second.kind),
+                                picture->first);
     say(u"Added announcement %1 (%2, %3×%4), target %5."_s.arg(id)
             .arg(PictureCheck::kindName(picture->second.kind))
             .arg(picture->second.size.width())
             .arg(picture->second.size.height())
-            .arg(targetOf(*action)));
+            .arg(targetOf(entry->action)));
     return 0;
 }
 
@@ -370,16 +398,10 @@ int advert(const QStringList &args)
     case Mode::Add:
         break;
     }
-    const QString path = line.parser.value(u"picture"_s);
-    if (path.isEmpty())
-        return usage(u"advert needs --picture F (or --list, --remove N)."_s);
-    QString error;
-    const std::optional<QString> action = actionOf(line.parser.value(u"target"_s), &error);
-    if (!action)
-        return usage(error);
-    const QString title = titleOf(line.parser, path, &error);
-    if (!error.isEmpty())
-        return usage(error);
+    int code = 0;
+    const std::optional<PictureEntry> entry = pictureEntry(line, u"advert"_s, &code);
+    if (!entry)
+        return code;
     std::optional<QDate> until;
     if (line.parser.isSet(u"until"_s)) {
         until = dayOf(line.parser.value(u"until"_s));
@@ -388,14 +410,15 @@ int advert(const QStringList &args)
         if (*until < QDate::currentDate())
             return refuse(u"Son gösterim günü geçmiş: %1. Reklam eklenmedi."_s.arg(until->toString(u"dd.MM.yyyy"_s)));
     }
-    const auto picture = readPicture(path, {{Kind::Jpeg}, MiB, QSize(2000, 2000)}, &error);
+    QString error;
+    const auto picture = readPicture(entry->path, {{Kind::Jpeg}, MiB, QSize(2000, 2000)}, &error);
     if (!picture)
         return refuse(error);
-    const int id = content.addAdvert(title, *action, picture->first, until);
+    const int id = content.addAdvert(entry->title, entry->action, picture->first, until);
     say(u"Added advert %1 (%2×%3), target %4%5."_s.arg(id)
             .arg(picture->second.size.width())
             .arg(picture->second.size.height())
-            .arg(targetOf(*action))
+            .arg(targetOf(entry->action))
             .arg(until ? u", shown until "_s + until->toString(Qt::ISODate) : QString()));
     return 0;
 }
