@@ -90,7 +90,31 @@ std::optional<int> BasketStore::add(const NewBasketLine &line)
     Transaction transaction(m_database);
     if (!transaction.lockAccount(line.accountId))
         throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(line.accountId));
+    const std::optional<int> id = addIn(transaction, line);
+    if (id)
+        transaction.commit();
+    return id;
+}
 
+QList<std::optional<int>> BasketStore::addMany(int accountId, const QList<NewBasketLine> &lines)
+{
+    Transaction transaction(m_database);
+    if (!transaction.lockAccount(accountId))
+        throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+    QList<std::optional<int>> ids;
+    ids.reserve(lines.size());
+    for (const NewBasketLine &line : lines) {
+        if (line.accountId != accountId)
+            throw StorageError(u"Sepet satırı başka bir cari hesaba ait: %1"_s.arg(line.accountId));
+        ids.append(addIn(transaction, line));
+    }
+    transaction.commit();
+    return ids;
+}
+
+// Two statements whatever the basket holds: the product's line is found by its index.
+std::optional<int> BasketStore::addIn(const Transaction &transaction, const NewBasketLine &line)
+{
     bool found = false;
     int existingId = 0;
     double existingQuantity = 0;
@@ -106,29 +130,24 @@ std::optional<int> BasketStore::add(const NewBasketLine &line)
     }
     if (existingQuantity + line.quantity > maxQuantity)
         return std::nullopt;
-    int id = 0;
     if (found) {
-        id = existingId;
         Sql update(transaction.db(), u"UPDATE basket_lines SET quantity = quantity + ?, unit_price = ?, rate1 = ?, "
                                      "rate2 = ?, rate3 = ?, rate4 = ?, campaign = ?, vat = ? WHERE id = ?"_s);
         update.bind(line.quantity).bind(line.unitPrice);
         for (double rate : line.rates)
             update.bind(rate);
-        update.bind(int(line.campaign)).bind(line.vat).bind(id).exec();
-    } else {
-        Sql insert(transaction.db(),
-                   u"INSERT INTO basket_lines (account_id, product_id, user_id, barcode, name, quantity, vat, "
-                   "unit_price, rate1, rate2, rate3, rate4, campaign, selected, created_at) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING id"_s);
-        insert.bind(line.accountId).bind(line.productId).bind(line.userId > 0 ? QVariant(line.userId) : QVariant());
-        insert.bind(line.barcode).bind(line.name).bind(line.quantity).bind(line.vat).bind(line.unitPrice);
-        for (double rate : line.rates)
-            insert.bind(rate);
-        insert.bind(int(line.campaign)).bind(now());
-        id = Sql::scalar(insert).toInt();
+        update.bind(int(line.campaign)).bind(line.vat).bind(existingId).exec();
+        return existingId;
     }
-    transaction.commit();
-    return id;
+    Sql insert(transaction.db(), u"INSERT INTO basket_lines (account_id, product_id, user_id, barcode, name, quantity, "
+                                 "vat, unit_price, rate1, rate2, rate3, rate4, campaign, selected, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING id"_s);
+    insert.bind(line.accountId).bind(line.productId).bind(line.userId > 0 ? QVariant(line.userId) : QVariant());
+    insert.bind(line.barcode).bind(line.name).bind(line.quantity).bind(line.vat).bind(line.unitPrice);
+    for (double rate : line.rates)
+        insert.bind(rate);
+    insert.bind(int(line.campaign)).bind(now());
+    return Sql::scalar(insert).toInt();
 }
 
 bool BasketStore::update(int accountId, int lineId, double quantity, std::optional<double> unitPrice)

@@ -294,7 +294,15 @@ const QStringList version5 = {
     u"ALTER TABLE adverts ADD COLUMN until_date TEXT"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5};
+const QStringList version6 = {};
+
+// A basket line is found by its account and product on every add; a large basket must not make
+// that slower.
+const QStringList version7 = {
+    u"CREATE INDEX basket_lines_account_product ON basket_lines(account_id, product_id)"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6, version7};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

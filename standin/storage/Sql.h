@@ -25,6 +25,8 @@ public:
     static void run(const QSqlDatabase &db, const QString &text);
     // The first column of the first row of a statement, or an invalid QVariant without rows.
     static QVariant scalar(Sql &statement);
+    // Statements run on this thread so far: how many a server step costs, as the benches report it.
+    static quint64 statementsRun();
 
 private:
     QSqlDatabase m_db;
