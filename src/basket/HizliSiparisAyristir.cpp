@@ -16,8 +16,13 @@ const QStringList kodBasliklari = {u"KOD"_s, u"PARÇA"_s, u"PARCA"_s, u"STOK"_s,
                                    u"ÜRÜN"_s, u"URUN"_s, u"PART"_s, u"CODE"_s, u"MALZEME"_s, u"REFERANS"_s};
 const QStringList miktarBasliklari = {u"MİKTAR"_s, u"MIKTAR"_s, u"ADET"_s, u"QTY"_s, u"QUANTITY"_s, u"SAYI"_s};
 
+// A column caption: words without digits ("Stok Kodu", "Miktar"), one of them naming the column.
 bool basliktir(const QString &hucre, const QStringList &kelimeler)
 {
+    for (QChar c : hucre) {
+        if (c.isDigit())
+            return false;
+    }
     const QString buyuk = TurkceBuyukHarf(hucre);
     for (const QString &kelime : kelimeler) {
         if (buyuk.contains(kelime))
@@ -72,13 +77,14 @@ QString HizliSiparisAyristir::anahtar(const QString &kod)
 
 bool HizliSiparisAyristir::baslikMi(const QStringList &satir)
 {
-    if (satir.isEmpty())
-        return false;
-    const bool kodBasligi = basliktir(satir.first(), kodBasliklari);
-    const bool miktarBasligi = satir.size() > 1 && basliktir(satir.at(1), miktarBasliklari);
-    QString hata;
-    const bool miktarSayi = satir.size() > 1 && miktarOku(satir.at(1), &hata).has_value();
-    return !miktarSayi && (kodBasligi || miktarBasligi);
+    bool baslikVar = false;
+    for (const QString &hucre : satir) {
+        QString hata;
+        if (miktarOku(hucre, &hata))
+            return false;
+        baslikVar = baslikVar || basliktir(hucre, kodBasliklari) || basliktir(hucre, miktarBasliklari);
+    }
+    return baslikVar;
 }
 
 QList<HizliSiparisSatiri> HizliSiparisAyristir::satirlar(const QList<QStringList> &hucreler)

@@ -20,7 +20,8 @@ inline constexpr double EnCokMiktar = 100000;
 std::optional<double> miktarOku(const QString &metin, QString *hata);
 // The number as the server compares it: capitals, letters and digits only ("W 712/4" → "W7124").
 QString anahtar(const QString &kod);
-// True when the row names its columns rather than ordering anything.
+// True when the row names its columns rather than ordering anything: a cell is a caption and none
+// is a quantity.
 bool baslikMi(const QStringList &satir);
 // The lines of rows in their first order; duplicates summed into the first of them.
 QList<HizliSiparisSatiri> satirlar(const QList<QStringList> &hucreler);

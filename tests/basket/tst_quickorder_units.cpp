@@ -147,8 +147,11 @@ void TestQuickOrderUnits::headerFindsItsColumns()
     // Without a header the first row is a line, and a number alone orders one.
     QCOMPARE(ozet(HizliSiparisAyristir::satirlar({{u"GDB1234"_s, u"2"_s}, {u"K015578XS"_s}})),
              (QStringList{u"GDB1234|2||1"_s, u"K015578XS|1||1"_s}));
-    // A part number that happens to contain a header word is no header when a quantity follows.
+    // A part number that happens to contain a caption's word is a line.
     QVERIFY(!HizliSiparisAyristir::baslikMi({u"KOD-123"_s, u"4"_s}));
+    QVERIFY(!HizliSiparisAyristir::baslikMi({u"OEM-STOK"_s, u"2"_s}));
+    QVERIFY(!HizliSiparisAyristir::baslikMi({u"PARCA-7"_s}));
+    QVERIFY(HizliSiparisAyristir::baslikMi({u"Parça No"_s}));
 }
 
 void TestQuickOrderUnits::csvFiles_data()
@@ -269,8 +272,13 @@ void TestQuickOrderUnits::modelEditsAndChoices()
     secenekli.miktarMetni = u"1"_s;
     secenekli.miktar = 1;
     secenekli.durum = HizliSiparisSatiri::Durum::Secenekli;
-    secenekli.adaylar = {{910001, u"A"_s, u"Filtre A"_s, u"MANN"_s, {}, 0, 12.5, 1},
-                         {910002, u"B"_s, u"Filtre B"_s, u"MANN"_s, {}, 0, 14, 1}};
+    for (const auto &[stokno, adi] : {std::pair{910001, u"Filtre A"_s}, std::pair{910002, u"Filtre B"_s}}) {
+        HizliSiparisAdayi aday;
+        aday.stokno = stokno;
+        aday.adi = adi;
+        aday.marka = u"MANN"_s;
+        secenekli.adaylar.append(aday);
+    }
     model.satirlariKoy({secenekli});
     const QModelIndex urun = model.index(0, HizliSiparisModeli::Urun);
     QVERIFY(model.flags(urun) & Qt::ItemIsEditable);

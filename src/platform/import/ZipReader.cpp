@@ -1,5 +1,7 @@
 #include "platform/import/ZipReader.h"
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
@@ -13,14 +15,15 @@ constexpr qsizetype endRecordSize = 22;
 constexpr qsizetype centralRecordSize = 46;
 constexpr qsizetype localRecordSize = 30;
 
+// Callers check that the bytes are there.
 quint16 u16(const QByteArray &data, qsizetype at)
 {
-    return quint16(uchar(data[at]) | uchar(data[at + 1]) << 8);
+    return qFromLittleEndian<quint16>(data.constData() + at);
 }
 
 quint32 u32(const QByteArray &data, qsizetype at)
 {
-    return quint32(u16(data, at)) | quint32(u16(data, at + 2)) << 16;
+    return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
 } // namespace
