@@ -41,7 +41,7 @@ HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QW
 {
     setObjectName(u"HizliSiparis"_s);
     setWindowTitle(u"Hızlı Sipariş"_s);
-    resize(980, 560);
+    resize(1120, 560);
 
     gorunum->setObjectName(u"hizligrid"_s);
     gorunum->setModel(modeli);
@@ -52,8 +52,8 @@ HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QW
     gorunum->horizontalHeader()->setSectionResizeMode(HizliSiparisModeli::Durum, QHeaderView::Stretch);
     gorunum->setColumnWidth(HizliSiparisModeli::Kod, 190);
     gorunum->setColumnWidth(HizliSiparisModeli::Miktar, 70);
-    gorunum->setColumnWidth(HizliSiparisModeli::Urun, 300);
-    gorunum->setColumnWidth(HizliSiparisModeli::Fiyat, 110);
+    gorunum->setColumnWidth(HizliSiparisModeli::Urun, 290);
+    gorunum->setColumnWidth(HizliSiparisModeli::Fiyat, 120);
     gorunum->verticalHeader()->setDefaultSectionSize(22);
 
     auto *yardim = new QLabel(u"Parça numarası, barkod veya OEM numarası ile miktarı yazınız, Excel'den "
@@ -199,7 +199,7 @@ void HizliSiparis::ozetYaz()
     int bulundu = 0, secenekli = 0, yok = 0, miktarHatali = 0, kontrolsuz = 0, eklenemedi = 0;
     for (const HizliSiparisSatiri &s : modeli->satirlar()) {
         miktarHatali += s.miktarHatasi.isEmpty() ? 0 : 1;
-        bulundu += s.durum == Durum::Bulundu ? 1 : 0;
+        bulundu += s.durum == Durum::Bulundu && s.miktarHatasi.isEmpty() ? 1 : 0;
         secenekli += s.durum == Durum::Secenekli ? 1 : 0;
         yok += s.durum == Durum::Bulunamadi ? 1 : 0;
         kontrolsuz += s.durum == Durum::Kontrolsuz ? 1 : 0;

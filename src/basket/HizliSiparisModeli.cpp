@@ -92,7 +92,7 @@ QVariant HizliSiparisModeli::headerData(int section, Qt::Orientation orientation
     case Urun:
         return u"Ürün"_s;
     case Fiyat:
-        return u"KDV Dahil Birim"_s;
+        return u"KDV Dahil Fiyat"_s;
     case Durum:
         return u"Durum"_s;
     }

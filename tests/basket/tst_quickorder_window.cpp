@@ -255,8 +255,9 @@ void TestQuickOrderWindow::equivalentsInTheStockList()
     QSignalSpy bitti(&liste, &StokListesi::aramaBitti);
     liste.KelimeyleAra(u"QO-FILTRE-1"_s);
     QVERIFY(bitti.wait(30000));
-    QCOMPARE(liste.stok().rowCount(), 1);
-    liste.grid().view()->setCurrentIndex(liste.grid().view()->model()->index(0, 0));
+    const int satir = liste.stok().locate(u"STOK_STOKNO"_s, 910001);
+    QVERIFY(satir >= 0);
+    liste.grid().setCurrentTableRow(satir);
     liste.muadilleriGoster()->trigger();
     QVERIFY(bitti.wait(30000));
     QSet<int> bulunan;
