@@ -10,7 +10,6 @@
 #include <optional>
 
 class Database;
-class Transaction;
 
 // One basket line with what the basket list shows about its product, user and account.
 struct BasketLine
@@ -75,7 +74,8 @@ public:
     bool select(int lineId, bool selected);
 
 private:
-    static std::optional<int> addIn(const Transaction &transaction, const NewBasketLine &line);
+    struct AddStatements;
+    static std::optional<int> addIn(AddStatements &statements, const NewBasketLine &line);
 
     Database &m_database;
 };

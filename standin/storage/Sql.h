@@ -20,6 +20,8 @@ public:
     bool next() { return m_query.next(); }
     QVariant value(int column) const { return m_query.value(column); }
     int rowsAffected() const { return m_query.numRowsAffected(); }
+    // Ends reading the rows, so the statement can run again (and a COMMIT is not held up by it).
+    void finish() { m_query.finish(); }
 
     // Runs a statement without parameters.
     static void run(const QSqlDatabase &db, const QString &text);
