@@ -16,6 +16,7 @@
 #include "support/CrossReferencedProducts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -242,6 +243,13 @@ void TestQuickOrderWindow::menuEntryAndShortcutOpenOneWindow()
     QTRY_VERIFY(pencere->isVisible());
     f.window().Genelmenu()->hizliSiparis()->trigger();
     QCOMPARE(f.window().findChildren<HizliSiparis *>().size(), 1);
+
+    // Ctrl+V in the grid pastes the clipboard's rows as lines.
+    QApplication::clipboard()->setText(u"GDB1234\t2\nQO-TEK\t1,5\n"_s);
+    pencere->tablo()->setFocus();
+    QTest::keyClick(pencere->tablo(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pencere->model().satirlar().size(), 2);
+    QCOMPARE(pencere->model().satirlar().at(1).miktar, 1.5);
     pencere->close();
     QTRY_VERIFY(f.window().findChildren<HizliSiparis *>().isEmpty());
 }
