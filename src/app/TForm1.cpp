@@ -3,6 +3,7 @@
 #include "account/CariEkstre.h"
 #include "account/SanalPos.h"
 #include "account/Siparisler.h"
+#include "basket/HizliSiparis.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
@@ -95,6 +96,11 @@ void TForm1::ekranlariKur()
     siparisIslem = new Siparisler(ekran, *sepetIslem, this);
     siparisIslem->stokMenusunuBagla(katalogIslem->stokListesi());
     connect(genelMenu->R1(), &QAction::triggered, siparisIslem, &Siparisler::RaporlarAc);
+    // The menu's own shortcut only works while the menu is open; the window carries it too.
+    addAction(genelMenu->hizliSiparis());
+    genelMenu->hizliSiparis()->setEnabled(true);
+    connect(genelMenu->hizliSiparis(), &QAction::triggered, sepetIslem,
+            [this] { HizliSiparis::ac(ekran, *sepetIslem); });
     ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
     icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),

@@ -5,6 +5,7 @@
 #include "catalogue/ListeGridOlaylari.h"
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/rpc/RpcError.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/tasks/Arkaplan.h"
 #include "records/TSonucBilgisi.h"
@@ -12,6 +13,7 @@
 #include "shell/BusyIndicator.h"
 #include "shell/MusteriTipiEtkisi.h"
 #include "shell/PageArea.h"
+#include "shell/SayfaBasligi.h"
 #include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
@@ -21,6 +23,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +64,9 @@ void StokListesi::menuKur()
     bakiyelerEylemi = menu->addAction(u"Sipariş Bakiyeleriniz"_s);
     menu->addSeparator();
     siparislerEylemi = menu->addAction(u"Siparişleri Göster"_s);
+    menu->addSeparator();
+    muadilEylemi = menu->addAction(u"Muadillerini Göster"_s);
+    connect(muadilEylemi, &QAction::triggered, this, &StokListesi::MuadilleriGoster);
     bakiyelerEylemi->setEnabled(false);
     siparislerEylemi->setEnabled(false);
     gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -81,6 +88,35 @@ void StokListesi::AramaBaslat()
     // The text goes to the server as it stands, surrounding blanks included.
     const QString metin = araedit->text();
     kutu->hatirla(metin);
+    listeAl([metin](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> oturum) {
+        return proxy.StokAraGetir(metin, std::move(oturum));
+    });
+}
+
+void StokListesi::MuadilleriGoster()
+{
+    const int satir = stokgrid->currentTableRow();
+    if (satir < 0 || suruyor || !ekran.aramaCubugu->araedit()->isEnabled())
+        return;
+    const qint32 stokno = tablo->value(satir, u"STOK_STOKNO"_s).toInt();
+    const QString kod = tablo->value(satir, u"BARKOD"_s).toString();
+    listeAl(
+        [stokno](TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> oturum) {
+            try {
+                return proxy.MuadilleriVer(stokno, std::move(oturum));
+            } catch (const RpcError &hata) {
+                if (hata.code() != RpcErrorCode::UnknownCommand && hata.code() != RpcErrorCode::NotImplemented)
+                    throw;
+                throw std::runtime_error("Bu sunucu muadil listesi vermiyor; OEM numarasıyla arayabilirsiniz.");
+            }
+        },
+        u"%1 Muadilleri"_s.arg(kod));
+}
+
+void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik)
+{
+    QLineEdit *araedit = ekran.aramaCubugu->araedit();
+    ekran.sayfalar->etkinlestir(Sayfa::StokListesi);
     suruyor = true;
     araedit->setEnabled(false);
     ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->show();
@@ -91,14 +127,12 @@ void StokListesi::AramaBaslat()
     std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
     std::shared_ptr<const TSonucBilgisi> kopya = ServerCall::kopya(*ekran.sbilgi);
     const ServerCall::Options secenek = ekran.cagri(false);
-    Arkaplan(this, [klon, kopya, metin, secenek] {
+    Arkaplan(this, [klon, kopya, cagri, secenek] {
         return ServerCall::call(
             *klon,
-            [&](TServerMethods1Client &proxy) {
-                return ListeOku(proxy.StokAraGetir(metin, ServerCall::kopya(*kopya)));
-            },
+            [&](TServerMethods1Client &proxy) { return ListeOku(cagri(proxy, ServerCall::kopya(*kopya))); },
             secenek);
-    })->Await([this](CallResult<TableContents> sonuc) { AramaBitir(std::move(sonuc)); });
+    })->Await([this, baslik](CallResult<TableContents> sonuc) { AramaBitir(std::move(sonuc), baslik); });
 }
 
 void StokListesi::KelimeyleAra(const QString &kelime)
@@ -110,7 +144,7 @@ void StokListesi::KelimeyleAra(const QString &kelime)
     AramaBaslat();
 }
 
-void StokListesi::AramaBitir(CallResult<TableContents> sonuc)
+void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &baslik)
 {
     QLineEdit *araedit = ekran.aramaCubugu->araedit();
     araedit->setEnabled(true);
@@ -122,8 +156,10 @@ void StokListesi::AramaBitir(CallResult<TableContents> sonuc)
     stokgrid->attach(tablo);
     stokgrid->endUpdate();
     suruyor = false;
-    if (sonuc.ok())
+    if (sonuc.ok() && baslik.isEmpty())
         ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, tablo->rowCount());
+    else if (sonuc.ok())
+        ekran.sayfalar->baslikYaz(Sayfa::StokListesi, SayfaBasligi(tablo->rowCount(), baslik));
     araedit->selectAll();
     araedit->setFocus();
     ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->hide();

@@ -3,7 +3,11 @@
 #include "shell/GridColumnRights.h"
 #include "shell/ScreenContext.h"
 
+#include <QByteArray>
 #include <QObject>
+
+#include <functional>
+#include <memory>
 
 class AramaKutusu;
 class CallStatus;
@@ -13,6 +17,8 @@ class QAction;
 class QMenu;
 class SepetIslemleri;
 class TableContents;
+class TServerMethods1Client;
+class TSonucBilgisi;
 template <class T> class CallResult;
 
 // The stock list page: the search through the search box, the `stok` table behind the stock grid,
@@ -34,6 +40,7 @@ public:
     // Entries of the context menu that open the account screens; disabled until those connect them.
     QAction *siparisBakiyeleri() const { return bakiyelerEylemi; }
     QAction *siparisleriGoster() const { return siparislerEylemi; }
+    QAction *muadilleriGoster() const { return muadilEylemi; }
     bool aramaSuruyor() const { return suruyor; }
 
     // Enter in the search box and the search button.
@@ -44,6 +51,9 @@ public:
     void Temizle();
     // The layout for the main window's current width; nothing while a search runs.
     void StokGridDuzenle();
+    // "Muadillerini Göster": every product sharing an OEM number with the focused one, in this list,
+    // under a caption that says whose equivalents they are.
+    void MuadilleriGoster();
     // Double-click, Enter on a row and "Sepete Ekle": opens the focused product.
     void UrunAc();
 
@@ -52,8 +62,14 @@ signals:
     void aramaBitti(bool basarili);
 
 private:
+    using ListeCagrisi =
+        std::function<QByteArray(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> oturum)>;
+
     void menuKur();
-    void AramaBitir(CallResult<TableContents> sonuc);
+    // Loads the list the call returns into the grid in a background step; baslik names the list
+    // in the page caption, the page's own name when empty.
+    void listeAl(ListeCagrisi cagri, const QString &baslik = {});
+    void AramaBitir(CallResult<TableContents> sonuc, const QString &baslik);
 
     ScreenContext ekran;
     SepetIslemleri &sepet;
@@ -64,5 +80,6 @@ private:
     QMenu *menu = nullptr;
     QAction *bakiyelerEylemi = nullptr;
     QAction *siparislerEylemi = nullptr;
+    QAction *muadilEylemi = nullptr;
     bool suruyor = false;
 };

@@ -159,6 +159,14 @@ const std::array<Row, ServerMethodCatalogue::MethodCount> kRows{{
     {u"CariVadeGunGecmismiBul", u"carino:int32", u"text"},
 }};
 
+// Our own methods beyond the server class, after it in slot order. A server that predates one
+// answers it with error 2 (unknown command); callers then do the same work with the methods above.
+const std::array<Row, ServerMethodCatalogue::ExtensionCount> kExtensionRows{{
+    {u"HizliSiparisCoz", u"bilgi:object, kodlar:json", u"json"},
+    {u"HizliSepetEkle", u"bilgi:object, satirlar:json", u"json"},
+    {u"MuadilleriVer", u"stokno:int32, bilgi:object", u"packet"},
+}};
+
 RpcKind kindOf(QStringView name, QStringView method)
 {
     RpcKind kind;
@@ -205,6 +213,11 @@ ServerMethodCatalogue::ServerMethodCatalogue()
         m_methods.append(describe(slot, row));
         m_byName.insert(m_methods.constLast().name, slot);
     }
+    for (const Row &row : kExtensionRows) {
+        const int slot = MethodCount + int(m_extensions.size());
+        m_extensions.append(describe(slot, row));
+        m_byName.insert(m_extensions.constLast().name, slot);
+    }
 }
 
 const ServerMethodCatalogue &ServerMethodCatalogue::instance()
@@ -216,7 +229,9 @@ const ServerMethodCatalogue &ServerMethodCatalogue::instance()
 const ServerMethodInfo *ServerMethodCatalogue::find(QStringView name) const
 {
     const auto it = m_byName.constFind(name.toString());
-    return it == m_byName.constEnd() ? nullptr : &m_methods.at(it.value());
+    if (it == m_byName.constEnd())
+        return nullptr;
+    return it.value() < MethodCount ? &m_methods.at(it.value()) : &m_extensions.at(it.value() - MethodCount);
 }
 
 const ServerMethodInfo *ServerMethodCatalogue::findCommand(QStringView command) const

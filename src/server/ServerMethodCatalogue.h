@@ -28,11 +28,18 @@ class ServerMethodCatalogue
 {
 public:
     static constexpr int MethodCount = 102;
+    // Our own methods beyond the server class (see docs/protocol.md, "Extensions"); their slots
+    // follow the class's.
+    static constexpr int ExtensionCount = 3;
+    static constexpr int SlotCount = MethodCount + ExtensionCount;
 
     static const ServerMethodCatalogue &instance();
     static QString commandPrefix() { return QStringLiteral("TServerMethods1."); }
 
+    // The server class's methods, in its order.
     const QList<ServerMethodInfo> &methods() const { return m_methods; }
+    const QList<ServerMethodInfo> &extensions() const { return m_extensions; }
+    // Both by name, extensions included.
     const ServerMethodInfo *find(QStringView name) const;
     // By command text: "TServerMethods1.<name>".
     const ServerMethodInfo *findCommand(QStringView command) const;
@@ -41,5 +48,6 @@ private:
     ServerMethodCatalogue();
 
     QList<ServerMethodInfo> m_methods;
+    QList<ServerMethodInfo> m_extensions;
     QHash<QString, int> m_byName;
 };

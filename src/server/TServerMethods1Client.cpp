@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -783,4 +784,31 @@ QString TServerMethods1Client::CariVadeGunGecmismiBul(qint32 carino)
 {
     ServerMethodCommand &c = run(u"CariVadeGunGecmismiBul", {RpcValue::int32(carino)});
     return c.textAt(c.resultPosition());
+}
+
+namespace {
+
+RpcValue jsonArrayValue(const QJsonArray &array)
+{
+    return RpcValue::json(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QJsonArray *TServerMethods1Client::HizliSiparisCoz(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &kodlar)
+{
+    ServerMethodCommand &c = run(u"HizliSiparisCoz", {recordValue(std::move(bilgi)), jsonArrayValue(kodlar)});
+    return c.jsonArrayAt(c.resultPosition());
+}
+
+QJsonArray *TServerMethods1Client::HizliSepetEkle(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &satirlar)
+{
+    ServerMethodCommand &c = run(u"HizliSepetEkle", {recordValue(std::move(bilgi)), jsonArrayValue(satirlar)});
+    return c.jsonArrayAt(c.resultPosition());
+}
+
+QByteArray TServerMethods1Client::MuadilleriVer(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi)
+{
+    ServerMethodCommand &c = run(u"MuadilleriVer", {RpcValue::int32(stokno), recordValue(std::move(bilgi))});
+    return c.tableBytesAt(c.resultPosition());
 }

@@ -183,6 +183,14 @@ public:
     QString SiparisAlinirmi(qint32 carino);
     QString CariVadeGunGecmismiBul(qint32 carino);
 
+    // Extensions (docs/protocol.md); a server without them raises RpcError code 2.
+    // kodlar: the looked-up texts; one resolution per text, in their order.
+    QJsonArray *HizliSiparisCoz(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &kodlar);
+    // satirlar: {"stokno", "miktar"} objects; one outcome per line, in their order.
+    QJsonArray *HizliSepetEkle(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &satirlar);
+    // The products sharing an OEM number with stokno, as StokAraGetir lists them.
+    QByteArray MuadilleriVer(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi);
+
 private:
     // Consumes the record: its JSON text, or null when there is none.
     template <class T> static RpcValue recordValue(std::unique_ptr<T> record)
@@ -194,5 +202,5 @@ private:
 
     ServerConnection *m_connection;
     // One slot per method, in the server's declaration order.
-    std::array<std::unique_ptr<ServerMethodCommand>, ServerMethodCatalogue::MethodCount> m_commands;
+    std::array<std::unique_ptr<ServerMethodCommand>, ServerMethodCatalogue::SlotCount> m_commands;
 };

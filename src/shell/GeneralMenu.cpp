@@ -24,8 +24,13 @@ GeneralMenu::GeneralMenu(QWidget *parent) : QMenu(parent)
     addSeparator();
     raporlar = giris(this, u"Raporlar"_s, u"R1"_s);
     raporlar->setVisible(false);
+    // Our own entry, after the established ones.
+    addSeparator();
+    hizli = giris(this, u"Hızlı Sipariş"_s, u"hizlisiparis"_s);
+    hizli->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    hizli->setShortcutContext(Qt::WindowShortcut);
 
-    // The mail, password request and report windows are opened by their own screens once they
+    // The quick order, mail, password request and report windows are opened by their own screens once they
     // are connected; until then their entries cannot be chosen.
     mail->setEnabled(false);
     sifre->setEnabled(false);

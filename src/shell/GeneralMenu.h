@@ -16,6 +16,8 @@ public:
     QAction *webSitesi() const { return site; }
     QAction *G1() const { return cikis; }
     QAction *R1() const { return raporlar; }
+    // "Hızlı Sipariş", Ctrl+Q anywhere in the main window.
+    QAction *hizliSiparis() const { return hizli; }
 
 private:
     QAction *mail = nullptr;
@@ -23,4 +25,5 @@ private:
     QAction *site = nullptr;
     QAction *cikis = nullptr;
     QAction *raporlar = nullptr;
+    QAction *hizli = nullptr;
 };

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-MethodRegistry::MethodRegistry() : m_impls(ServerMethodCatalogue::MethodCount) {}
+MethodRegistry::MethodRegistry() : m_impls(ServerMethodCatalogue::SlotCount) {}
 
 void MethodRegistry::put(QStringView method, MethodImpl impl, bool replacing)
 {

@@ -1,7 +1,7 @@
+#include "methods/BasketOffer.h"
 #include "methods/BasketTable.h"
 #include "methods/CallerCheck.h"
 #include "methods/Guarded.h"
-#include "methods/ProductTable.h"
 #include "methods/StandinMethods.h"
 #include "storage/Storage.h"
 
@@ -59,22 +59,10 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          throw MethodError(u"Ürün bulunamadı: %1"_s.arg(productId));
-                     const ProductTable::Offer offer =
-                         ProductTable::offer(*product, storage.catalogue().discounts(accountId), caller.priceType);
-                     NewBasketLine line;
-                     line.accountId = accountId;
-                     line.userId = caller.user.id;
-                     line.productId = product->id;
-                     line.barcode = product->code;
-                     line.name = product->name;
-                     line.quantity = values.quantity;
-                     line.vat = product->vat;
-                     line.unitPrice = offer.unitPrice;
-                     line.rates = offer.rates;
-                     line.campaign = offer.campaign;
+                     const NewBasketLine line = BasketOffer::line(
+                         *product, storage.catalogue().discounts(accountId), caller, values.quantity);
                      if (!storage.basket().add(line))
-                         throw MethodError(u"Sepette bir üründen en çok %1 adet olabilir."_s.arg(
-                             BasketStore::maxQuantity, 0, 'f', 0));
+                         throw MethodError(BasketOffer::tooMuchText());
                      return args.reply(RpcValue::int32(1));
                  }));
 

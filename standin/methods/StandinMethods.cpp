@@ -9,4 +9,5 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage)
     registerOrderHistoryMethods(registry, storage);
     registerStatementMethods(registry, storage);
     registerContentMethods(registry, storage);
+    registerQuickOrderMethods(registry, storage);
 }

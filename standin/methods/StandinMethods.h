@@ -15,3 +15,5 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage);
 void registerStatementMethods(MethodRegistry &registry, Storage &storage);
 void registerContentMethods(MethodRegistry &registry, Storage &storage);
+// Our own methods beyond the server class.
+void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage);

@@ -85,50 +85,80 @@ std::optional<BasketLine> BasketStore::line(int lineId) const
     return readLine(query);
 }
 
+// The statements of an add, prepared once for all the lines of one transaction.
+struct BasketStore::AddStatements
+{
+    explicit AddStatements(const QSqlDatabase &db)
+        : existing(db, u"SELECT id, quantity FROM basket_lines WHERE account_id = ? AND product_id = ? "
+                       "ORDER BY id LIMIT 1"_s),
+          update(db, u"UPDATE basket_lines SET quantity = quantity + ?, unit_price = ?, rate1 = ?, rate2 = ?, "
+                     "rate3 = ?, rate4 = ?, campaign = ?, vat = ? WHERE id = ?"_s),
+          insert(db, u"INSERT INTO basket_lines (account_id, product_id, user_id, barcode, name, quantity, vat, "
+                     "unit_price, rate1, rate2, rate3, rate4, campaign, selected, created_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING id"_s)
+    {
+    }
+
+    Sql existing;
+    Sql update;
+    Sql insert;
+};
+
 std::optional<int> BasketStore::add(const NewBasketLine &line)
 {
     Transaction transaction(m_database);
     if (!transaction.lockAccount(line.accountId))
         throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(line.accountId));
+    AddStatements statements(transaction.db());
+    const std::optional<int> id = addIn(statements, line);
+    if (id)
+        transaction.commit();
+    return id;
+}
 
-    bool found = false;
-    int existingId = 0;
-    double existingQuantity = 0;
-    {
-        Sql existing(transaction.db(), u"SELECT id, quantity FROM basket_lines WHERE account_id = ? AND "
-                                       "product_id = ? ORDER BY id LIMIT 1"_s);
-        existing.bind(line.accountId).bind(line.productId).exec();
-        found = existing.next();
-        if (found) {
-            existingId = existing.value(0).toInt();
-            existingQuantity = existing.value(1).toDouble();
-        }
+QList<std::optional<int>> BasketStore::addMany(int accountId, const QList<NewBasketLine> &lines)
+{
+    Transaction transaction(m_database);
+    if (!transaction.lockAccount(accountId))
+        throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+    AddStatements statements(transaction.db());
+    QList<std::optional<int>> ids;
+    ids.reserve(lines.size());
+    for (const NewBasketLine &line : lines) {
+        if (line.accountId != accountId)
+            throw StorageError(u"Sepet satırı başka bir cari hesaba ait: %1"_s.arg(line.accountId));
+        ids.append(addIn(statements, line));
     }
+    transaction.commit();
+    return ids;
+}
+
+// Two statements whatever the basket holds: the product's line is found by its index.
+std::optional<int> BasketStore::addIn(AddStatements &statements, const NewBasketLine &line)
+{
+    Sql &existing = statements.existing;
+    existing.bind(line.accountId).bind(line.productId).exec();
+    const bool found = existing.next();
+    const int existingId = found ? existing.value(0).toInt() : 0;
+    const double existingQuantity = found ? existing.value(1).toDouble() : 0;
+    existing.finish();
     if (existingQuantity + line.quantity > maxQuantity)
         return std::nullopt;
-    int id = 0;
     if (found) {
-        id = existingId;
-        Sql update(transaction.db(), u"UPDATE basket_lines SET quantity = quantity + ?, unit_price = ?, rate1 = ?, "
-                                     "rate2 = ?, rate3 = ?, rate4 = ?, campaign = ?, vat = ? WHERE id = ?"_s);
+        Sql &update = statements.update;
         update.bind(line.quantity).bind(line.unitPrice);
         for (double rate : line.rates)
             update.bind(rate);
-        update.bind(int(line.campaign)).bind(line.vat).bind(id).exec();
-    } else {
-        Sql insert(transaction.db(),
-                   u"INSERT INTO basket_lines (account_id, product_id, user_id, barcode, name, quantity, vat, "
-                   "unit_price, rate1, rate2, rate3, rate4, campaign, selected, created_at) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) RETURNING id"_s);
-        insert.bind(line.accountId).bind(line.productId).bind(line.userId > 0 ? QVariant(line.userId) : QVariant());
-        insert.bind(line.barcode).bind(line.name).bind(line.quantity).bind(line.vat).bind(line.unitPrice);
-        for (double rate : line.rates)
-            insert.bind(rate);
-        insert.bind(int(line.campaign)).bind(now());
-        id = Sql::scalar(insert).toInt();
+        update.bind(int(line.campaign)).bind(line.vat).bind(existingId).exec();
+        return existingId;
     }
-    transaction.commit();
-    return id;
+    Sql &insert = statements.insert;
+    insert.bind(line.accountId).bind(line.productId).bind(line.userId > 0 ? QVariant(line.userId) : QVariant());
+    insert.bind(line.barcode).bind(line.name).bind(line.quantity).bind(line.vat).bind(line.unitPrice);
+    for (double rate : line.rates)
+        insert.bind(rate);
+    insert.bind(int(line.campaign)).bind(now());
+    return Sql::scalar(insert).toInt();
 }
 
 bool BasketStore::update(int accountId, int lineId, double quantity, std::optional<double> unitPrice)

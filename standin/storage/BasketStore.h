@@ -63,6 +63,10 @@ public:
     // line. Returns the line's number; nullopt (nothing changed) when the line would then hold more
     // than maxQuantity.
     std::optional<int> add(const NewBasketLine &line);
+    // Every line of one account in one transaction, each as add() would store it: one result per
+    // line, in order, nullopt for a line that would go above maxQuantity (the others are stored).
+    // Throws StorageError, storing nothing, when a line is for another account.
+    QList<std::optional<int>> addMany(int accountId, const QList<NewBasketLine> &lines);
     // Quantity and, when given, unit price of a line of this account; false when there is no such line.
     bool update(int accountId, int lineId, double quantity, std::optional<double> unitPrice);
     bool remove(int accountId, int lineId);
@@ -70,5 +74,8 @@ public:
     bool select(int lineId, bool selected);
 
 private:
+    struct AddStatements;
+    static std::optional<int> addIn(AddStatements &statements, const NewBasketLine &line);
+
     Database &m_database;
 };

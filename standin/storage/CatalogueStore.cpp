@@ -78,6 +78,27 @@ QSet<QString> codeTokens(const Product &p)
     return codes;
 }
 
+// The OEM numbers of a product in compact form.
+QSet<QString> oemCodes(const Product &p)
+{
+    QSet<QString> codes;
+    for (const QString &text : {p.oem1, p.oem2, p.oem3, p.oem4, p.oemNo}) {
+        const QString c = SearchText::compact(text);
+        if (!c.isEmpty())
+            codes.insert(c);
+    }
+    return codes;
+}
+
+// Parameters per statement when looking up many values at once: well under SQLite's and
+// PostgreSQL's limits, and few enough statements for thousands of values.
+constexpr qsizetype sliceSize = 250;
+
+QString placeholders(qsizetype count)
+{
+    return u"?"_s + u", ?"_s.repeated(count - 1);
+}
+
 // Words of the describing texts; every query word must be a prefix of one of them.
 QSet<QString> wordTokens(const Product &p)
 {
@@ -208,6 +229,93 @@ QList<Product> CatalogueStore::search(const QString &text) const
         }
     }
     return result;
+}
+
+QHash<int, Product> CatalogueStore::products(const QList<int> &ids) const
+{
+    QHash<int, Product> found;
+    for (qsizetype start = 0; start < ids.size(); start += sliceSize) {
+        const QList<int> slice = ids.mid(start, sliceSize);
+        QVariantList values;
+        for (int id : slice)
+            values.append(id);
+        for (Product &p : select(u"WHERE p.id IN ("_s + placeholders(values.size()) + u")"_s, values))
+            found.insert(p.id, std::move(p));
+    }
+    return found;
+}
+
+QHash<QString, QList<int>> CatalogueStore::holders(const QStringList &codes) const
+{
+    QHash<QString, QList<int>> found;
+    const QSqlDatabase db = m_database.connection();
+    for (qsizetype start = 0; start < codes.size(); start += sliceSize) {
+        const QStringList slice = codes.mid(start, sliceSize);
+        Sql query(db, u"SELECT code, product_id FROM search_codes WHERE code IN ("_s + placeholders(slice.size()) +
+                          u") ORDER BY code, product_id"_s);
+        for (const QString &code : slice)
+            query.bind(code);
+        query.exec();
+        while (query.next())
+            found[query.value(0).toString()].append(query.value(1).toInt());
+    }
+    return found;
+}
+
+QList<QList<Product>> CatalogueStore::resolve(const QStringList &texts) const
+{
+    QStringList keys;
+    QSet<QString> distinct;
+    for (const QString &text : texts) {
+        keys.append(SearchText::compact(text.left(maxQueryLength)));
+        if (!keys.constLast().isEmpty())
+            distinct.insert(keys.constLast());
+    }
+    const QHash<QString, QList<int>> byCode = holders(QStringList(distinct.cbegin(), distinct.cend()));
+    QSet<int> wanted;
+    for (const QList<int> &ids : byCode)
+        wanted.unite(QSet<int>(ids.cbegin(), ids.cend()));
+    const QHash<int, Product> found = products(QList<int>(wanted.cbegin(), wanted.cend()));
+
+    QList<QList<Product>> result;
+    result.reserve(keys.size());
+    for (const QString &key : std::as_const(keys)) {
+        QList<Product> all, own;
+        for (int id : byCode.value(key)) {
+            const auto it = found.constFind(id);
+            if (it == found.constEnd())
+                continue;
+            all.append(*it);
+            // The distributor's own code or barcode names one product, whatever else carries it.
+            if (SearchText::compact(it->code) == key || SearchText::compact(it->barcode) == key)
+                own.append(*it);
+        }
+        QList<Product> &chosen = own.isEmpty() ? all : own;
+        std::sort(chosen.begin(), chosen.end(),
+                  [](const Product &a, const Product &b) { return a.name != b.name ? a.name < b.name : a.id < b.id; });
+        result.append(chosen.mid(0, maxCandidates));
+    }
+    return result;
+}
+
+QList<Product> CatalogueStore::equivalents(const Product &product) const
+{
+    const QSet<QString> oems = oemCodes(product);
+    if (oems.isEmpty())
+        return {product};
+    const QHash<QString, QList<int>> byCode = holders(QStringList(oems.cbegin(), oems.cend()));
+    QSet<int> ids;
+    for (const QList<int> &list : byCode)
+        ids.unite(QSet<int>(list.cbegin(), list.cend()));
+    QList<Product> result;
+    // A code held as a maker or finish number elsewhere is no OEM match there.
+    for (const Product &p : products(QList<int>(ids.cbegin(), ids.cend()))) {
+        if (p.id == product.id || oemCodes(p).intersects(oems))
+            result.append(p);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const Product &a, const Product &b) { return a.name != b.name ? a.name < b.name : a.id < b.id; });
+    return result.mid(0, searchLimit);
 }
 
 QList<Product> CatalogueStore::newProducts() const

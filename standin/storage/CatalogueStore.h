@@ -4,6 +4,7 @@
 #include "storage/Product.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -30,6 +31,17 @@ public:
     QList<Product> newProducts() const;
     QList<Product> campaignProducts() const;
     std::optional<Product> product(int id) const;
+    // Those of ids that exist, read in slices so a statement's parameter count stays small.
+    QHash<int, Product> products(const QList<int> &ids) const;
+
+    // Most products one looked-up number may stand for; more are cut off.
+    static constexpr int maxCandidates = 20;
+    // For each text, in order, the products it names as a whole number (written with or without
+    // blanks, dots, dashes): its own code or barcode when one product has that, else every product
+    // with it as an OEM, maker or finish number. A few statements for any count of texts.
+    QList<QList<Product>> resolve(const QStringList &texts) const;
+    // Every product sharing one of product's OEM numbers, product itself included, by name.
+    QList<Product> equivalents(const Product &product) const;
     std::optional<QByteArray> picture(int productId) const;
 
     // The four rates that apply to a product for an account: the most specific of brand+group,
@@ -58,6 +70,8 @@ public:
 
 private:
     QList<Product> select(const QString &tail, const QVariantList &values) const;
+    // compact code → the products holding it, read in slices.
+    QHash<QString, QList<int>> holders(const QStringList &codes) const;
 
     Database &m_database;
 };

@@ -303,7 +303,13 @@ const QStringList version6 = {
     u"INSERT INTO search_word_counts (token, products) SELECT token, COUNT(*) FROM search_words GROUP BY token"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6};
+// A basket line is found by its account and product on every add; a large basket must not make
+// that slower.
+const QStringList version7 = {
+    u"CREATE INDEX basket_lines_account_product ON basket_lines(account_id, product_id)"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6, version7};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

@@ -20,6 +20,8 @@ void closeIfLost(QSqlDatabase db, const QSqlError &error)
         db.close();
 }
 
+thread_local quint64 runCount = 0;
+
 } // namespace
 
 Sql::Sql(const QSqlDatabase &db, const QString &text) : m_db(db), m_query(db), m_text(text)
@@ -48,6 +50,7 @@ QVariant Sql::storable(const QVariant &value)
 Sql &Sql::exec()
 {
     m_position = 0;
+    ++runCount;
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         closeIfLost(m_db, error);
@@ -58,6 +61,7 @@ Sql &Sql::exec()
 
 void Sql::run(const QSqlDatabase &db, const QString &text)
 {
+    ++runCount;
     QSqlQuery query(db);
     if (!query.exec(text)) {
         const QSqlError error = query.lastError();
@@ -73,4 +77,9 @@ QVariant Sql::scalar(Sql &statement)
     // A statement left open (INSERT … RETURNING on SQLite) would block the COMMIT after it.
     statement.m_query.finish();
     return value;
+}
+
+quint64 Sql::statementsRun()
+{
+    return runCount;
 }

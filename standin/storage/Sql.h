@@ -20,11 +20,15 @@ public:
     bool next() { return m_query.next(); }
     QVariant value(int column) const { return m_query.value(column); }
     int rowsAffected() const { return m_query.numRowsAffected(); }
+    // Ends reading the rows, so the statement can run again (and a COMMIT is not held up by it).
+    void finish() { m_query.finish(); }
 
     // Runs a statement without parameters.
     static void run(const QSqlDatabase &db, const QString &text);
     // The first column of the first row of a statement, or an invalid QVariant without rows.
     static QVariant scalar(Sql &statement);
+    // Statements run on this thread so far: how many a server step costs, as the benches report it.
+    static quint64 statementsRun();
 
 private:
     QSqlDatabase m_db;

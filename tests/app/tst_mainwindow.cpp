@@ -293,10 +293,11 @@ private slots:
         auto f = pencere();
         QCOMPARE(menuYazilari(f->Genelmenu()),
                  (QStringList{u"Mail Gönder"_s, u"-"_s, u"Şifre Değiştirme İsteği"_s, u"-"_s, u"www.firma.test"_s,
-                              u"-"_s, u"Çıkış"_s, u"-"_s, u"Raporlar"_s}));
+                              u"-"_s, u"Çıkış"_s, u"-"_s, u"Raporlar"_s, u"-"_s, u"Hızlı Sipariş"_s}));
         QCOMPARE(f->ustPanel()->menuButonu()->menu(), f->Genelmenu());
         QCOMPARE(menuYazilari(f->katalog()->stokListesi().popstok()),
-                 (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s}));
+                 (QStringList{u"Sepete Ekle"_s, u"-"_s, u"Sipariş Bakiyeleriniz"_s, u"-"_s, u"Siparişleri Göster"_s,
+                              u"-"_s, u"Muadillerini Göster"_s}));
         QCOMPARE(menuYazilari(f->sepetIslemleri()->popsepet()),
                  (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
     }

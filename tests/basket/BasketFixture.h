@@ -28,6 +28,8 @@ public:
     MethodImpl standinMethod(const QString &method) const { return *m_standin.registry().find(method); }
     // Starts the server and creates the window (not shown), logged in from the given machine.
     void start(const QString &machine = StandinFixture::customerMachine);
+    // Leaves out the methods beyond the server class, as a server that predates them.
+    void withoutExtensions() { m_extensions = false; }
     // Makes the server unreachable for the window: its connection points at a closed port.
     void cutConnection();
     // What the window's save-file question answers from now on.
@@ -61,5 +63,6 @@ private:
     std::unique_ptr<TForm1> m_window;
     ScriptedPresenter m_presenter;
     QStringList m_reports;
+    bool m_extensions = true;
     SavePathAsker m_savePath = [](QWidget *, const QString &) { return QString(); };
 };

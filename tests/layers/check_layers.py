@@ -11,7 +11,8 @@ import sys
 # Layer of a folder under src/, by its first path element (platform: by its first two).
 LAYER_OF = {
     'platform/table': 'platform', 'platform/rpc': 'platform', 'platform/tasks': 'platform', 'platform/net': 'platform',
-    'platform/image': 'platform', 'platform/export': 'platform', 'platform/html': 'platform',
+    'platform/image': 'platform', 'platform/export': 'platform', 'platform/import': 'platform',
+    'platform/html': 'platform',
     'platform/grid': 'platform-widgets', 'platform/widgets': 'platform-widgets',
     'records': 'records', 'util': 'util', 'server': 'server', 'shell': 'shell',
     'catalogue': 'catalogue', 'basket': 'basket', 'account': 'account', 'content': 'content', 'services': 'services',
