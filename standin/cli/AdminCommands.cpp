@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -52,6 +53,8 @@ const QList<Command> commands = {
     {u"users"_s, u"List the registered users."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
+    {u"mails"_s, u"List the mails customers sent from the client, newest first, and where they went."_s},
+    {u"requests"_s, u"List the requests (password changes, new users), newest first, and where they went."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
     {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
@@ -275,6 +278,41 @@ int listUsers(const QStringList &args)
     return 0;
 }
 
+// What customers wrote, as stored: the delivery column says where each went, or why it did not.
+int listMessages(const QStringList &args, StoredMessage::Kind kind)
+{
+    const QString command = kind == StoredMessage::Kind::Mail ? u"mails"_s : u"requests"_s;
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"undelivered"_s, u"Only what has not been delivered yet."_s});
+    parser.addOption({u"full"_s, u"Print each text in full."_s});
+    int code = 0;
+    if (!parse(parser, command, args, &code))
+        return code;
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    const QList<StoredMessage> messages = storage->mails().list(kind, parser.isSet(u"undelivered"_s));
+    for (const StoredMessage &m : messages) {
+        out() << '#' << m.id << ' ' << m.createdAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) << "  " << m.subject << '\n';
+        out() << "  from: " << m.company;
+        if (!m.person.isEmpty())
+            out() << " / " << m.person;
+        out() << " (machine " << m.machineId << ", account " << m.accountId << ", address " << m.peer << ")\n";
+        out() << "  " << (m.deliveredAt ? u"delivered "_s + m.deliveredAt->toString(u"yyyy-MM-dd HH:mm:ss"_s)
+                                        : u"NOT delivered"_s);
+        if (!m.delivery.isEmpty())
+            out() << ": " << m.delivery;
+        out() << '\n';
+        const QStringList lines = m.body.split(u'\n');
+        const QStringList shown = parser.isSet(u"full"_s) ? lines : lines.mid(0, 3);
+        for (const QString &line : shown)
+            out() << "  | " << line << '\n';
+        if (shown.size() < lines.size())
+            out() << "  | ... (" << lines.size() - shown.size() << " more lines; --full shows them)\n";
+    }
+    out() << messages.size() << (kind == StoredMessage::Kind::Mail ? " mail(s)\n" : " request(s)\n");
+    return 0;
+}
+
 // Moves an order through its states and records what was delivered, as the distributor's own
 // system would; the client then shows the state and the open balances.
 int orderState(const QStringList &args)
@@ -400,6 +438,13 @@ int serve(const QStringList &args)
     parser.addOption({u"test-payments"_s,
                       u"Let the web host's test payment page (/paylora.html) record card payments. Anyone who "
                       "reaches the web host can then book payments: for demos and tests only."_s});
+    parser.addOption({u"smtp"_s, u"SMTP relay that takes the customers' mails and requests."_s, u"host[:port]"_s});
+    parser.addOption({u"mail-folder"_s,
+                      u"Without --smtp: folder the mails and requests are written into as .eml files (default "
+                      "orvane-server/mail in the user's data folder)."_s,
+                      u"dir"_s});
+    parser.addOption({u"mail-from"_s, u"Sender address of those mails."_s, u"address"_s});
+    parser.addOption({u"mail-to"_s, u"Where those mails go (the distributor's mailbox)."_s, u"address"_s});
     parser.addOption({u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s});
     parser.addOption({u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s});
     int code = 0;
@@ -420,10 +465,18 @@ int serve(const QStringList &args)
         return 2;
     }
 
+    MailSettings mail;
+    if (!MailSettings::parse(args, &mail, &error)) {
+        err() << error << '\n';
+        return 2;
+    }
+    if (mail.relay.host.isEmpty() && mail.folder.isEmpty())
+        mail.folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/orvane-server/mail"_s;
+
     std::unique_ptr<Storage> storage = openStorage(parser);
     MethodRegistry registry;
     registerBuiltinMethods(registry);
-    registerAllMethods(registry, *storage);
+    registerAllMethods(registry, *storage, mail);
 
     std::unique_ptr<WebHost> web;
     if (httpPort > 0) {
@@ -459,6 +512,9 @@ int serve(const QStringList &args)
                .arg(counts.products)
                .arg(counts.accounts)
                .arg(counts.users);
+    qInfo().noquote() << u"orvane-server: customers' mails go to %1"_s.arg(
+        mail.relay.host.isEmpty() ? u"the folder "_s + mail.folder
+                                  : u"%1 through smtp://%2:%3"_s.arg(mail.to, mail.relay.host).arg(mail.relay.port));
     return runRpcServe(args, registry);
 }
 
@@ -480,6 +536,10 @@ int runAdminCommand(const QStringList &args)
             return registerUser(args);
         if (command == u"users"_s)
             return listUsers(args);
+        if (command == u"mails"_s)
+            return listMessages(args, StoredMessage::Kind::Mail);
+        if (command == u"requests"_s)
+            return listMessages(args, StoredMessage::Kind::Request);
         if (command == u"order-state"_s)
             return orderState(args);
         if (command == u"payment"_s)
