@@ -1,4 +1,5 @@
 #include "ServicesData.h"
+#include "account/TarihSec.h"
 #include "app/TForm1.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
@@ -13,6 +14,7 @@
 #include "shell/HeaderPanel.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/Klavye.h"
 #include "support/ModalAnswer.h"
 #include "support/ScreenHarness.h"
 #include "support/ScriptedPresenter.h"
@@ -20,6 +22,7 @@
 #include "util/MakineKimligi.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -159,7 +162,7 @@ void TestServicesScreens::searchAndChoose()
     Tseccari w(h->ekran(), [](int) {});
     w.show();
     QVERIFY(!w.bilgiler()->isVisible());
-    QTest::keyClicks(w.NEdit1(), u"çağdaş"_s);
+    yaz(w.NEdit1(), u"çağdaş"_s);
     QCOMPARE(w.NEdit1()->text(), u"ÇAĞDAŞ"_s);
     QTest::keyClick(w.NEdit1(), Qt::Key_Return);
     QCOMPARE(w.CARILER().rowCount(), 1);
@@ -250,13 +253,14 @@ void TestServicesScreens::reportIsSavedAndOpened()
     w.show();
     QTest::keyClicks(w.NEdit1(), u"120.60.001"_s);
     QTest::keyClick(w.NEdit1(), Qt::Key_Return);
-    answerNextModal<QDialog>([](QDialog *d) {
-        // The one-date dialog shows one date only.
-        const QList<QDateEdit *> dates = d->findChildren<QDateEdit *>();
-        QCOMPARE(std::count_if(dates.cbegin(), dates.cend(), [](QDateEdit *e) { return e->isVisible(); }), 1);
+    bool ikinciTarih = true;
+    answerNextModal<Ttarihsec>([&ikinciTarih](Ttarihsec *d) {
+        // A one-date report asks for one date only.
+        ikinciTarih = d->DateTimePicker2()->isVisible() || d->Label2()->isVisible();
         d->accept();
     });
     w.ozetEylemi()->trigger();
+    QVERIFY(!ikinciTarih);
     QCOMPARE(opened.size(), 1);
     QVERIFY2(opened.first().endsWith(u"/rapor66.pdf"_s), qPrintable(opened.first()));
     QFile pdf(QUrl(opened.first()).toLocalFile());
@@ -266,7 +270,7 @@ void TestServicesScreens::reportIsSavedAndOpened()
     // A report the server refuses writes and opens nothing.
     QVERIFY(pdf.remove());
     s.standin.exec(u"UPDATE users SET customer_type = 3 WHERE machine_id = 'TEST-MACHINE-2'"_s);
-    answerNextModal<QDialog>([](QDialog *d) { d->accept(); });
+    answerNextModal<Ttarihsec>([](Ttarihsec *d) { d->accept(); });
     w.ozetEylemi()->trigger();
     QCOMPARE(opened.size(), 1);
     QVERIFY(!pdf.exists());
@@ -515,7 +519,7 @@ void TestServicesScreens::mainWindowChoosesAnotherAccount()
 
     const auto choose = [](const QString &text) {
         answerNextModal<Tseccari>([text](Tseccari *d) {
-            QTest::keyClicks(d->NEdit1(), text);
+            yaz(d->NEdit1(), text);
             QTest::keyClick(d->NEdit1(), Qt::Key_Return);
             QTest::mouseClick(d->secDugmesi(), Qt::LeftButton);
         });
@@ -530,7 +534,7 @@ void TestServicesScreens::mainWindowChoosesAnotherAccount()
     // A search now runs for the chosen account.
     StokListesi &stok = window.katalog()->stokListesi();
     QSignalSpy searched(&stok, &StokListesi::aramaBitti);
-    stok.KelimeyleAra(u"900001"_s);
+    stok.KelimeyleAra(u"DOBLO"_s);
     QVERIFY(searched.wait(30000));
     QVERIFY(stok.stok().rowCount() > 0);
 
