@@ -3,12 +3,11 @@
 #include "platform/table/DayNumber.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
+#include "util/Klasorler.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -34,9 +33,5 @@ bool RaporIndir(ServerConnection &con, qint32 idno, const RaporIstegi &istek, co
     const std::optional<QByteArray> pdf = sonuc.take();
     if (!pdf)
         return false;
-    QDir().mkpath(QFileInfo(dosya).absolutePath());
-    QSaveFile kayit(dosya);
-    if (!kayit.open(QIODevice::WriteOnly) || kayit.write(*pdf) != pdf->size())
-        return false;
-    return kayit.commit();
+    return BelgeKaydet(dosya, *pdf);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PdfDocument.h"
 #include "documents/TrueTypeFont.h"
 
 #include <QString>
@@ -7,11 +8,15 @@
 
 #include <optional>
 
-class PdfDocument;
-
 // What the server's documents (receipts, reports) share: DejaVu Sans in two weights, money as
 // "1.234,56 TL" and text broken into lines that fit.
 namespace DocumentStyle {
+
+// The distributor's band with white on it, rules and small print.
+inline const PdfColour band{0.71, 0.18, 0.19};
+inline const PdfColour white{1, 1, 1};
+inline const PdfColour rule{0.6, 0.6, 0.6};
+inline const PdfColour dark{0.25, 0.25, 0.25};
 
 struct Fonts
 {

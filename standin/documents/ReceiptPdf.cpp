@@ -7,11 +7,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const PdfDocument::Colour band{0.71, 0.18, 0.19};
-const PdfDocument::Colour white{1, 1, 1};
+using DocumentStyle::band;
+using DocumentStyle::white;
 const PdfDocument::Colour grey{0.94, 0.94, 0.94};
-const PdfDocument::Colour rule{0.6, 0.6, 0.6};
-const PdfDocument::Colour dark{0.25, 0.25, 0.25};
+using DocumentStyle::rule;
+using DocumentStyle::dark;
 
 constexpr double left = 56;
 constexpr double right = PdfDocument::pageWidth - 56;

@@ -7,12 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const PdfDocument::Colour band{0.71, 0.18, 0.19};
-const PdfDocument::Colour white{1, 1, 1};
+using DocumentStyle::band;
+using DocumentStyle::white;
 const PdfDocument::Colour header{0.90, 0.90, 0.90};
 const PdfDocument::Colour stripe{0.97, 0.97, 0.97};
-const PdfDocument::Colour rule{0.6, 0.6, 0.6};
-const PdfDocument::Colour dark{0.25, 0.25, 0.25};
+using DocumentStyle::rule;
+using DocumentStyle::dark;
 
 constexpr double left = 40;
 constexpr double right = PdfDocument::pageWidth - 40;

@@ -52,6 +52,14 @@ QJsonObject readMail(const QString &path)
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
+// Saves a picture of a widget when the screenshots are asked for.
+void screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(w->grab().save(dir + u'/' + name));
+}
+
 QStringList texts(const ScriptedPresenter &presenter)
 {
     QStringList out;
@@ -107,6 +115,7 @@ private slots:
     void cleanup() { m_presenter.reset(); }
 
     void countersOnTheButtons();
+    void managementListsEveryAccount();
     void emptyBasketCountIsNoCaption();
     void searchAndChoose();
     void statusButtonLists_data();
@@ -141,6 +150,27 @@ void TestServicesScreens::countersOnTheButtons()
         QCOMPARE(w.durumTusu(kategori)->text(), expected.at(kategori - 1));
     QCOMPARE(w.durumTusu(1)->toolTip(), u"Sipariş sepetinde \r\nstok olan carileri listeler."_s);
     QCOMPARE(w.sBitBtn2()->toolTip(), u"Tüm Carileri Listeler"_s);
+}
+
+void TestServicesScreens::managementListsEveryAccount()
+{
+    Server s;
+    auto h = s.harness(StandinFixture::staffMachine);
+    Tseccari w(h->ekran(), [](int) {});
+    w.SepetSayisiYaz();
+    w.TusSonuclari();
+    w.show();
+    QTest::mouseClick(w.sBitBtn2(), Qt::LeftButton);
+    QStringList codes;
+    for (int r = 0; r < w.CARILER().rowCount(); ++r)
+        codes.append(w.CARILER().value(r, u"CARIKOD"_s).toString());
+    QVERIFY(codes.contains(u"120.60.001"_s));
+    QVERIFY(codes.contains(u"120.60.003"_s));
+    QVERIFY(codes.size() > 20);
+    QCOMPARE(w.grid()->currentTableRow(), 0);
+    w.grid()->setCurrentTableRow(int(codes.indexOf(u"120.60.001"_s)));
+    QCOMPARE(w.bilgiler()->deger(u"CariKod:"_s), u"120.60.001"_s);
+    screenshot(&w, u"screenshot-customer-selection.png"_s);
 }
 
 void TestServicesScreens::emptyBasketCountIsNoCaption()
@@ -266,6 +296,14 @@ void TestServicesScreens::reportIsSavedAndOpened()
     QFile pdf(QUrl(opened.first()).toLocalFile());
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.readAll().startsWith("%PDF-"));
+    pdf.close();
+    // The report's first page as the independent reader draws it.
+    if (const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QProcess draw;
+        draw.start(QStandardPaths::findExecutable(u"pdftoppm"_s),
+                   {u"-png"_s, u"-r"_s, u"90"_s, u"-singlefile"_s, pdf.fileName(), dir + u"/screenshot-report"_s});
+        QVERIFY(draw.waitForFinished(30000) && draw.exitCode() == 0);
+    }
 
     // A report the server refuses writes and opens nothing.
     QVERIFY(pdf.remove());
@@ -326,6 +364,7 @@ void TestServicesScreens::mailArrivesAsEml()
     QSignalSpy bitti(&w, &Tmailform::gonderimBitti);
     w.baslik()->setText(u"Sipariş hakkında: Çarşamba teslimi"_s);
     w.konu()->setPlainText(u"Merhaba,\nfren balatası \"acil\" lazım, 2 adet\nİyi çalışmalar"_s);
+    screenshot(&w, u"screenshot-mail.png"_s);
     QTest::mouseClick(w.gonder(), Qt::LeftButton);
     QVERIFY(!w.gonder()->isEnabled());
     QVERIFY(bitti.wait(30000));
@@ -482,6 +521,7 @@ void TestServicesScreens::requestPrefilledAndSent()
     w.alan(u"yetkili"_s)->setText(u"Şükrü Işık"_s);
     w.alan(u"sifre"_s)->setText(u"YENİ ŞİFRE "_s);
     w.alan(u"mail"_s)->setText(u"sukru@ornek.com"_s);
+    screenshot(&w, u"screenshot-password-request.png"_s);
     QTest::mouseClick(w.gonder(), Qt::LeftButton);
     QCOMPARE(texts(*m_presenter), QStringList{u"İsteğiniz Gönderildi!"_s});
     QVERIFY(w.isVisible());
