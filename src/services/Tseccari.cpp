@@ -121,12 +121,11 @@ void Tseccari::pencereKur()
     cariGrid->setColumns(CariKolonlari());
     cariGrid->setFooterCount(u"CARIKOD"_s);
     cariGrid->attach(tablo);
-    connect(cariGrid, &DataGrid::currentRowChanged, this,
-            [this](int satir) { bilgiPaneli->doldur(*tablo, satir); });
+    connect(cariGrid, &DataGrid::currentRowChanged, this, [this](int) { bilgileriGoster(); });
     connect(cariGrid, &DataGrid::rowActivated, this, [this](int) { CariSec(); });
 
     bilgiPaneli = new CariBilgileri(this);
-    auto *ayirici = new QSplitter(Qt::Horizontal, this);
+    ayirici = new QSplitter(Qt::Horizontal, this);
     ayirici->addWidget(cariGrid);
     ayirici->addWidget(bilgiPaneli);
     ayirici->setStretchFactor(0, 3);
@@ -260,7 +259,18 @@ void Tseccari::listeYukle(CallResult<TableContents> sonuc)
     cariGrid->bestFit();
     if (tablo->rowCount() > 0)
         cariGrid->setCurrentTableRow(0);
+    bilgileriGoster();
+}
+
+void Tseccari::bilgileriGoster()
+{
     bilgiPaneli->doldur(*tablo, odakliSatir());
+    // A group that was hidden when the splitter was laid out comes back with no width at all.
+    const QList<int> genislikler = ayirici->sizes();
+    if (bilgiPaneli->isVisible() && genislikler.value(1) == 0) {
+        const int toplam = genislikler.value(0);
+        ayirici->setSizes({toplam * 3 / 4, toplam / 4});
+    }
 }
 
 int Tseccari::odakliSatir() const

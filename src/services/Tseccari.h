@@ -14,6 +14,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class TableContents;
 template <class T> class CallResult;
@@ -66,6 +67,8 @@ private:
     void pencereKur();
     void listeYukle(CallResult<TableContents> sonuc);
     int odakliSatir() const;
+    // "Cari Bilgileri" for the focused row, or hidden without one.
+    void bilgileriGoster();
 
     ScreenContext ekran;
     std::function<void(int)> sonlandirici;
@@ -75,6 +78,7 @@ private:
     QLineEdit *aramaKutusu = nullptr;
     DataGrid *cariGrid = nullptr;
     CariBilgileri *bilgiPaneli = nullptr;
+    QSplitter *ayirici = nullptr;
     QPushButton *sec = nullptr;
     QPushButton *vazgec = nullptr;
     QMenu *popmenu = nullptr;

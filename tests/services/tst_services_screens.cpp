@@ -198,6 +198,7 @@ void TestServicesScreens::searchAndChoose()
     QCOMPARE(w.CARILER().rowCount(), 1);
     QCOMPARE(w.NEdit1()->selectedText(), u"ÇAĞDAŞ"_s);
     QVERIFY(w.bilgiler()->isVisible());
+    QVERIFY(w.bilgiler()->width() > 100);
     QCOMPARE(w.bilgiler()->deger(u"Cari Adı:"_s), u"ÇAĞDAŞ OTO TEST"_s);
     QCOMPARE(w.bilgiler()->deger(u"Adres:"_s), u"Sanayi Cad. No:5\nKat 2\nÇankaya/ANKARA"_s);
     QCOMPARE(w.bilgiler()->deger(u"Vergi D.:"_s), u"Ulus V.D./1234567890"_s);
