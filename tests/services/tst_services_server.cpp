@@ -122,6 +122,7 @@ private slots:
     void requestIsStoredAndDelivered();
     void refusedMessages_data();
     void refusedMessages();
+    void commandsListWhatArrived();
     void reports_data();
     void reports();
     void reportsRefused_data();
@@ -417,6 +418,28 @@ void TestServicesServer::refusedMessages()
     QCOMPARE(m_fixture->storage().mails().list(StoredMessage::Kind::Mail).size(), mails);
     QCOMPARE(m_fixture->storage().mails().list(StoredMessage::Kind::Request).size(), requests);
     QCOMPARE(mailFiles().size(), files);
+}
+
+void TestServicesServer::commandsListWhatArrived()
+{
+    // What the mail and request tests sent, as the administrator's commands show it.
+    const auto run = [this](const QString &command) {
+        QProcess server;
+        server.start(qEnvironmentVariable("ORVANE_SERVER"),
+                     {command, u"--db"_s, m_fixture->databaseUrl(), u"--full"_s});
+        if (!server.waitForFinished(60000) || server.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(server.readAllStandardOutput());
+    };
+    const QString mails = run(u"mails"_s);
+    QVERIFY2(mails.contains(u"Fiyat sorusu: ğüşiöç ĞÜŞİÖÇ ı"_s), qPrintable(mails));
+    QVERIFY(mails.contains(u"  | \"acil\" İyi çalışmalar"_s));
+    QVERIFY(mails.contains(u"delivered "_s));
+    QVERIFY(!mails.contains(u"NOT delivered"_s));
+    const QString requests = run(u"requests"_s);
+    QVERIFY2(requests.contains(u"Şifre Değiştirme İsteği"_s), qPrintable(requests));
+    QVERIFY(requests.contains(u"from: ÇAĞDAŞ OTO TEST / Şükrü Işık (machine YENI-BILGISAYAR"_s));
+    QVERIFY(requests.contains(u"1 request(s)"_s));
 }
 
 void TestServicesServer::reports_data()
