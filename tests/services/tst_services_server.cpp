@@ -127,6 +127,8 @@ private slots:
     void reports();
     void reportsRefused_data();
     void reportsRefused();
+    // Last: it adds accounts the tests above do not expect.
+    void longReportRunsOverPages();
 
 private:
     RpcValue session(const TSonucBilgisi &who, int account = -1) const
@@ -521,6 +523,31 @@ void TestServicesServer::reportsRefused()
                                              RpcValue::int32(account), RpcValue::fromText(u"."_s), date(QDate(2026, 1, 1)),
                                              date(QDate(2026, 1, 2)), RpcValue::null()}),
              refusal);
+}
+
+void TestServicesServer::longReportRunsOverPages()
+{
+    for (int id = 100; id < 190; ++id) {
+        m_fixture->exec(u"INSERT INTO accounts (id, code, name, representative_id) VALUES (%1, '120.70.%1', "
+                        "'UZUN LİSTE CARİSİ %1', 9)"_s.arg(id));
+        m_fixture->exec(u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, debit) VALUES "
+                        "(%1, '2026-01-10', '2026-02-10', 'FATURA', 10)"_s.arg(id));
+    }
+    const QByteArray pdf =
+        m_fixture
+            ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6), RpcValue::int32(m_representative.Sirano()),
+                                     RpcValue::int32(0), RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
+                                     date(QDate(2026, 3, 15)), RpcValue::null()})
+            .last()
+            .bytes;
+    QString text = pdfText(pdf);
+    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    // Every account on some page, the captions again on the next, the total once at the end.
+    for (int id = 100; id < 190; ++id)
+        QVERIFY2(text.contains(u"120.70.%1 UZUN LİSTE CARİSİ %1"_s.arg(id)), qPrintable(QString::number(id)));
+    QVERIFY(text.contains(u"Sayfa 2"_s));
+    QVERIFY(text.count(u"Cari Kodu Cari Adı Satıcı Bakiye"_s) >= 2);
+    QCOMPARE(text.count(u"Toplam 91 cari 2.100,00 1.600,00 500,00"_s), 1);
 }
 
 int main(int argc, char *argv[])
