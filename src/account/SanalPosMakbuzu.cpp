@@ -3,11 +3,10 @@
 #include "platform/rpc/ServerConnection.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
+#include "util/Klasorler.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -37,9 +36,5 @@ bool MakbuzIndir(ServerConnection &con, qint32 sirano, const QString &dosya)
     }
     if (!pdf)
         return false;
-    QDir().mkpath(QFileInfo(dosya).absolutePath());
-    QSaveFile kayit(dosya);
-    if (!kayit.open(QIODevice::WriteOnly) || kayit.write(*pdf) != pdf->size())
-        return false;
-    return kayit.commit();
+    return BelgeKaydet(dosya, *pdf);
 }

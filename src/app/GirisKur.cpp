@@ -4,14 +4,30 @@
 #include "app/TForm1.h"
 #include "app/Tdosyaindir.h"
 #include "app/Tgirisform.h"
+#include "services/Tseccari.h"
 #include "util/Klasorler.h"
 
 #include <QProcess>
 
+bool CariSecimiAc(Tgirisform &giris, const Deployment &dagitim, const std::function<void(int)> &sonlandir,
+                  const std::function<bool(const QString &)> &adresAc)
+{
+    ScreenContext ekran;
+    ekran.anaPencere = &giris;
+    ekran.bagc = &giris.bagim();
+    ekran.sbilgi = &giris.Bilgim();
+    ekran.dagitim = dagitim;
+    ekran.adresAc = adresAc;
+    Tseccari pencere(ekran, sonlandir, &giris);
+    pencere.SepetSayisiYaz();
+    pencere.TusSonuclari();
+    return pencere.exec() == QDialog::Accepted;
+}
+
 std::function<bool(TForm1 &)>
 GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
              std::function<void(QWidget *sahibi, const QString &baslik, const QString &adres)> istekFormuAc,
-             const QByteArray &guncellemeAnahtari)
+             const QByteArray &guncellemeAnahtari, std::function<bool(const QString &)> adresAc)
 {
     GirisBagimliliklari bag;
     bag.dagitim = dagitim;
@@ -30,8 +46,9 @@ GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
         const std::unique_ptr<Tdosyaindir> pencere = Tdosyaindir::Yeni(sahibi, sunucuSurumu, std::move(guncelleme));
         pencere->exec();
     };
-    // Representatives act for their own account until they choose another in the main window.
-    bag.cariSec = [](Tgirisform &) { return true; };
+    bag.cariSec = [dagitim, sonlandir, adresAc](Tgirisform &giris) {
+        return CariSecimiAc(giris, dagitim, sonlandir, adresAc);
+    };
     return [bag](TForm1 &anaPencere) {
         Tgirisform giris(bag, anaPencere.bagc(), anaPencere.sbilgi());
         return giris.exec() == QDialog::Accepted;

@@ -8,7 +8,11 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
 #include "content/Icerik.h"
+#include "platform/table/MemoryTable.h"
 #include "server/WebAdresleri.h"
+#include "services/Tkullanicikayit.h"
+#include "services/Tmailform.h"
+#include "services/Tseccari.h"
 #include "shell/GeneralMenu.h"
 #include "shell/HeaderPanel.h"
 #include "shell/MusteriTipiEtkisi.h"
@@ -105,6 +109,44 @@ void TForm1::ekranlariKur()
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
     icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),
                              {ust->bannerresim(), ustBanner, altPanel, kayanYazi, altBant}, this);
+    arama->musteritus()->setEnabled(true);
+    connect(arama->musteritus(), &QPushButton::clicked, this, &TForm1::CariSecAc);
+    connect(genelMenu->M1(), &QAction::triggered, this, &TForm1::MailAc);
+    connect(genelMenu->N4(), &QAction::triggered, this, &TForm1::SifreIstegiAc);
+}
+
+void TForm1::CariSecAc()
+{
+    {
+        // The window writes a new choice into sbilgi itself; closed any other way it keeps the account.
+        Tseccari pencere(ekran, bag.sonlandir, this);
+        pencere.SepetSayisiYaz();
+        pencere.TusSonuclari();
+        pencere.exec();
+    }
+    AnaBilgiAl();
+    sepetIslem->SepetYenile();
+    // Even for the same account: what was found belonged to the account acted for until now.
+    MemoryTable &stok = katalogIslem->stokListesi().stok();
+    if (stok.isOpen())
+        stok.empty();
+    sayfaAlani->baslikYaz(Sayfa::StokListesi, u"0=Stok Listesi"_s);
+    sayfaAlani->etkinlestir(Sayfa::StokListesi);
+    QLineEdit *kutu = arama->araedit();
+    kutu->selectAll();
+    kutu->setFocus();
+}
+
+void TForm1::MailAc()
+{
+    Tmailform pencere(ekran, this);
+    pencere.exec();
+}
+
+void TForm1::SifreIstegiAc()
+{
+    Tkullanicikayit pencere(ekran, this);
+    pencere.exec();
 }
 
 void TForm1::AnaBilgiAl()

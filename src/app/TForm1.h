@@ -68,6 +68,12 @@ public:
 
     // Fills the three header labels from the session record; UI thread only.
     void AnaBilgiAl();
+    // "Başka Cari Seç": the customer selection, then the window refreshed for the account chosen
+    // (or kept): header, basket, and an empty stock list.
+    void CariSecAc();
+    // "Mail Gönder" and "Şifre Değiştirme İsteği" of the general menu, modally.
+    void MailAc();
+    void SifreIstegiAc();
     // The counters step: the server's counts into the captions of five pages. Clones the connection
     // and copies the session record when made.
     YenilemeAdimi BalonYaz();

@@ -97,7 +97,7 @@ void TForm1::pencereKur()
 
     connect(genelMenu->G1(), &QAction::triggered, this, &TForm1::close);
     connect(genelMenu->webSitesi(), &QAction::triggered, this, &TForm1::WebSitesiAc);
-    // The customer selection is connected by its own screen; until then the button is inert.
+    // Connected with the screens after the login; until then the button is inert.
     arama->musteritus()->setEnabled(false);
     arama->araedit()->setFocus();
 }

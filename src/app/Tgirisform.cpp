@@ -11,9 +11,9 @@
 #include "server/WebAdresleri.h"
 #include "shell/ArtWork.h"
 #include "shell/BusyIndicator.h"
+#include "shell/BuyukHarfKutusu.h"
 #include "util/MakineKimligi.h"
 #include "util/MesajGoster.h"
-#include "util/TurkceHarf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,19 +49,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// Typed letters become upper case the Turkish way; the cursor stays where it was.
-void buyukHarfYap(QLineEdit *kutu)
-{
-    QObject::connect(kutu, &QLineEdit::textEdited, kutu, [kutu](const QString &metin) {
-        const QString buyuk = TurkceBuyukHarf(metin);
-        if (buyuk == metin)
-            return;
-        const int imlec = kutu->cursorPosition();
-        kutu->setText(buyuk);
-        kutu->setCursorPosition(qMin(imlec, int(buyuk.size())));
-    });
-}
 
 QLabel *etiket(const QString &metin, QWidget *parent)
 {
@@ -100,8 +87,8 @@ void Tgirisform::pencereKur()
     auto *yildiz = new YildizliSifre;
     yildiz->setParent(sifreKutusu);
     sifreKutusu->setStyle(yildiz);
-    buyukHarfYap(adiKutusu);
-    buyukHarfYap(sifreKutusu);
+    BuyukHarfYap(adiKutusu);
+    BuyukHarfYap(sifreKutusu);
 
     hatirlaKutusu = new QCheckBox(u"Beni hatırla"_s, this);
     hatirlaKutusu->setObjectName(u"benihatirla"_s);

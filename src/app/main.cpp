@@ -76,7 +76,8 @@ int main(int argc, char *argv[])
     bagimliliklar.sonlandir = hemenSonlandir;
     bagimliliklar.adresAc = openAddressInBrowser;
     bagimliliklar.odemeTarayicisi = MasaustuOdemeTarayicisi();
-    bagimliliklar.giris = GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari());
+    bagimliliklar.giris = GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari(),
+                                      openAddressInBrowser);
 
     TForm1 Form1(std::move(bagimliliklar));
     // Without a window manager (a bare X server) maximising does nothing: start at full size.

@@ -78,6 +78,28 @@ template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connectio
     }
 }
 
+// A window's own call on the connection it was given, opened once without retries: open, call,
+// close. A connection that does not open is a connection failure like any other.
+template <class Work> CallResult<ValueOf<Work>> once(ServerConnection &connection, Work &&work)
+{
+    using Result = CallResult<ValueOf<Work>>;
+    ClosingGuard guard(connection);
+    try {
+        connection.open();
+        TServerMethods1Client proxy(&connection);
+        if constexpr (std::is_void_v<std::invoke_result_t<Work, TServerMethods1Client &>>) {
+            std::forward<Work>(work)(proxy);
+            return Result(std::monostate{});
+        } else {
+            return Result(std::forward<Work>(work)(proxy));
+        }
+    } catch (...) {
+        QString message;
+        const CallFailure failure = classify(std::current_exception(), &message);
+        return failure == CallFailure::Connection ? Result::connectionFailed(message) : Result::serverFailed(message);
+    }
+}
+
 // Pattern B, inside a background step: clone, open with retries, call, close and free the clone
 // on the calling thread. Reports nothing unless asked.
 template <class Work>

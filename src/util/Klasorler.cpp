@@ -1,6 +1,8 @@
 #include "util/Klasorler.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -25,4 +27,13 @@ QString YerelVeriKlasoruAl()
     const QString klasor = kok.isEmpty() ? u"orvane"_s : kok + u"/orvane"_s;
     QDir().mkpath(klasor);
     return klasor;
+}
+
+bool BelgeKaydet(const QString &dosya, const QByteArray &icerik)
+{
+    QDir().mkpath(QFileInfo(dosya).absolutePath());
+    QSaveFile kayit(dosya);
+    if (!kayit.open(QIODevice::WriteOnly) || kayit.write(icerik) != icerik.size())
+        return false;
+    return kayit.commit();
 }

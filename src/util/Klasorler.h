@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The per-user folders of the client, without a trailing separator.
@@ -16,3 +17,6 @@ QString BelgelerKlasoruAl();
 // when missing. Holds the downloaded installer, which is never worth carrying to another machine.
 // When the user's folder cannot be determined it is "orvane" relative to the current folder.
 QString YerelVeriKlasoruAl();
+
+// Writes a downloaded document whole or not at all, creating its folder; false when it could not.
+bool BelgeKaydet(const QString &dosya, const QByteArray &icerik);

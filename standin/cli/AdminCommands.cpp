@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -44,6 +45,8 @@ const QList<Command> commands = {
     {u"users"_s, u"List the registered users."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
+    {u"mails"_s, u"List the mails customers sent from the client, newest first, and where they went."_s},
+    {u"requests"_s, u"List the requests (password changes, new users), newest first, and where they went."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
     {u"check"_s, u"Check a configuration and its database without serving."_s},
     {u"backup"_s, u"Write a consistent backup of the database, also while the server runs."_s},
@@ -229,6 +232,41 @@ int listUsers(const QStringList &args)
     return 0;
 }
 
+// What customers wrote, as stored: the delivery column says where each went, or why it did not.
+int listMessages(const QStringList &args, StoredMessage::Kind kind)
+{
+    const QString command = kind == StoredMessage::Kind::Mail ? u"mails"_s : u"requests"_s;
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"undelivered"_s, u"Only what has not been delivered yet."_s});
+    parser.addOption({u"full"_s, u"Print each text in full."_s});
+    int code = 0;
+    if (!parse(parser, command, args, &code))
+        return code;
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    const QList<StoredMessage> messages = storage->mails().list(kind, parser.isSet(u"undelivered"_s));
+    for (const StoredMessage &m : messages) {
+        out() << '#' << m.id << ' ' << m.createdAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) << "  " << m.subject << '\n';
+        out() << "  from: " << m.company;
+        if (!m.person.isEmpty())
+            out() << " / " << m.person;
+        out() << " (machine " << m.machineId << ", account " << m.accountId << ", address " << m.peer << ")\n";
+        out() << "  " << (m.deliveredAt ? u"delivered "_s + m.deliveredAt->toString(u"yyyy-MM-dd HH:mm:ss"_s)
+                                        : u"NOT delivered"_s);
+        if (!m.delivery.isEmpty())
+            out() << ": " << m.delivery;
+        out() << '\n';
+        const QStringList lines = m.body.split(u'\n');
+        const QStringList shown = parser.isSet(u"full"_s) ? lines : lines.mid(0, 3);
+        for (const QString &line : shown)
+            out() << "  | " << line << '\n';
+        if (shown.size() < lines.size())
+            out() << "  | ... (" << lines.size() - shown.size() << " more lines; --full shows them)\n";
+    }
+    out() << messages.size() << (kind == StoredMessage::Kind::Mail ? " mail(s)\n" : " request(s)\n");
+    return 0;
+}
+
 // Moves an order through its states and records what was delivered, as the distributor's own
 // system would; the client then shows the state and the open balances.
 int orderState(const QStringList &args)
@@ -357,6 +395,10 @@ int runAdminCommand(const QStringList &args)
             return registerUser(args);
         if (command == u"users"_s)
             return listUsers(args);
+        if (command == u"mails"_s)
+            return listMessages(args, StoredMessage::Kind::Mail);
+        if (command == u"requests"_s)
+            return listMessages(args, StoredMessage::Kind::Request);
         if (command == u"order-state"_s)
             return orderState(args);
         if (command == u"payment"_s)

@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHttpServer>
+#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
@@ -71,6 +72,14 @@ const QList<OptionSpec> &optionSpecs()
          u"port"_s,
          {}},
         {u"admin-listen"_s, u"Address of the admin web server (default 127.0.0.1)."_s, u"address"_s, u"127.0.0.1"_s},
+        {u"smtp"_s, u"SMTP relay that takes the customers' mails and requests."_s, u"host[:port]"_s, {}},
+        {u"mail-folder"_s,
+         u"Without --smtp: folder the mails and requests are written into as .eml files (default "
+         "orvane-server/mail in the user's data folder)."_s,
+         u"dir"_s,
+         {}},
+        {u"mail-from"_s, u"Sender address of those mails."_s, u"address"_s, {}},
+        {u"mail-to"_s, u"Where those mails go (the distributor's mailbox)."_s, u"address"_s, {}},
     };
     return specs;
 }
@@ -91,6 +100,7 @@ struct Settings
     WebHost::Options web; // the plain one; the HTTPS one differs in port and TLS
     QHostAddress adminAddress;
     int adminPort = 0; // 0: /metrics and /health are on the web host
+    MailSettings mail;
 };
 
 std::unique_ptr<QCommandLineParser> newParser()
@@ -138,6 +148,11 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     QString error;
     if (!RpcServerOptions::parse(all.mid(2), &settings.rpc, &error))
         return fail(error);
+    if (!MailSettings::parse(all.mid(2), &settings.mail, &error))
+        return fail(error);
+    if (settings.mail.relay.host.isEmpty() && settings.mail.folder.isEmpty())
+        settings.mail.folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/orvane-server/mail"_s;
     bool ok = false;
     settings.httpPort = parser.value(u"http-port"_s).toInt(&ok);
     if (!ok || settings.httpPort < 0 || settings.httpPort > 65535)
@@ -210,7 +225,7 @@ int serve(const QStringList &args)
     std::unique_ptr<Storage> storage = CommandLine::openStorage(*settings->parser);
     MethodRegistry registry;
     registerBuiltinMethods(registry);
-    registerAllMethods(registry, *storage);
+    registerAllMethods(registry, *storage, settings->mail);
 
     // The picture page and the home page go over plain HTTP, the request and payment pages over
     // HTTPS: with TLS the web host listens on both ports.
@@ -249,6 +264,11 @@ int serve(const QStringList &args)
                .arg(counts.products)
                .arg(counts.accounts)
                .arg(counts.users);
+    qInfo().noquote() << u"orvane-server: customers' mails go to %1"_s.arg(
+        settings->mail.relay.host.isEmpty()
+            ? u"the folder "_s + settings->mail.folder
+            : u"%1 through smtp://%2:%3"_s.arg(settings->mail.to, settings->mail.relay.host)
+                  .arg(settings->mail.relay.port));
     return runRpcServe(settings->rpc, registry);
 }
 

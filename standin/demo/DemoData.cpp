@@ -47,6 +47,29 @@ const QStringList companyKinds = {u"OTO YEDEK PARÇA LTD. ŞTİ."_s, u"OTOMOTİV
                                   u"MOTORLU ARAÇLAR TİC. LTD. ŞTİ."_s, u"OTO ELEKTRİK"_s};
 const QStringList cities = {u"İSTANBUL"_s, u"ANKARA"_s, u"İZMİR"_s,   u"BURSA"_s,      u"KONYA"_s,
                             u"KAYSERİ"_s,  u"SAMSUN"_s, u"TRABZON"_s, u"DİYARBAKIR"_s, u"ESKİŞEHİR"_s};
+const QStringList firstNames = {u"Ahmet"_s, u"Mehmet"_s, u"Ali"_s, u"Hasan"_s, u"Mustafa"_s, u"Emine"_s,
+                                u"Fatma"_s, u"Hülya"_s, u"Şükrü"_s, u"İsmail"_s, u"Gökhan"_s, u"Çiğdem"_s};
+const QStringList lastNames = {u"Yılmaz"_s, u"Kaya"_s, u"Demir"_s, u"Şahin"_s, u"Çelik"_s,
+                               u"Yıldız"_s, u"Öztürk"_s, u"Aydın"_s, u"Özdemir"_s, u"Arslan"_s};
+const QStringList districts = {u"Merkez"_s, u"Sanayi"_s, u"Osmangazi"_s, u"Çankaya"_s, u"Bornova"_s,
+                               u"İkitelli"_s, u"Selçuklu"_s, u"Atakum"_s, u"Tepebaşı"_s, u"Melikgazi"_s};
+const QStringList taxOffices = {u"Kozyatağı"_s, u"Ulus"_s, u"Karşıyaka"_s, u"Nilüfer"_s, u"Meram"_s,
+                                u"Erciyes"_s, u"Samsun"_s, u"Boztepe"_s, u"Gökalp"_s, u"Anadolu"_s};
+const QStringList accountGroups = {u"YEDEK PARÇA"_s, u"SERVİS"_s, u"TOPTAN"_s};
+
+// A person's name as the local part of a mail address: Turkish letters as their ASCII forms.
+QString mailLocalPart(const QString &person)
+{
+    QString ascii;
+    const QString from = u"çğıöşüÇĞİÖŞÜ "_s;
+    const QString to = u"cgiosuCGIOSU."_s;
+    for (const QChar c : person) {
+        const qsizetype i = from.indexOf(c);
+        ascii += i >= 0 ? to.at(i) : c;
+    }
+    return ascii.toLower();
+}
+
 const QStringList discountBrands = {u"BOSCH"_s, u"VALEO"_s, u"SACHS"_s, u"MAHLE"_s, u"TRW"_s, u"GATES"_s};
 const QStringList discountGroups = {u"FİLTRE"_s, u"FREN"_s, u"SÜSPANSİYON"_s, u"MOTOR"_s};
 
@@ -158,7 +181,45 @@ public:
                      m_random.chance(0.3) ? m_random.pick(QList<int>{15, 30, 45, 60}) : 0, m_random.between(1, 4)});
             discounts(id);
         }
+        for (int id = 1; id <= count; ++id)
+            details(id);
         summary.accounts = count;
+    }
+
+    // What a representative sees of an account beyond its name, from a generator of its own so the
+    // rest of the demo stays as it was.
+    void details(int account)
+    {
+        DemoRandom r(m_seed * 7919 + std::uint64_t(account));
+        const auto number = [&r](int low, int high) { return QString::number(r.between(low, high)); };
+        const QString phone = u"0%1 %2 %3 %4"_s.arg(number(212, 488), number(200, 999), number(10, 99),
+                                                     number(10, 99));
+        const QString gsm = u"05%1 %2 %3 %4"_s.arg(number(30, 59), number(200, 999), number(10, 99), number(10, 99));
+        const QString person = r.pick(firstNames) + u' ' + r.pick(lastNames);
+        const QString mail =
+            mailLocalPart(person) + u'@' + (account == 1 ? u"orvane.com.tr"_s : u"ornekbayi.com.tr"_s);
+        const QString fax = QString(phone.left(phone.size() - 2) + u"99"_s);
+        const QVariantList values = {u"Kat %1 Daire %2"_s.arg(r.between(1, 4)).arg(r.between(1, 12)),
+                                     r.pick(districts),
+                                     r.chance(0.5) ? phone : QString(),
+                                     r.chance(0.6) ? fax : QString(),
+                                     gsm,
+                                     mail,
+                                     person,
+                                     r.pick(QList<QString>{u"A"_s, u"B"_s, u"C"_s}),
+                                     r.pick(accountGroups),
+                                     r.pick(QList<QString>{u"BAYİ"_s, u"SERVİS"_s, u"FİLO"_s}),
+                                     QString(r.pick(taxOffices) + u" V.D."_s),
+                                     QString(QString::number(r.between(100000000, 999999999)) +
+                                             QString::number(r.between(0, 9))),
+                                     double(r.between(0, 6) * 2.5),
+                                     r.pick(QList<int>{30, 45, 60, 90}),
+                                     account};
+        execute(m_db,
+                u"UPDATE accounts SET address2 = ?, district = ?, phone2 = ?, fax1 = ?, gsm = ?, email = ?, "
+                "contact = ?, special_code = ?, main_group = ?, sub_group = ?, tax_office = ?, tax_no = ?, "
+                "discount_rate = ?, due_days = ? WHERE id = ?"_s,
+                values);
     }
 
     void discounts(int account)

@@ -150,12 +150,17 @@ void PdfDocument::box(double x, double y, double width, double height, const Col
                  number(height) + " re f\n";
 }
 
+void PdfDocument::newPage()
+{
+    m_donePages.append(m_content);
+    m_content.clear();
+}
+
 QByteArray PdfDocument::finish() const
 {
     Writer w;
     const int catalog = w.reserve();
     const int pages = w.reserve();
-    const int page = w.reserve();
 
     QByteArray fontResources;
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
@@ -204,12 +209,18 @@ QByteArray PdfDocument::finish() const
         fontResources += "/F" + QByteArray::number(i + 1) + ' ' + ref(type0) + ' ';
     }
 
-    const int content = w.stream(QByteArray(), m_content);
+    QList<QByteArray> contents = m_donePages;
+    contents.append(m_content);
+    QByteArray kids;
+    for (const QByteArray &pageContent : std::as_const(contents)) {
+        const int content = w.stream(QByteArray(), pageContent);
+        const int page = w.add("<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " + number(pageWidth) + ' ' +
+                               number(pageHeight) + "] /Resources << /Font << " + fontResources +
+                               ">> >> /Contents " + ref(content) + " >>");
+        kids += ref(page) + ' ';
+    }
     w.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
-    w.set(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
-    w.set(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " + number(pageWidth) + ' ' +
-                    number(pageHeight) + "] /Resources << /Font << " + fontResources + ">> >> /Contents " +
-                    ref(content) + " >>");
+    w.set(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(contents.size()) + " >>");
     QByteArray info = "<< /Producer " + infoText(u"orvane-server"_s);
     if (!m_title.isEmpty())
         info += " /Title " + infoText(m_title);

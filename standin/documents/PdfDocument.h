@@ -15,7 +15,7 @@ struct PdfColour
     double blue = 0;
 };
 
-// A one-page A4 PDF drawn with text, lines and filled boxes, in fonts embedded as subsets, so any
+// An A4 PDF, one page after another, drawn with text, lines and filled boxes, in fonts embedded as subsets, so any
 // letter of the fonts (Turkish ones included) shows and is found again by a text extractor.
 // Coordinates are points from the page's top-left corner.
 class PdfDocument
@@ -39,6 +39,9 @@ public:
     double textWidth(int font, double size, const QString &text) const;
     void line(double x1, double y1, double x2, double y2, double width, const Colour &colour);
     void box(double x, double y, double width, double height, const Colour &fill);
+    // Ends the page drawn so far; what follows goes on a new page.
+    void newPage();
+    int pageCount() const { return int(m_donePages.size()) + 1; }
 
     QByteArray finish() const;
 
@@ -51,6 +54,7 @@ private:
     };
 
     QList<Font> m_fonts;
+    QList<QByteArray> m_donePages;
     QByteArray m_content;
     QString m_title;
     QDateTime m_created;

@@ -1,103 +1,30 @@
 #include "documents/ReceiptPdf.h"
 
+#include "documents/DocumentStyle.h"
 #include "documents/PdfDocument.h"
-#include "platform/table/NumberFormat.h"
-
-#include <QFileInfo>
-#include <QLocale>
-#include <QStandardPaths>
-
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const PdfDocument::Colour band{0.71, 0.18, 0.19};
-const PdfDocument::Colour white{1, 1, 1};
+using DocumentStyle::band;
+using DocumentStyle::white;
 const PdfDocument::Colour grey{0.94, 0.94, 0.94};
-const PdfDocument::Colour rule{0.6, 0.6, 0.6};
-const PdfDocument::Colour dark{0.25, 0.25, 0.25};
+using DocumentStyle::rule;
+using DocumentStyle::dark;
 
 constexpr double left = 56;
 constexpr double right = PdfDocument::pageWidth - 56;
 constexpr double valueColumn = 200;
 
-// The fonts are read once per process; a receipt only picks the glyphs it uses.
-std::optional<TrueTypeFont> loadFont(const QString &fileName, QString *error)
-{
-    for (const QString &path : ReceiptPdf::fontPaths(fileName)) {
-        if (QFileInfo(path).isFile())
-            return TrueTypeFont::loadFile(path, error);
-    }
-    *error = u"Makbuz hazırlanamadı: %1 yazı tipi bulunamadı (fonts-dejavu-core paketi kurulu olmalı)."_s.arg(fileName);
-    return std::nullopt;
-}
-
-struct Fonts
-{
-    std::optional<TrueTypeFont> regular;
-    std::optional<TrueTypeFont> bold;
-    QString error;
-};
-
-const Fonts &fonts()
-{
-    static Fonts loaded;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        loaded.regular = loadFont(u"DejaVuSans.ttf"_s, &loaded.error);
-        if (loaded.regular)
-            loaded.bold = loadFont(u"DejaVuSans-Bold.ttf"_s, &loaded.error);
-    });
-    return loaded;
-}
-
-QString money(double amount)
-{
-    return NumberFormat(u"#,###,##0.00"_s).format(amount, QLocale(QLocale::Turkish, QLocale::Turkey)) + u" TL"_s;
-}
-
-// Breaks text into lines no wider than width, at blanks where it can.
-QStringList wrap(const PdfDocument &pdf, int font, double size, const QString &text, double width)
-{
-    QStringList lines;
-    QString current;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
-        const QString candidate = current.isEmpty() ? word : current + u' ' + word;
-        if (pdf.textWidth(font, size, candidate) <= width || current.isEmpty()) {
-            current = candidate;
-        } else {
-            lines.append(current);
-            current = word;
-        }
-        // A single word wider than the line is cut where it must be.
-        while (pdf.textWidth(font, size, current) > width && current.size() > 1) {
-            qsizetype fits = current.size() - 1;
-            while (fits > 1 && pdf.textWidth(font, size, current.left(fits)) > width)
-                --fits;
-            lines.append(current.left(fits));
-            current = current.mid(fits);
-        }
-    }
-    if (!current.isEmpty() || lines.isEmpty())
-        lines.append(current);
-    return lines;
-}
+using DocumentStyle::money;
+using DocumentStyle::wrap;
 
 } // namespace
 
-QStringList ReceiptPdf::fontPaths(const QString &fileName)
-{
-    QStringList paths =
-        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"fonts/truetype/dejavu/"_s + fileName);
-    paths.append(u"/usr/share/fonts/truetype/dejavu/"_s + fileName);
-    return paths;
-}
-
 std::optional<QByteArray> ReceiptPdf::write(const CardPayment &payment, const Distributor &distributor, QString *error)
 {
-    const Fonts &f = fonts();
+    const DocumentStyle::Fonts &f = DocumentStyle::fonts();
     if (!f.regular || !f.bold) {
         *error = f.error;
         return std::nullopt;

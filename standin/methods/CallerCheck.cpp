@@ -6,7 +6,9 @@
 
 using namespace Qt::StringLiterals;
 
-Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int accountId)
+namespace {
+
+SessionUser registeredUser(Storage &storage, const TSonucBilgisi &session)
 {
     const std::optional<SessionUser> user = storage.users().byMachine(session.BILGISAYARID());
     if (!user)
@@ -15,12 +17,38 @@ Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int 
         throw MethodError(u"Oturum bilgisi geçersiz; lütfen yeniden giriş yapınız."_s);
     if (!user->active)
         throw MethodError(u"Kullanıcı hesabı aktif değil."_s);
-    if (user->customerType != 1 && user->customerType != 2 && accountId != user->accountId)
+    return *user;
+}
+
+} // namespace
+
+CustomerStore::Scope CallerCheck::scopeOf(const SessionUser &user)
+{
+    if (user.customerType == 1)
+        return {};
+    // A representative without assigned accounts still has his own; -1 matches no representative.
+    return {user.representativeId > 0 ? user.representativeId : -1, user.accountId};
+}
+
+std::pair<SessionUser, CustomerStore::Scope> CallerCheck::staff(Storage &storage, const TSonucBilgisi &session)
+{
+    const SessionUser user = registeredUser(storage, session);
+    if (user.customerType != 1 && user.customerType != 2)
+        throw MethodError(u"Cari seçimi yalnızca satış temsilcilerine ve yöneticilere açıktır."_s);
+    return {user, scopeOf(user)};
+}
+
+Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int accountId)
+{
+    const SessionUser user = registeredUser(storage, session);
+    if (user.customerType != 1 && user.customerType != 2 && accountId != user.accountId)
         throw MethodError(u"Bu cari hesap için yetkiniz yok."_s);
     const std::optional<Account> account = storage.users().account(accountId);
     if (!account)
         throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
-    return Caller{*user, accountId, user->customerType == 4 ? 4 : account->customerType};
+    if (user.customerType == 2 && !storage.customers().covers(scopeOf(user), accountId))
+        throw MethodError(u"Bu cari hesap size bağlı değil; bu cari için işlem yapamazsınız."_s);
+    return Caller{user, accountId, user.customerType == 4 ? 4 : account->customerType};
 }
 
 void CallerCheck::requireAccount(Storage &storage, int accountId)

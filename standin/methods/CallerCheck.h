@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/CustomerStore.h"
 #include "storage/UserStore.h"
+
+#include <utility>
 
 class TSonucBilgisi;
 class Storage;
@@ -20,9 +23,18 @@ struct Caller
 
 namespace CallerCheck {
 
-// Users of types 1 and 2 work for the distributor and may act for any existing account; others
-// only for their own. Throws MethodError otherwise.
+// Users of type 1 work for the distributor and may act for any existing account; representatives
+// (type 2) for their own account and the accounts assigned to them; others only for their own.
+// Throws MethodError otherwise.
 Caller resolve(Storage &storage, const TSonucBilgisi &session, int accountId);
+
+// The registered user of the session, who must be of the distributor's staff (type 1 or 2), and the
+// accounts he may act for. Throws MethodError.
+std::pair<SessionUser, CustomerStore::Scope> staff(Storage &storage, const TSonucBilgisi &session);
+
+// The accounts a staff user may act for: every account for type 1, the assigned ones and his own
+// for type 2.
+CustomerStore::Scope scopeOf(const SessionUser &user);
 
 // The account must exist. Throws MethodError.
 void requireAccount(Storage &storage, int accountId);

@@ -1,6 +1,6 @@
 #include "methods/StandinMethods.h"
 
-void registerAllMethods(MethodRegistry &registry, Storage &storage)
+void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail)
 {
     registerLoginMethods(registry, storage);
     registerCatalogueMethods(registry, storage);
@@ -10,4 +10,7 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage)
     registerStatementMethods(registry, storage);
     registerContentMethods(registry, storage);
     registerQuickOrderMethods(registry, storage);
+    registerCustomerMethods(registry, storage);
+    registerReportMethods(registry, storage);
+    registerMailMethods(registry, storage, mail);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "mail/MailDelivery.h"
+
 class MethodRegistry;
 class Storage;
 
 // Registers every server method this server implements, working on storage (which must outlive
-// the registry's use).
-void registerAllMethods(MethodRegistry &registry, Storage &storage);
+// the registry's use); what customers write goes out as mail says.
+void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail = {});
 
 // By area, each in its own file.
 void registerLoginMethods(MethodRegistry &registry, Storage &storage);
@@ -15,5 +17,8 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage);
 void registerStatementMethods(MethodRegistry &registry, Storage &storage);
 void registerContentMethods(MethodRegistry &registry, Storage &storage);
+void registerCustomerMethods(MethodRegistry &registry, Storage &storage);
+void registerReportMethods(MethodRegistry &registry, Storage &storage);
+void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailSettings &settings);
 // Our own methods beyond the server class.
 void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage);

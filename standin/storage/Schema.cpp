@@ -309,7 +309,37 @@ const QStringList version7 = {
     u"CREATE INDEX basket_lines_account_product ON basket_lines(account_id, product_id)"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6, version7};
+// The details a representative sees of an account; what mails and requests were and where they
+// went. A mail or request waits with an empty delivered_at until its delivery succeeds.
+const QStringList version8 = {
+    u"ALTER TABLE accounts ADD COLUMN address2 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN district TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN phone2 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN fax1 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN fax2 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN gsm TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN email TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN contact TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN special_code TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN main_group TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN sub_group TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN tax_office TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN tax_no TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN discount_rate {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE accounts ADD COLUMN due_days INTEGER NOT NULL DEFAULT 0"_s,
+    u"CREATE INDEX accounts_representative ON accounts(representative_id)"_s,
+    u"CREATE INDEX orders_account_state ON orders(account_id, state)"_s,
+    u"ALTER TABLE mails ADD COLUMN machine_id TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE mails ADD COLUMN sender TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE mails ADD COLUMN peer TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE mails ADD COLUMN delivered_at TEXT"_s,
+    u"ALTER TABLE mails ADD COLUMN delivery TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE requests ADD COLUMN subject TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE requests ADD COLUMN delivered_at TEXT"_s,
+    u"ALTER TABLE requests ADD COLUMN delivery TEXT NOT NULL DEFAULT ''"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6, version7, version8};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

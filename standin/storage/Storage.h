@@ -3,10 +3,13 @@
 #include "storage/BasketStore.h"
 #include "storage/CatalogueStore.h"
 #include "storage/ContentStore.h"
+#include "storage/CustomerStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseUrl.h"
+#include "storage/MailStore.h"
 #include "storage/OrderHistoryStore.h"
 #include "storage/OrderStore.h"
+#include "storage/ReportStore.h"
 #include "storage/StatementStore.h"
 #include "storage/UserStore.h"
 
@@ -28,6 +31,9 @@ public:
     OrderHistoryStore &orderHistory() { return m_orderHistory; }
     StatementStore &statement() { return m_statement; }
     ContentStore &content() { return m_content; }
+    CustomerStore &customers() { return m_customers; }
+    MailStore &mails() { return m_mails; }
+    ReportStore &reports() { return m_reports; }
 
     // Requests from the web host's form.
     struct Request
@@ -54,4 +60,7 @@ private:
     OrderHistoryStore m_orderHistory;
     StatementStore m_statement;
     ContentStore m_content;
+    CustomerStore m_customers;
+    MailStore m_mails;
+    ReportStore m_reports;
 };

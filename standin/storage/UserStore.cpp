@@ -47,6 +47,15 @@ std::optional<SessionUser> UserStore::byMachine(const QString &machineId) const
     return readUser(query);
 }
 
+std::optional<SessionUser> UserStore::byId(int id) const
+{
+    Sql query(m_database.connection(), userSelect + u"WHERE u.id = ?"_s);
+    query.bind(id).exec();
+    if (!query.next())
+        return std::nullopt;
+    return readUser(query);
+}
+
 QList<SessionUser> UserStore::users() const
 {
     Sql query(m_database.connection(), userSelect + u"ORDER BY u.id"_s);

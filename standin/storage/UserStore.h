@@ -59,6 +59,7 @@ public:
     explicit UserStore(Database &database) : m_database(database) {}
 
     std::optional<SessionUser> byMachine(const QString &machineId) const;
+    std::optional<SessionUser> byId(int id) const;
     QList<SessionUser> users() const;
     std::optional<Account> account(int id) const;
 

@@ -1,15 +1,20 @@
 #include "app/AyarDosyasi.h"
+#include "app/GirisKur.h"
 #include "app/Tgirisform.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
+#include "platform/table/MemoryTable.h"
 #include "records/TSonucBilgisi.h"
 #include "rpc/ScriptedListener.h"
 #include "server/WebAdresleri.h"
+#include "services/Tseccari.h"
 #include "shell/BusyIndicator.h"
 #include "support/BoxCatcher.h"
 #include "support/FixedWebServer.h"
 #include "support/Klavye.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"
 #include "util/MakineKimligi.h"
@@ -17,6 +22,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +201,61 @@ private slots:
                                                    << false << false << QString() << QList<int>{} << 1 << true;
         QTest::newRow("type 4 goes straight in") << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 4} << u"ahmet"_s << u"gizli1"_s
                                                  << true << true << QString() << QList<int>{} << 0 << true;
+    }
+
+    // A representative's login with the real customer selection: choosing an account puts it into
+    // the session and lets him in; "Vazgeç" ends the program with 0.
+    void representativeChoosesTheCustomer_data()
+    {
+        QTest::addColumn<bool>("vazgec");
+        QTest::newRow("chooses") << false;
+        QTest::newRow("Vazgeç") << true;
+    }
+
+    void representativeChoosesTheCustomer()
+    {
+        QFETCH(bool, vazgec);
+        kaydet(Kayit{u"AHMET"_s, u"GİZLİ1"_s, 2});
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(sunucu.port()));
+        TSonucBilgisi oturum;
+        GirisBagimliliklari bag = bagimliliklar(sunucu.deployment());
+        bag.cariSec = [this, dagitim = bag.dagitim, sonlandir = bag.sonlandir](Tgirisform &g) {
+            ++cariSecimleri;
+            return CariSecimiAc(g, dagitim, sonlandir, [](const QString &) { return true; });
+        };
+        Tgirisform giris(bag, baglanti, oturum);
+        giris.show();
+        QVERIFY(QTest::qWaitForWindowActive(&giris));
+        int secilen = 0;
+        QString baslik;
+        answerNextModal<Tseccari>([&](Tseccari *d) {
+            baslik = d->windowTitle();
+            QTest::mouseClick(d->sBitBtn2(), Qt::LeftButton);
+            if (vazgec) {
+                QTest::mouseClick(d->vazgecDugmesi(), Qt::LeftButton);
+                return;
+            }
+            // The last of his accounts, to tell it from the one he logged in with.
+            d->grid()->setCurrentTableRow(d->CARILER().rowCount() - 1);
+            secilen = d->CARILER().value(d->CARILER().rowCount() - 1, u"CARINO"_s).toInt();
+            QTest::mouseClick(d->secDugmesi(), Qt::LeftButton);
+        });
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QCOMPARE(baslik, u"Cari Seçimi"_s);
+        QCOMPARE(cariSecimleri, 1);
+        if (vazgec) {
+            QCOMPARE(giris.result(), int(QDialog::Rejected));
+            QVERIFY(!sonlandirmalar.isEmpty());
+            QCOMPARE(sonlandirmalar.first(), 0);
+        } else {
+            QCOMPARE(giris.result(), int(QDialog::Accepted));
+            QVERIFY(secilen > 0);
+            QCOMPARE(oturum.CARINO(), secilen);
+            QCOMPARE(oturum.ADI(), u"AHMET"_s);
+            QVERIFY(sonlandirmalar.isEmpty());
+        }
     }
 
     void decisionSteps()

@@ -1,4 +1,5 @@
 #include "account/EkstreOrnegi.h"
+#include "documents/DocumentStyle.h"
 #include "documents/ReceiptPdf.h"
 #include "documents/TrueTypeFont.h"
 #include "listener/MethodError.h"
@@ -372,7 +373,7 @@ void TestStandinStatement::amounts()
 void TestStandinStatement::brokenFontsAreRefused_data()
 {
     QTest::addColumn<QByteArray>("font");
-    QFile real(ReceiptPdf::fontPaths(u"DejaVuSans.ttf"_s).constLast());
+    QFile real(DocumentStyle::fontPaths(u"DejaVuSans.ttf"_s).constLast());
     QVERIFY(real.open(QIODevice::ReadOnly));
     const QByteArray whole = real.readAll();
     QTest::newRow("empty") << QByteArray();

@@ -99,7 +99,7 @@ QStringList StandinFixture::backends()
     return result;
 }
 
-StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
+StandinFixture::StandinFixture(const QString &backend, const MailSettings &mail) : m_backend(backend)
 {
     QString url = m_dir.filePath(u"test.sqlite"_s);
     if (isPostgres()) {
@@ -132,7 +132,7 @@ StandinFixture::StandinFixture(const QString &backend) : m_backend(backend)
     CatalogueStore::insertProducts(db, knownProducts());
     transaction.commit();
 
-    registerAllMethods(m_registry, *m_storage);
+    registerAllMethods(m_registry, *m_storage, mail);
 }
 
 StandinFixture::~StandinFixture()

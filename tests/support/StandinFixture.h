@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listener/MethodRegistry.h"
+#include "mail/MailDelivery.h"
 #include "platform/rpc/RpcValue.h"
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
@@ -28,7 +29,8 @@ public:
     // "sqlite", plus "postgres" when ORVANE_TEST_PG names a server.
     static QStringList backends();
 
-    explicit StandinFixture(const QString &backend);
+    // Mails and requests go out as mail says (by default they are only stored).
+    explicit StandinFixture(const QString &backend, const MailSettings &mail = {});
     ~StandinFixture();
 
     Storage &storage() { return *m_storage; }
