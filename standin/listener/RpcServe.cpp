@@ -10,7 +10,7 @@ void installServerLogFormat()
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddTHH:mm:ss.zzz} %{type} %{category}: %{message}"));
 }
 
-int runRpcServe(const QStringList &args, const MethodRegistry &registry)
+int runRpcServe(const QStringList &args, const MethodRegistry &registry, const ServeAttachment &attach)
 {
     installServerLogFormat();
     RpcServerOptions options;
@@ -23,6 +23,12 @@ int runRpcServe(const QStringList &args, const MethodRegistry &registry)
     if (!server.start(&error)) {
         qCCritical(rpcLog).noquote() << error;
         return 1;
+    }
+    std::unique_ptr<QObject> attached;
+    if (attach) {
+        attached = attach(server);
+        if (!attached)
+            return 1;
     }
     return QCoreApplication::exec();
 }
