@@ -12,7 +12,7 @@
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/ServerConnection.h"
-#include "platform/table/TableReader.h"
+#include "platform/table/TablePacket.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/Sql.h"
 #include "support/ServedProcess.h"
