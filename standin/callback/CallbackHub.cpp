@@ -1,6 +1,7 @@
 #include "callback/CallbackHub.h"
 
 #include "listener/RpcSession.h"
+#include "platform/rpc/ChannelMessage.h"
 
 #include <QTimer>
 
@@ -50,8 +51,10 @@ void CallbackHub::deliver(const CallbackNotice &notice)
         return;
     }
     m_deliveries.insert(notice.id, delivery);
+    // One frame for all of them.
+    const QByteArray frame = ChannelMessage::notify(channelName.toString(), notice.json).toFrame();
     for (RpcSession *session : std::as_const(receivers))
-        session->sendNotice(notice);
+        session->sendNotice(notice.id, frame);
     QTimer::singleShot(m_answerTimeout, this, [this, id = notice.id] { finish(id); });
 }
 

@@ -189,12 +189,12 @@ void RpcSession::channelMessage(const ChannelMessage &message)
     }
 }
 
-void RpcSession::sendNotice(const CallbackNotice &notice)
+void RpcSession::sendNotice(qint64 noticeId, const QByteArray &frame)
 {
-    m_owed.append(notice.id);
+    m_owed.append(noticeId);
     if (m_closing || m_ended)
         return;
-    m_socket->write(ChannelMessage::notify(CallbackHub::channelName.toString(), notice.json).toFrame());
+    m_socket->write(frame);
     if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
         m_writeTimer.start(m_options.frameTimeout);
 }

@@ -11,7 +11,6 @@
 class CallbackHub;
 class QTcpSocket;
 class QThreadPool;
-struct CallbackNotice;
 struct RpcServerOptions;
 
 // One accepted connection, served on the listener's event loop without a thread of its own: bytes
@@ -36,8 +35,8 @@ public:
     qint64 idleFor() const;
     // Closes at once, without a reply; a reason goes to the log.
     void drop(const char *why = nullptr);
-    // Writes a notification to the subscribed peer; its answer goes to the hub.
-    void sendNotice(const CallbackNotice &notice);
+    // Writes a notification's frame to the subscribed peer; its answer goes to the hub.
+    void sendNotice(qint64 noticeId, const QByteArray &frame);
 
 signals:
     // The session has ended and may be deleted.

@@ -136,13 +136,16 @@ private slots:
                                   SayfaBasligi(-2.25, u"Bakiyeler"_s, QLocale())};
         QTRY_COMPARE(captions(w), last);
 
-        // No rows again: what was written stays.
+        // No rows again: what the counters wrote stays, but for the announcements caption, which the
+        // advert count before them writes (no adverts here).
         counters.set({});
         const qsizetype before = f.calls().size();
         notify(f, 2);
         QTRY_COMPARE(f.calls().mid(before), RefreshCalls);
         QTest::qWait(50);
-        QCOMPARE(captions(w), last);
+        QStringList kept = last;
+        kept[3] = u"0=Duyurular"_s;
+        QCOMPARE(captions(w), kept);
     }
 
     void serverGoneAndBack()
