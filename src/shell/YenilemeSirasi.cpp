@@ -3,6 +3,8 @@
 #include "platform/tasks/Arkaplan.h"
 #include "platform/tasks/UiThread.h"
 
+#include <QPointer>
+
 YenilemeSirasi::YenilemeSirasi(AdimUretici adimlar, QObject *parent) : QObject(parent), m_adimlar(std::move(adimlar))
 {
 }
@@ -30,11 +32,15 @@ void YenilemeSirasi::calistir()
             runOnUiThread(adim());
         }
     })->Await([this] {
-        const std::function<void()> bitis = m_istekler.takeFirst();
-        // The next refresh begins before this one's final step, which may wait in a modal window.
-        if (!m_istekler.isEmpty())
-            calistir();
+        // This refresh ends with its final step before the next one begins.
+        const std::function<void()> bitis = m_istekler.first();
+        const QPointer<YenilemeSirasi> sira(this);
         if (bitis)
             bitis();
+        if (!sira)
+            return;
+        m_istekler.removeFirst();
+        if (!m_istekler.isEmpty())
+            calistir();
     });
 }
