@@ -3,11 +3,13 @@
 #include "account/SanalPos.h"
 #include "platform/grid/GridExport.h"
 #include "platform/net/Deployment.h"
+#include "platform/rpc/CallbackChannel.h"
 
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class TForm1;
 
@@ -30,4 +32,9 @@ struct MainWindowDependencies
     OdemeTarayicisi odemeTarayicisi;
     // Pause between the attempts to reach the server.
     std::chrono::milliseconds baglantiBeklemesi{500};
+    // The callback channel's timing (keep-alive, reconnection pauses); host, port and identity are
+    // filled in by the main window, which then opens the channel with geriKanalAc.
+    CallbackChannel::Settings geriKanal;
+    std::function<std::unique_ptr<CallbackChannel>(const CallbackChannel::Settings &)> geriKanalAc =
+        [](const CallbackChannel::Settings &ayar) { return std::make_unique<CallbackChannel>(ayar); };
 };

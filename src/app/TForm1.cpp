@@ -9,6 +9,8 @@
 #include "catalogue/StokListesi.h"
 #include "content/Icerik.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/rpc/CallbackChannel.h"
+#include "server/TGeriBildirim.h"
 #include "server/WebAdresleri.h"
 #include "services/Tkullanicikayit.h"
 #include "services/Tmailform.h"
@@ -58,11 +60,14 @@ TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
     // The screens are built for the session the login brought.
     ekranlariKur();
     BaslangicYukle();
+    GeriBildirimKaydet();
 }
 
 TForm1::~TForm1()
 {
-    *kapandi = true;
+    // The channel first: no notification may reach a window on its way out.
+    GeriBildirimBirak();
+    geriKanal.reset();
 }
 
 bool TForm1::GirisAc()
@@ -163,8 +168,11 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->ignore();
     const int cevap = MesajGoster(u"Programdan Çıkmak İstiyor musunuz ?"_s, MesajTuru::Soru,
                                   {MesajDugmesi::Evet, MesajDugmesi::Hayir}, MesajDugmesi::Evet);
-    if (cevap == MesajSonucu::Evet)
+    if (cevap == MesajSonucu::Evet) {
+        // The server hears at once that this client is gone, rather than at the next keep-alive.
+        GeriBildirimBirak();
         bag.sonlandir(0);
+    }
 }
 
 void TForm1::WebSitesiAc()

@@ -8,9 +8,9 @@
 
 #include <QMainWindow>
 
-#include <atomic>
 #include <memory>
 
+class CallbackChannel;
 class CariEkstre;
 class GeneralMenu;
 class HeaderPanel;
@@ -23,7 +23,9 @@ class SanalPos;
 class SearchBar;
 class Sepet;
 class Siparisler;
+class TGeriBildirim;
 class TRealTimeMarquee;
+class YenilemeSirasi;
 
 // The main window: header, search bar, pages, status legend and news line. It owns the session
 // record and the server connection that every screen borrows, and builds the screens after the
@@ -77,6 +79,11 @@ public:
     // The counters step: the server's counts into the captions of five pages. Clones the connection
     // and copies the session record when made.
     YenilemeAdimi BalonYaz();
+    // Any thread: queues one notification refresh onto the UI thread and returns at once. A refresh
+    // still queued when the window goes does not run.
+    void GeriBildirimAlQue();
+    // The callback channel, registered after the login; null before.
+    CallbackChannel *DSClientCallbackChannelManager1() const { return geriKanal.get(); }
 
 signals:
     // The start-up loads and their completion step have run.
@@ -93,6 +100,10 @@ private:
     void ekranlariKur();
     void BaslangicYukle();
     void BaslangicBitir();
+    QList<YenilemeAdimi> yenilemeAdimlari();
+    void BildirimYenile();
+    void GeriBildirimKaydet();
+    void GeriBildirimBirak();
     void WebSitesiAc();
 
     MainWindowDependencies bag;
@@ -114,6 +125,8 @@ private:
     CariEkstre *ekstre = nullptr;
     SanalPos *odeme = nullptr;
     Icerik *icerikIslem = nullptr;
-    // Set when the window goes: the start-up loads not yet begun are skipped.
-    std::shared_ptr<std::atomic_bool> kapandi = std::make_shared<std::atomic_bool>(false);
+    // The start-up loads and the notification refreshes, one after the other.
+    YenilemeSirasi *yenilemeSirasi = nullptr;
+    std::shared_ptr<TGeriBildirim> geriBildirim;
+    std::unique_ptr<CallbackChannel> geriKanal;
 };

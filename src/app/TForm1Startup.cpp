@@ -2,11 +2,13 @@
 #include "app/TForm1.h"
 
 #include "content/Icerik.h"
+#include "platform/rpc/CallbackChannel.h"
 #include "platform/table/TablePacket.h"
-#include "platform/tasks/Arkaplan.h"
-#include "platform/tasks/UiThread.h"
 #include "server/CagriHatasi.h"
+#include "server/TGeriBildirim.h"
 #include "shell/PageArea.h"
+#include "shell/SayfaBasligi.h"
+#include "shell/YenilemeSirasi.h"
 #include "util/MakineKimligi.h"
 
 #include <QLocale>
@@ -28,21 +30,12 @@ struct Sayaclar
     double bakiye = 0;
 };
 
-// The balances as the caption shows them: the shortest general form, no grouping, the user's
-// decimal separator, no decimals when whole.
-QString bakiyeYazisi(double bakiye)
-{
-    QLocale yerel;
-    yerel.setNumberOptions(QLocale::OmitGroupSeparator);
-    return yerel.toString(bakiye, 'g', 15);
-}
-
 } // namespace
 
-void TForm1::BaslangicYukle()
+QList<YenilemeAdimi> TForm1::yenilemeAdimlari()
 {
-    // Each load is made here, on the UI thread, with a clone of the connection of its own; the
-    // background step runs them in order and hands each result to the UI thread, waiting.
+    // Each load is made here, on the UI thread, with a clone of the connection of its own: the
+    // header, the news line, the three banners, the advert count and the counters, in this order.
     const QPointer<TForm1> pencere(this);
     QList<YenilemeAdimi> adimlar;
     adimlar.append([pencere]() -> std::function<void()> {
@@ -53,13 +46,45 @@ void TForm1::BaslangicYukle()
     });
     adimlar.append(icerikIslem->yenilemeAdimlari());
     adimlar.append(BalonYaz());
-    Arkaplan(this, [adimlar, kapandi = kapandi] {
-        for (const YenilemeAdimi &adim : adimlar) {
-            if (*kapandi)
-                return;
-            runOnUiThread(adim());
-        }
-    })->Await([this] { BaslangicBitir(); });
+    return adimlar;
+}
+
+void TForm1::BaslangicYukle()
+{
+    yenilemeSirasi = new YenilemeSirasi([this] { return yenilemeAdimlari(); }, this);
+    yenilemeSirasi->iste([this] { BaslangicBitir(); });
+}
+
+void TForm1::GeriBildirimAlQue()
+{
+    QMetaObject::invokeMethod(this, &TForm1::BildirimYenile, Qt::QueuedConnection);
+}
+
+void TForm1::BildirimYenile()
+{
+    // The same loads as at start-up, then the opening adverts if there are unseen ones; the
+    // window-state part of the start-up is not repeated.
+    if (yenilemeSirasi)
+        yenilemeSirasi->iste([this] { icerikIslem->AcilisReklamGoster(); });
+}
+
+void TForm1::GeriBildirimKaydet()
+{
+    CallbackChannel::Settings ayar = bag.geriKanal;
+    ayar.host = baglanti.param(ServerConnection::hostNameKey());
+    ayar.port = quint16(baglanti.param(ServerConnection::portKey()).toUInt());
+    ayar.machine = oturum.BILGISAYARID();
+    geriKanal = bag.geriKanalAc(ayar);
+    geriBildirim = std::make_shared<TGeriBildirim>(ayar.channelName, [this] { GeriBildirimAlQue(); });
+    geriKanal->registerCallback(geriBildirim->ad(), [alici = geriBildirim](const QByteArray &deger) {
+        return alici->ExecuteJson(deger);
+    });
+}
+
+void TForm1::GeriBildirimBirak()
+{
+    if (geriKanal && geriBildirim)
+        geriKanal->unregisterCallback(geriBildirim->ad());
 }
 
 void TForm1::BaslangicBitir()
@@ -106,11 +131,11 @@ YenilemeAdimi TForm1::BalonYaz()
                 return;
             }
             for (const Sayaclar &s : sonuc.value()) {
-                sayfalar->baslikYaz(Sayfa::Sepet, QString::number(s.sepet) + u"=Sepet"_s);
-                sayfalar->baslikYaz(Sayfa::YeniStoklar, QString::number(s.yeni) + u"=Yeni Stoklar"_s);
-                sayfalar->baslikYaz(Sayfa::KampanyaliStoklar, QString::number(s.kampanya) + u"=Kampanyalı"_s);
-                sayfalar->baslikYaz(Sayfa::Duyurular, QString::number(s.duyuru) + u"=Duyurular"_s);
-                sayfalar->baslikYaz(Sayfa::Bakiyeler, bakiyeYazisi(s.bakiye) + u"=Bakiyeler"_s);
+                sayfalar->baslikYaz(Sayfa::Sepet, SayfaBasligi(s.sepet, u"Sepet"_s));
+                sayfalar->baslikYaz(Sayfa::YeniStoklar, SayfaBasligi(s.yeni, u"Yeni Stoklar"_s));
+                sayfalar->baslikYaz(Sayfa::KampanyaliStoklar, SayfaBasligi(s.kampanya, u"Kampanyalı"_s));
+                sayfalar->baslikYaz(Sayfa::Duyurular, SayfaBasligi(s.duyuru, u"Duyurular"_s));
+                sayfalar->baslikYaz(Sayfa::Bakiyeler, SayfaBasligi(s.bakiye, u"Bakiyeler"_s, QLocale()));
             }
         };
     };

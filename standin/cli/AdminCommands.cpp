@@ -1,5 +1,6 @@
 #include "cli/AdminCommands.h"
 
+#include "callback/CallbackNotices.h"
 #include "cli/BackupCommands.h"
 #include "cli/CommandLine.h"
 #include "cli/ContentCommands.h"
@@ -7,6 +8,7 @@
 #include "demo/DemoData.h"
 #include "listener/MethodRegistry.h"
 #include "package/InstallerPackage.h"
+#include "platform/rpc/ChannelMessage.h"
 #include "signing/SigningKey.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
@@ -51,6 +53,7 @@ const QList<Command> commands = {
     {u"check"_s, u"Check a configuration and its database without serving."_s},
     {u"backup"_s, u"Write a consistent backup of the database, also while the server runs."_s},
     {u"restore"_s, u"Put a backup into an empty database (or replace one with --force)."_s},
+    {u"notify"_s, u"Send a callback notification to the subscribed clients of every running server."_s},
     {u"signing-key"_s, u"Create the key pair the installer is signed with (or rewrite its public key)."_s},
     {u"make-package"_s, u"Build the installer served as /exe/OrvaneOtoSetup.exe from a client program."_s},
 };
@@ -312,6 +315,12 @@ int orderState(const QStringList &args)
     switch (storage->orderHistory().changeState(change)) {
     case OrderHistoryStore::StateOutcome::Done:
         out() << "Order " << change.orderId << ": " << OrderStore::stateText(change.state) << '\n';
+        // The account's clients show the new state and balances without a restart.
+        if (const std::optional<OrderSummary> order = storage->orderHistory().order(change.orderId))
+            CallbackNotices::announce(storage->database(), {CallbackTarget::Kind::Account, order->accountCode},
+                                      u"{\"olay\":\"order-state\",\"siparis\":%1,\"durum\":%2}"_s.arg(change.orderId)
+                                          .arg(change.state)
+                                          .toUtf8());
         return 0;
     case OrderHistoryStore::StateOutcome::NoSuchOrder:
         err() << "No order " << change.orderId << '\n';
@@ -371,9 +380,62 @@ int recordPayment(const QStringList &args)
     payment.cardMask = *mask;
     payment.channel = u"admin"_s;
     const CardPayment stored = storage->statement().recordCardPayment(payment);
+    CallbackNotices::announce(storage->database(), {CallbackTarget::Kind::Account, stored.accountCode},
+                              R"({"olay":"tahsilat"})");
     out() << "Card payment recorded: receipt " << stored.id << ", reference " << stored.reference << ", account "
           << stored.accountCode << " (" << stored.accountName << "), " << QString::number(stored.amount, 'f', 2)
           << " TL\n";
+    return 0;
+}
+
+int notify(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"account"_s, u"Only the clients of this customer account."_s, u"code"_s});
+    parser.addOption({u"user"_s, u"Only the clients of this user (login name)."_s, u"name"_s});
+    parser.addOption({u"all"_s, u"Every subscribed client (the default)."_s});
+    parser.addOption({u"value"_s, u"The JSON value the notification carries (default {})."_s, u"json"_s, u"{}"_s});
+    parser.addOption({u"wait"_s, u"Seconds to wait for the servers' reports (default 10)."_s, u"s"_s, u"10"_s});
+    int code = 0;
+    if (!parse(parser, u"notify"_s, args, &code))
+        return code;
+    const int targets = int(parser.isSet(u"account"_s)) + int(parser.isSet(u"user"_s)) + int(parser.isSet(u"all"_s));
+    if (targets > 1) {
+        err() << "Give one of --account, --user and --all.\n";
+        return 2;
+    }
+    CallbackTarget target;
+    if (parser.isSet(u"account"_s))
+        target = {CallbackTarget::Kind::Account, parser.value(u"account"_s)};
+    else if (parser.isSet(u"user"_s))
+        target = {CallbackTarget::Kind::User, parser.value(u"user"_s)};
+    if (target.kind != CallbackTarget::Kind::All && target.value.trimmed().isEmpty()) {
+        err() << "--account and --user need a value.\n";
+        return 2;
+    }
+    const QByteArray value = parser.value(u"value"_s).toUtf8();
+    if (!ChannelMessage::isJsonValue(value) || value.size() > CallbackNotices::maxValueSize) {
+        err() << "--value must be one JSON value of at most " << CallbackNotices::maxValueSize << " bytes.\n";
+        return 2;
+    }
+    bool ok = false;
+    const int waitSeconds = parser.value(u"wait"_s).toInt(&ok);
+    if (!ok || waitSeconds < 0 || waitSeconds > 600) {
+        err() << "--wait must be 0 to 600 seconds.\n";
+        return 2;
+    }
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    const CallbackNotices::Result result =
+        CallbackNotices::issue(storage->database(), target, value, std::chrono::seconds(waitSeconds));
+    out() << "Notification " << result.id << " to " << CallbackNotices::describe(target) << ": "
+          << result.servers << (result.servers == 1 ? " server" : " servers") << " running, delivered to "
+          << result.reached << (result.reached == 1 ? " client" : " clients") << ", " << result.answered
+          << " answered true\n";
+    if (result.silent > 0) {
+        err() << result.silent << " server(s) did not report within " << waitSeconds << " s.\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -411,6 +473,8 @@ int runAdminCommand(const QStringList &args)
             return BackupCommands::backup(args);
         if (command == u"restore"_s)
             return BackupCommands::restore(args);
+        if (command == u"notify"_s)
+            return notify(args);
         if (command == u"signing-key"_s)
             return signingKey(args);
         if (command == u"make-package"_s)

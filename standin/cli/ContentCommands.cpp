@@ -1,6 +1,7 @@
 #include "cli/ContentCommands.h"
 
 #include "cli/CommandLine.h"
+#include "callback/CallbackNotices.h"
 #include "cli/PictureCheck.h"
 #include "platform/html/SimpleHtml.h"
 #include "storage/Storage.h"
@@ -203,6 +204,12 @@ QString column(const QString &text, int width)
 }
 
 // what: the entry's name in the report, missing: the Turkish refusal for a number that is not there.
+// Every client shows the published content: they all refresh.
+void published(Storage &storage)
+{
+    CallbackNotices::announce(storage.database(), {}, R"({"olay":"icerik"})");
+}
+
 int removed(bool done, const QString &what, const QString &missing, int id)
 {
     if (!done)
@@ -240,6 +247,7 @@ int news(const QStringList &args)
         return refuse(u"Haber metnindeki biçimlendirme hatalı: her açılan etiket kapanmalı ve etiketler iç içe "
                       "doğru kapanmalı. Metin eklenmedi."_s);
     say(u"Added news entry %1."_s.arg(content.addNews(text)));
+    published(*storage);
     return 0;
 }
 
@@ -355,6 +363,7 @@ int announce(const QStringList &args)
             .arg(picture->second.size.width())
             .arg(picture->second.size.height())
             .arg(targetOf(entry->action)));
+    published(*storage);
     return 0;
 }
 
@@ -420,6 +429,7 @@ int advert(const QStringList &args)
             .arg(picture->second.size.height())
             .arg(targetOf(entry->action))
             .arg(until ? u", shown until "_s + until->toString(Qt::ISODate) : QString()));
+    published(*storage);
     return 0;
 }
 

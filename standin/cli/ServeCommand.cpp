@@ -1,15 +1,18 @@
 #include "cli/ServeCommand.h"
 
+#include "callback/CallbackRelay.h"
 #include "cli/CommandLine.h"
 #include "cli/ServerConfig.h"
 #include "listener/BuiltinMethods.h"
 #include "listener/MethodRegistry.h"
 #include "listener/RpcServe.h"
+#include "listener/RpcServer.h"
 #include "listener/RpcServerOptions.h"
 #include "methods/StandinMethods.h"
 #include "signing/SigningKey.h"
 #include "storage/Schema.h"
 #include "storage/Storage.h"
+#include "storage/StorageError.h"
 #include "web/HealthPages.h"
 #include "web/WebHost.h"
 
@@ -269,7 +272,26 @@ int serve(const QStringList &args)
             ? u"the folder "_s + settings->mail.folder
             : u"%1 through smtp://%2:%3"_s.arg(settings->mail.to, settings->mail.relay.host)
                   .arg(settings->mail.relay.port));
-    return runRpcServe(settings->rpc, registry);
+    return runRpcServe(settings->rpc, registry, [&storage](RpcServer &server) -> std::unique_ptr<QObject> {
+        server.callbacks().setResolver([&storage](const QString &machine) -> std::optional<CallbackSubscriber> {
+            try {
+                const std::optional<SessionUser> user = storage->users().byMachine(machine);
+                if (user)
+                    return CallbackSubscriber{user->name, user->accountCode};
+            } catch (const StorageError &e) {
+                // Still subscribed: it hears what goes to everybody until it subscribes again.
+                qWarning().noquote() << u"callback channel: cannot tell who subscribes: "_s + e.message();
+            }
+            return std::nullopt;
+        });
+        auto relay = std::make_unique<CallbackRelay>(storage->database(), server.callbacks());
+        QString error;
+        if (!relay->start(&error)) {
+            qCritical().noquote() << u"callback channel: "_s + error;
+            return nullptr;
+        }
+        return relay;
+    });
 }
 
 int check(const QStringList &args)

@@ -21,6 +21,12 @@ InProcessRpcServer::InProcessRpcServer(const MethodRegistry &registry, const Rpc
         Qt::BlockingQueuedConnection);
 }
 
+void InProcessRpcServer::withCallbacks(const std::function<void(CallbackHub &)> &procedure)
+{
+    QMetaObject::invokeMethod(
+        m_server, [this, &procedure] { procedure(m_server->callbacks()); }, Qt::BlockingQueuedConnection);
+}
+
 InProcessRpcServer::~InProcessRpcServer()
 {
     // The server and its sockets belong to the thread; end them there.

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class CallbackHub;
 class MethodRegistry;
 class QThread;
 class RpcServer;
@@ -24,6 +26,8 @@ public:
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     const QString &error() const { return m_error; }
+    // Runs the procedure on the server's thread with its callback hub, and waits for it.
+    void withCallbacks(const std::function<void(CallbackHub &)> &procedure);
 
 private:
     std::unique_ptr<QThread> m_thread;

@@ -53,6 +53,12 @@ bool checkReturned(const ServerMethodInfo &method, QList<RpcValue> &values, QStr
     return true;
 }
 
+QString notFromClient()
+{
+    return u"A client may send hello, prepare, execute, subscribe, unsubscribe, notified, ping or pong, not this "
+           "message"_s;
+}
+
 } // namespace
 
 RpcDispatcher::RpcDispatcher(const MethodRegistry &registry, QString serverName)
@@ -60,18 +66,26 @@ RpcDispatcher::RpcDispatcher(const MethodRegistry &registry, QString serverName)
 {
 }
 
-RpcDispatcher::Reply RpcDispatcher::handle(const QByteArray &item, const CallContext &context) const
-{
-    std::variant<Reply, Call> accepted = accept(item, context);
-    if (Reply *reply = std::get_if<Reply>(&accepted))
-        return std::move(*reply);
-    return execute(std::move(std::get<Call>(accepted)), context);
-}
-
-std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> RpcDispatcher::accept(const QByteArray &item,
-                                                                              const CallContext &context) const
+RpcDispatcher::Accepted RpcDispatcher::accept(const QByteArray &item, const CallContext &context) const
 {
     RpcProblem problem;
+    if (ChannelMessage::isChannelItem(item)) {
+        std::optional<ChannelMessage> message = ChannelMessage::fromCbor(item, &problem);
+        if (!message) {
+            qCWarning(rpcLog).noquote() << context.peer.toString() << "rejected frame:" << problem.message;
+            return errorReply(problem.code, problem.message);
+        }
+        switch (message->op) {
+        case ChannelMessage::Op::Subscribe:
+        case ChannelMessage::Op::Unsubscribe:
+        case ChannelMessage::Op::Notified:
+        case ChannelMessage::Op::Ping:
+        case ChannelMessage::Op::Pong:
+            return Channel{std::move(*message)};
+        default:
+            return errorReply(RpcErrorCode::MalformedFrame, notFromClient());
+        }
+    }
     std::optional<RpcMessage> request = RpcMessage::fromCbor(item, &problem);
     if (!request) {
         qCWarning(rpcLog).noquote() << context.peer.toString() << "rejected frame:" << problem.message;
@@ -96,8 +110,7 @@ std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> RpcDispatcher::accept(co
         return Call{method, std::move(request->values)};
     }
     default:
-        return errorReply(RpcErrorCode::MalformedFrame,
-                          u"A client may send hello, prepare or execute, not this message"_s);
+        return errorReply(RpcErrorCode::MalformedFrame, notFromClient());
     }
 }
 

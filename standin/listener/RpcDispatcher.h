@@ -2,6 +2,7 @@
 
 #include "listener/MethodRegistry.h"
 #include "listener/ServerMetrics.h"
+#include "platform/rpc/ChannelMessage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,13 +29,19 @@ public:
         QList<RpcValue> args;
     };
 
+    // A message of the callback channel; the session keeps the channel's state.
+    struct Channel
+    {
+        ChannelMessage message;
+    };
+
+    using Accepted = std::variant<Reply, Call, Channel>;
+
     RpcDispatcher(const MethodRegistry &registry, QString serverName);
 
-    // The whole answer, on the calling thread.
-    Reply handle(const QByteArray &item, const CallContext &context) const;
-    // The answer to everything that costs nothing (a greeting, a preparation, a malformed item), or
-    // the call an execute asks for, to be run with execute() where the work may wait.
-    std::variant<Reply, Call> accept(const QByteArray &item, const CallContext &context) const;
+    // The answer to everything that costs nothing (a greeting, a preparation, a malformed item), the
+    // call an execute asks for, to be run with execute() where the work may wait, or a channel message.
+    Accepted accept(const QByteArray &item, const CallContext &context) const;
     Reply execute(Call call, const CallContext &context) const;
 
     const QString &serverName() const { return m_serverName; }

@@ -10,7 +10,7 @@ void installServerLogFormat()
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddTHH:mm:ss.zzz} %{type} %{category}: %{message}"));
 }
 
-int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry)
+int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry, const ServeAttachment &attach)
 {
     installServerLogFormat();
     QString error;
@@ -18,6 +18,12 @@ int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry)
     if (!server.start(&error)) {
         qCCritical(rpcLog).noquote() << error;
         return 1;
+    }
+    std::unique_ptr<QObject> attached;
+    if (attach) {
+        attached = attach(server);
+        if (!attached)
+            return 1;
     }
     return QCoreApplication::exec();
 }

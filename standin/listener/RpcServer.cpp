@@ -18,7 +18,8 @@
 using namespace Qt::StringLiterals;
 
 RpcServer::RpcServer(const MethodRegistry &registry, const RpcServerOptions &options, QObject *parent)
-    : QTcpServer(parent), m_options(options), m_dispatcher(registry, serverName()), m_admitTimer(this)
+    : QTcpServer(parent), m_options(options), m_dispatcher(registry, serverName()), m_admitTimer(this),
+      m_callbacks(this)
 {
     m_workers.setMaxThreadCount(options.workers);
     // Each worker keeps a database connection; idle ones let theirs go after a while.
@@ -178,7 +179,7 @@ void RpcServer::release(const QHostAddress &peer)
 
 void RpcServer::startSession(QTcpSocket *socket)
 {
-    auto *session = new RpcSession(socket, m_dispatcher, m_options, m_workers, this);
+    auto *session = new RpcSession(socket, m_dispatcher, m_options, m_workers, &m_callbacks, this);
     m_sessions.append(session);
     ServerMetrics::instance().connectionOpened();
     connect(session, &RpcSession::finished, this, [this, session] { sessionFinished(session); });

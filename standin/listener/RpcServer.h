@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callback/CallbackHub.h"
 #include "listener/MethodRegistry.h"
 #include "listener/RpcDispatcher.h"
 #include "listener/RpcServerOptions.h"
@@ -35,6 +36,8 @@ public:
     quint16 port() const { return serverPort(); }
     const RpcServerOptions &options() const { return m_options; }
     int openSessions() const { return int(m_sessions.size()); }
+    // The subscribed connections; notifications are delivered through it, on the server's thread.
+    CallbackHub &callbacks() { return m_callbacks; }
     static QString serverName();
 
 protected:
@@ -65,8 +68,9 @@ private:
     QList<Waiting> m_waiting;
     // Connections on a TLS port before their handshake is done; children of this server.
     QList<TlsGate *> m_gates;
-    // A child, so it follows the server to the thread that runs it.
+    // Children, so they follow the server to the thread that runs it.
     QTimer m_admitTimer;
+    CallbackHub m_callbacks;
     QHash<QHostAddress, int> m_perAddress;
     bool m_stopping = false;
 };

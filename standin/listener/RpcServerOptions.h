@@ -20,6 +20,8 @@ struct RpcServerOptions
     std::chrono::milliseconds frameTimeout{30000};
     // A connection that sends nothing for this long between frames is closed.
     std::chrono::milliseconds idleTimeout{120000};
+    // A subscribed connection is pinged this often, and closed after three intervals of silence.
+    std::chrono::milliseconds keepAliveInterval{30000};
     // When every connection place is taken, one idle between frames for at least this long gives its
     // place to a new connection, so silent clients cannot keep everybody else out.
     std::chrono::milliseconds idleWhileOthersWait{1000};

@@ -1,7 +1,9 @@
 #include "listener/RpcSession.h"
 
+#include "callback/CallbackHub.h"
 #include "listener/RpcLog.h"
 #include "listener/RpcServerOptions.h"
+#include "platform/rpc/ChannelMessage.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
 
@@ -22,9 +24,9 @@ constexpr qint64 kLingerDiscard = 8 * 1024 * 1024;
 } // namespace
 
 RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
-                       QThreadPool &workers, QObject *parent)
+                       QThreadPool &workers, CallbackHub *hub, QObject *parent)
     : QObject(parent), m_socket(socket), m_dispatcher(dispatcher), m_options(options), m_workers(workers),
-      m_buffer(options.maxFrameSize)
+      m_hub(hub), m_buffer(options.maxFrameSize)
 {
     m_socket->setParent(this);
     // Replies go out as they are ready, several per request batch: Nagle's algorithm would hold a
@@ -38,6 +40,7 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
     connect(&m_frameTimer, &QTimer::timeout, this, &RpcSession::frameTimedOut);
     connect(&m_idleTimer, &QTimer::timeout, this, &RpcSession::idleTimedOut);
     connect(&m_writeTimer, &QTimer::timeout, this, [this] { drop("reply not delivered in time"); });
+    connect(&m_pingTimer, &QTimer::timeout, this, &RpcSession::keepAlive);
     connect(m_socket, &QTcpSocket::readyRead, this, &RpcSession::readArrived);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &RpcSession::replyWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
@@ -46,6 +49,7 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
         end();
     });
     m_idleSince.start();
+    m_heardFrom.start();
     m_idleTimer.start(m_options.idleTimeout);
     qCDebug(rpcLog).noquote() << m_peer << "connected";
     // Bytes may have arrived before the session took the socket over.
@@ -57,7 +61,8 @@ RpcSession::~RpcSession() = default;
 
 qint64 RpcSession::idleFor() const
 {
-    if (m_busy || m_closing || m_buffer.pendingSize() > 0 || m_socket->bytesToWrite() > 0)
+    // A subscriber is quiet by nature; it never gives its place away.
+    if (m_subscribed || m_busy || m_closing || m_buffer.pendingSize() > 0 || m_socket->bytesToWrite() > 0)
         return 0;
     return m_idleSince.elapsed();
 }
@@ -73,6 +78,7 @@ void RpcSession::readArrived()
             end();
         return;
     }
+    m_heardFrom.restart();
     m_buffer.append(bytes);
     serveFrames();
 }
@@ -96,9 +102,13 @@ void RpcSession::serveFrames()
             return;
         }
         m_frameTimer.stop();
-        std::variant<RpcDispatcher::Reply, RpcDispatcher::Call> accepted = m_dispatcher.accept(item, m_context);
+        RpcDispatcher::Accepted accepted = m_dispatcher.accept(item, m_context);
         if (auto *reply = std::get_if<RpcDispatcher::Reply>(&accepted)) {
             send(*reply);
+            continue;
+        }
+        if (auto *channel = std::get_if<RpcDispatcher::Channel>(&accepted)) {
+            channelMessage(channel->message);
             continue;
         }
         m_busy = true;
@@ -134,8 +144,76 @@ void RpcSession::send(const RpcDispatcher::Reply &reply)
     m_socket->flush();
     if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
         m_writeTimer.start(m_options.frameTimeout);
+    restartIdleTimer();
+}
+
+void RpcSession::restartIdleTimer()
+{
     m_idleSince.restart();
-    m_idleTimer.start(m_options.idleTimeout);
+    if (!m_subscribed)
+        m_idleTimer.start(m_options.idleTimeout);
+}
+
+void RpcSession::channelMessage(const ChannelMessage &message)
+{
+    switch (message.op) {
+    case ChannelMessage::Op::Subscribe:
+        if (!m_hub) {
+            send({RpcMessage::error(RpcErrorCode::NotImplemented, u"This server has no callback channel"_s).toFrame()});
+            return;
+        }
+        if (message.channel != CallbackHub::channelName) {
+            send({RpcMessage::error(RpcErrorCode::BadArguments, u"Unknown channel \"%1\""_s.arg(message.channel))
+                      .toFrame()});
+            return;
+        }
+        m_hub->subscribe(this, message.machine);
+        m_subscribed = true;
+        m_idleTimer.stop();
+        m_pingTimer.start(m_options.keepAliveInterval);
+        qCDebug(rpcLog).noquote() << m_peer << "subscribed to" << message.channel;
+        send({ChannelMessage::subscribed(message.channel).toFrame()});
+        return;
+    case ChannelMessage::Op::Unsubscribe:
+        if (m_subscribed) {
+            m_subscribed = false;
+            m_pingTimer.stop();
+            m_owed.clear();
+            m_hub->unsubscribe(this);
+        }
+        send({ChannelMessage::unsubscribed(message.channel).toFrame()});
+        return;
+    case ChannelMessage::Op::Notified:
+        // Answers come in the order the notifications went out; one nobody asked for is ignored.
+        if (!m_owed.isEmpty() && m_hub)
+            m_hub->answered(this, m_owed.takeFirst(), message.json.trimmed() == "true");
+        return;
+    case ChannelMessage::Op::Ping:
+        send({ChannelMessage::pong().toFrame()});
+        return;
+    default:
+        return;
+    }
+}
+
+void RpcSession::sendNotice(qint64 noticeId, const QByteArray &frame)
+{
+    m_owed.append(noticeId);
+    if (m_closing || m_ended)
+        return;
+    m_socket->write(frame);
+    if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
+        m_writeTimer.start(m_options.frameTimeout);
+}
+
+void RpcSession::keepAlive()
+{
+    // Three intervals without a word from the peer: it is gone without saying so.
+    if (m_heardFrom.elapsed() > 3 * m_options.keepAliveInterval.count()) {
+        drop("subscriber stopped answering; closing");
+        return;
+    }
+    m_socket->write(ChannelMessage::ping().toFrame());
 }
 
 void RpcSession::replyWritten()
@@ -163,7 +241,7 @@ void RpcSession::frameTimedOut()
 void RpcSession::idleTimedOut()
 {
     // A frame on its way is the frame deadline's business.
-    if (m_busy || m_closing || m_buffer.pendingSize() > 0)
+    if (m_subscribed || m_busy || m_closing || m_buffer.pendingSize() > 0)
         return;
     qCDebug(rpcLog).noquote() << m_peer << "idle; closing";
     end();
@@ -195,6 +273,11 @@ void RpcSession::end()
     m_frameTimer.stop();
     m_idleTimer.stop();
     m_writeTimer.stop();
+    m_pingTimer.stop();
+    if (m_subscribed && m_hub) {
+        m_subscribed = false;
+        m_hub->unsubscribe(this);
+    }
     m_socket->abort();
     qCDebug(rpcLog).noquote() << m_peer << "closed";
     emit finished();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+class CallbackHub;
 class QTcpSocket;
 class QThreadPool;
 struct RpcServerOptions;
@@ -16,14 +17,17 @@ struct RpcServerOptions;
 // are read as they arrive and cut into frames; greetings and preparations are answered at once, a
 // method call runs on the worker pool and its reply is written when it comes back. Frames are
 // answered one at a time and in order. A frame that does not complete in time, idleness, a framing
-// error, an unwritable reply or the peer going away ends the session.
+// error, an unwritable reply or the peer going away ends the session. A session that subscribes to
+// the callback channel stays open without calls: it is pinged instead, and ends when the peer stops
+// answering.
 class RpcSession : public QObject
 {
     Q_OBJECT
 
 public:
+    // hub may be null: the session then refuses subscriptions.
     RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
-               QThreadPool &workers, QObject *parent);
+               QThreadPool &workers, CallbackHub *hub, QObject *parent);
     ~RpcSession() override;
 
     const QHostAddress &peerAddress() const { return m_context.peer; }
@@ -31,6 +35,8 @@ public:
     qint64 idleFor() const;
     // Closes at once, without a reply; a reason goes to the log.
     void drop(const char *why = nullptr);
+    // Writes a notification's frame to the subscribed peer; its answer goes to the hub.
+    void sendNotice(qint64 noticeId, const QByteArray &frame);
 
 signals:
     // The session has ended and may be deleted.
@@ -40,6 +46,9 @@ private:
     void readArrived();
     void serveFrames();
     void send(const RpcDispatcher::Reply &reply);
+    void channelMessage(const ChannelMessage &message);
+    void keepAlive();
+    void restartIdleTimer();
     void replyWritten();
     void frameTimedOut();
     void idleTimedOut();
@@ -51,13 +60,18 @@ private:
     const RpcDispatcher &m_dispatcher;
     const RpcServerOptions &m_options;
     QThreadPool &m_workers;
+    CallbackHub *m_hub;
     CallContext m_context;
     QString m_peer;
     FrameBuffer m_buffer;
     QTimer m_frameTimer;
     QTimer m_idleTimer;
     QTimer m_writeTimer;
+    QTimer m_pingTimer;
     QElapsedTimer m_idleSince;
+    QElapsedTimer m_heardFrom;
+    QList<qint64> m_owed; // notifications sent and not yet answered, oldest first
+    bool m_subscribed = false;
     bool m_busy = false;    // a call runs on the pool
     bool m_closing = false; // the last reply is on its way; input is discarded
     bool m_ended = false;

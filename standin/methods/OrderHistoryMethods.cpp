@@ -1,3 +1,4 @@
+#include "callback/CallbackNotices.h"
 #include "methods/CallerCheck.h"
 #include "methods/Guarded.h"
 #include "methods/OrderTables.h"
@@ -63,12 +64,17 @@ BalanceTarget balanceTarget(Storage &storage, const MethodArgs &args)
     return {caller, lineId, barcode};
 }
 
-void answerChange(OrderHistoryStore::Change change, const BalanceTarget &target, const QString &what)
+void answerChange(Storage &storage, OrderHistoryStore::Change change, const BalanceTarget &target,
+                  const QString &what)
 {
     switch (change) {
     case OrderHistoryStore::Change::Done:
         qInfo().noquote() << what << u"cari"_s << target.caller.accountId << u"satır"_s << target.lineId
                           << target.barcode << u"kullanıcı"_s << target.caller.user.name;
+        // The account's other clients show the balances too: they refresh.
+        if (const std::optional<Account> account = storage.users().account(target.caller.accountId))
+            CallbackNotices::announce(storage.database(), {CallbackTarget::Kind::Account, account->code},
+                                      R"({"olay":"bakiye"})");
         return;
     case OrderHistoryStore::Change::NoSuchLine:
         throw MethodError(u"Sipariş satırı bulunamadı: %1"_s.arg(target.lineId));
@@ -140,7 +146,7 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
     registry.add(u"BakiyeDuzenle", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      args.number(u"Bakiye", 0, BasketStore::maxQuantity, u"Bakiye");
                      const BalanceTarget target = balanceTarget(storage, args);
-                     answerChange(storage.orderHistory().deleteBalance(target.caller.accountId, target.lineId), target,
+                     answerChange(storage, storage.orderHistory().deleteBalance(target.caller.accountId, target.lineId), target,
                                   u"sipariş bakiyesi silindi:"_s);
                      return args.reply(RpcValue::int32(1));
                  }));
@@ -151,7 +157,7 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      if (balance <= 0)
                          throw MethodError(u"Yeni bakiye sıfırdan büyük olmalı."_s);
                      const BalanceTarget target = balanceTarget(storage, args);
-                     answerChange(storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
+                     answerChange(storage, storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
                                   target, u"sipariş bakiyesi %1 oldu:"_s.arg(balance));
                      return args.reply(RpcValue::int32(1));
                  }));
@@ -166,7 +172,7 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      if (type != 1 && type != 2)
                          throw MethodError(u"Sipariş fiyatını değiştirme yetkiniz yok."_s);
                      answerChange(
-                         storage.orderHistory().changePrice(target.caller.accountId, target.lineId, price, rate),
+                         storage, storage.orderHistory().changePrice(target.caller.accountId, target.lineId, price, rate),
                          target, u"sipariş fiyatı %1, indirim %2 oldu:"_s.arg(price).arg(rate));
                      return args.reply(RpcValue::int32(1));
                  }));

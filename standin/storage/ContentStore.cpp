@@ -173,8 +173,10 @@ ContentCounters ContentStore::counters(int accountId, int customerType) const
     if (customerType != 4)
         c.campaignProducts = count(u"SELECT COUNT(*) FROM products WHERE campaign = 1"_s, {}).toInt();
     c.announcements = count(u"SELECT COUNT(*) FROM announcements WHERE active = 1"_s, {}).toInt();
-    c.openBalance = count(u"SELECT COALESCE(SUM(l.quantity - l.delivered), 0) FROM order_lines l "
-                          "JOIN orders o ON o.id = l.order_id WHERE o.account_id = ? AND l.quantity > l.delivered"_s,
+    // What is still open: neither delivered nor given up by the customer.
+    c.openBalance = count(u"SELECT COALESCE(SUM(l.quantity - l.delivered - l.cancelled), 0) FROM order_lines l "
+                          "JOIN orders o ON o.id = l.order_id "
+                          "WHERE o.account_id = ? AND l.quantity - l.delivered - l.cancelled > 0"_s,
                           {accountId})
                         .toDouble();
     return c;

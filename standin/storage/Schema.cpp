@@ -339,7 +339,29 @@ const QStringList version8 = {
     u"ALTER TABLE requests ADD COLUMN delivery TEXT NOT NULL DEFAULT ''"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5, version6, version7, version8};
+// Callback notifications pass between server processes through the database: the notices, the
+// servers running (a heartbeat) and what each server reports of a notice's delivery.
+const QStringList version9 = {
+    uR"(CREATE TABLE callback_notices (
+        id {ID},
+        target_kind TEXT NOT NULL,
+        target TEXT NOT NULL DEFAULT '',
+        value TEXT NOT NULL,
+        created_ms BIGINT NOT NULL))"_s,
+    u"CREATE INDEX callback_notices_created ON callback_notices(created_ms)"_s,
+    uR"(CREATE TABLE callback_servers (
+        server_id TEXT PRIMARY KEY,
+        seen_ms BIGINT NOT NULL))"_s,
+    uR"(CREATE TABLE callback_reports (
+        notice_id INTEGER NOT NULL REFERENCES callback_notices(id) ON DELETE CASCADE,
+        server_id TEXT NOT NULL,
+        reached INTEGER NOT NULL,
+        answered INTEGER NOT NULL,
+        PRIMARY KEY (notice_id, server_id)))"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4, version5,
+                                       version6, version7, version8, version9};
 
 QString forDialect(QString ddl, Database::Dialect dialect)
 {

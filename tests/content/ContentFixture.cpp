@@ -132,6 +132,13 @@ void ContentFixture::start(const QString &machine)
     bag.sonlandir = [](int) {};
     bag.adresAc = [](const QString &) { return true; };
     bag.baglantiBeklemesi = 1ms;
+    bag.geriKanal.firstRetry = 100ms;
+    bag.geriKanal.longestRetry = 400ms;
+    // The channel goes straight to the server, so the relay numbers only the calls' connections.
+    bag.geriKanalAc = [port = m_server->port()](CallbackChannel::Settings ayar) {
+        ayar.port = port;
+        return std::make_unique<CallbackChannel>(ayar);
+    };
     const TSonucBilgisi oturum = m_standin.login(machine);
     bag.giris = [oturum](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
@@ -141,6 +148,21 @@ void ContentFixture::start(const QString &machine)
     m_window = std::make_unique<TForm1>(std::move(bag));
     m_window->resize(1400, 900);
     QObject::connect(m_window.get(), &TForm1::baslangicBitti, [this] { m_started = true; });
+}
+
+void ContentFixture::stopServer()
+{
+    m_serverPort = m_server->port();
+    m_server.reset();
+}
+
+bool ContentFixture::restartServer()
+{
+    RpcServerOptions options;
+    options.listenAddress = QHostAddress::LocalHost;
+    options.port = m_serverPort;
+    m_server = std::make_unique<InProcessRpcServer>(m_registry, options);
+    return m_server->isListening();
 }
 
 bool ContentFixture::waitForStartup()

@@ -59,6 +59,12 @@ public:
     bool waitForStartup();
 
     TForm1 &window() { return *m_window; }
+    // The window goes, as when the program closes it.
+    void closeWindow() { m_window.reset(); }
+    InProcessRpcServer &rpc() { return *m_server; }
+    // The server goes away, and comes back on the same port.
+    void stopServer();
+    bool restartServer();
     ConnectionRelay &relay() { return *m_relay; }
     ScriptedPresenter &presenter() { return m_presenter; }
     StandinFixture &server() { return m_standin; }
@@ -77,6 +83,7 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_calls;
     std::unique_ptr<InProcessRpcServer> m_server;
+    quint16 m_serverPort = 0;
     std::unique_ptr<ConnectionRelay> m_relay;
     ScriptedPresenter m_presenter;
     std::unique_ptr<TForm1> m_window;

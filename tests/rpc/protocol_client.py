@@ -6,7 +6,10 @@
 HOST_PROGRAM is started, prints "port N" on its first line and serves on 127.0.0.1:N until it is
 terminated. The client first replays every frame example of the protocol document byte for byte,
 then calls EchoString and ReverseString with Turkish text (each call on a fresh connection, as the
-desktop client calls), and finally checks the error replies. Any difference ends the run with
+desktop client calls), checks the error replies, and last the callback channel: notifications
+reach every subscriber, their answers are counted, and a withdrawn or closed subscriber gets no
+more. A line "notify JSON" on the host's stdin makes it notify every subscriber; it then prints
+"delivered ID REACHED ANSWERED". Any difference ends the run with
 "FAIL: ..." on stderr and exit code 1.
 """
 
@@ -17,6 +20,7 @@ import socket
 import struct
 import subprocess
 import sys
+import time
 
 TIMEOUT_S = 10
 MAX_FRAME = 64 * 1024 * 1024
@@ -278,7 +282,8 @@ def expect_error(reply, code, fragment, what):
 
 def documented_examples(doc_path):
     """Every ```frames block of the document: lines '> hex... # note' go to the server, '< ...' must
-    come back exactly. Returns (title, [(direction, bytes), ...]) per block."""
+    come back exactly, '! command' is an instruction to the host. Returns (title, [(direction,
+    bytes or command), ...]) per block."""
     with open(doc_path, encoding="utf-8") as f:
         text = f.read()
     examples = []
@@ -286,6 +291,9 @@ def documented_examples(doc_path):
         title, body = match.group(1).strip(), match.group(2)
         steps = []
         for number, line in enumerate(body.splitlines(), 1):
+            if line.startswith("!"):
+                steps.append(("!", line[1:].strip()))
+                continue
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
@@ -302,13 +310,15 @@ def documented_examples(doc_path):
     return examples
 
 
-def check_documented_examples(port, doc_path):
+def check_documented_examples(host, port, doc_path):
     examples = documented_examples(doc_path)
     expect(len(examples) >= 5, "%s holds %d frame examples" % (doc_path, len(examples)))
     for title, steps in examples:
         with Connection(port) as conn:
             for direction, data in steps:
-                if direction == ">":
+                if direction == "!":
+                    host.command(data)
+                elif direction == ">":
                     # A well-formed request must also be what this client's encoder makes of it;
                     # the malformed ones are sent as they stand.
                     try:
@@ -383,16 +393,77 @@ def check_errors(port):
     print("ok   error replies")
 
 
-def start_host(program):
-    host = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    readable, _, _ = select.select([host.stdout], [], [], TIMEOUT_S)
-    line = host.stdout.readline() if readable else ""
-    match = re.fullmatch(r"port (\d+)\n", line)
-    if not match:
-        host.kill()
-        host.wait()
-        raise Failure("%s did not announce its port (said %r)" % (program, line))
-    return host, int(match.group(1))
+class Host:
+    """The server program: announces its port, takes instructions on stdin, reports on stdout."""
+
+    def __init__(self, program):
+        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        line = self.line()
+        match = re.fullmatch(r"port (\d+)\n", line)
+        if not match:
+            self.stop()
+            raise Failure("%s did not announce its port (said %r)" % (program, line))
+        self.port = int(match.group(1))
+
+    def line(self):
+        readable, _, _ = select.select([self.process.stdout], [], [], TIMEOUT_S)
+        return self.process.stdout.readline() if readable else ""
+
+    def command(self, text):
+        self.process.stdin.write(text + "\n")
+        self.process.stdin.flush()
+
+    def delivered(self):
+        """The next delivery report as (reached, answered)."""
+        line = self.line()
+        match = re.fullmatch(r"delivered (\d+) (\d+) (\d+)\n", line)
+        expect(match, "the host reported %r instead of a delivery" % line)
+        return int(match.group(2)), int(match.group(3))
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def subscribe(conn, channel="Dervan"):
+    return conn.request({"op": "subscribe", "channel": channel, "id": "DervanId"})
+
+
+def check_channel(host):
+    # The example's own report first.
+    expect(host.delivered() == (1, 1), "the documented notification was not counted as answered")
+    with Connection(host.port) as first, Connection(host.port) as second, Connection(host.port) as caller:
+        for conn in (first, second):
+            expect(subscribe(conn) == {"op": "subscribed", "channel": "Dervan"}, "subscribe")
+        # A connection that only calls is no subscriber.
+        expect(execute(caller, "EchoString", ["çağrı"]) == [None, "çağrı"], "call beside subscribers")
+        values = ['{"olay":"sipariş","no":7}', "null", '"metin"', "[1,2.5]", "false"]
+        for value in values:
+            host.command("notify " + value)
+            for conn in (first, second):
+                note = cbor_decode(conn.recv_frame())
+                expect(note == {"op": "notify", "channel": "Dervan", "value": Tagged(262, value.encode())},
+                       "notify of %s arrived as %r" % (value, note))
+            # One answers true, the other something else: only true counts.
+            first.send_raw(frame(cbor_encode({"op": "notified", "value": Tagged(262, b"true")})))
+            second.send_raw(frame(cbor_encode({"op": "notified", "value": Tagged(262, b"{}")})))
+            expect(host.delivered() == (2, 1), "delivery of %s counted wrongly" % value)
+        expect(second.request({"op": "unsubscribe", "channel": "Dervan", "id": "DervanId"}) ==
+               {"op": "unsubscribed", "channel": "Dervan"}, "unsubscribe")
+    # All three closed: nobody is left to reach. The server learns of the closes as they arrive.
+    time.sleep(0.3)
+    with Connection(host.port) as third:
+        subscribe(third)
+        host.command("notify {}")
+        cbor_decode(third.recv_frame())
+        third.send_raw(frame(cbor_encode({"op": "notified", "value": Tagged(262, b"true")})))
+        expect(host.delivered() == (1, 1), "a closed subscriber was still counted")
+        # A value that is no JSON is refused, and the subscription goes on.
+        reply = third.request({"op": "notified", "value": Tagged(262, b"{bozuk")})
+        expect_error(reply, 3, "embedded JSON", "broken JSON answer")
+        expect(third.request({"op": "ping"}) == {"op": "pong"}, "ping after a refused answer")
+    print("ok   callback channel")
 
 
 def main(argv):
@@ -403,17 +474,17 @@ def main(argv):
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "protocol.md")
     host = None
     try:
-        host, port = start_host(argv[1])
-        check_documented_examples(port, doc_path)
-        check_calls(port)
-        check_errors(port)
+        host = Host(argv[1])
+        check_documented_examples(host, host.port, doc_path)
+        check_calls(host.port)
+        check_errors(host.port)
+        check_channel(host)
     except (Failure, OSError) as e:
         print("FAIL: %s" % e, file=sys.stderr)
         return 1
     finally:
         if host:
-            host.terminate()
-            host.wait()
+            host.stop()
     print("all protocol checks passed")
     return 0
 

@@ -1,4 +1,5 @@
 #include "platform/rpc/CborWriter.h"
+#include "platform/rpc/ChannelMessage.h"
 #include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
@@ -29,6 +30,10 @@ private slots:
     void malformedItems();
     void conform_data();
     void conform();
+    void channelMessagesRoundTrip_data();
+    void channelMessagesRoundTrip();
+    void malformedChannelItems_data();
+    void malformedChannelItems();
 };
 
 void TestRpcCodec::framesAreCutAtTheirLength()
@@ -244,6 +249,71 @@ void TestRpcCodec::conform()
         QCOMPARE(value.kind, RpcValue::Kind::Int32);
     if (ok && kind == RpcKind::Double && !value.isNull())
         QCOMPARE(value.kind, RpcValue::Kind::Double);
+}
+
+void TestRpcCodec::channelMessagesRoundTrip_data()
+{
+    QTest::addColumn<ChannelMessage>("message");
+    QTest::newRow("subscribe") << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s);
+    QTest::newRow("subscribe with identity") << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s);
+    QTest::newRow("subscribed") << ChannelMessage::subscribed(u"Dervan"_s);
+    QTest::newRow("unsubscribe") << ChannelMessage::unsubscribe(u"Dervan"_s, u"DervanId"_s);
+    QTest::newRow("unsubscribed") << ChannelMessage::unsubscribed(u"Dervan"_s);
+    QTest::newRow("notify object") << ChannelMessage::notify(u"Dervan"_s, R"({"olay":"sipariş"})");
+    QTest::newRow("notify null") << ChannelMessage::notify(u"Dervan"_s, "null");
+    QTest::newRow("notify number") << ChannelMessage::notify(u"Dervan"_s, "-1.5e3");
+    QTest::newRow("notified") << ChannelMessage::notified("true");
+    QTest::newRow("ping") << ChannelMessage::ping();
+    QTest::newRow("pong") << ChannelMessage::pong();
+}
+
+void TestRpcCodec::channelMessagesRoundTrip()
+{
+    QFETCH(ChannelMessage, message);
+    const QByteArray item = message.toCbor();
+    QVERIFY(ChannelMessage::isChannelItem(item));
+    RpcProblem problem;
+    const auto back = ChannelMessage::fromCbor(item, &problem);
+    QVERIFY2(back, qPrintable(problem.message));
+    QCOMPARE(back->op, message.op);
+    QCOMPARE(back->channel, message.channel);
+    QCOMPARE(back->managerId, message.managerId);
+    QCOMPARE(back->machine, message.machine);
+    QCOMPARE(back->json, message.json);
+    // The server-method messages are not taken for channel ones.
+    QVERIFY(!ChannelMessage::isChannelItem(RpcMessage::hello().toCbor()));
+    QVERIFY(!ChannelMessage::isChannelItem(RpcMessage::execute(u"TServerMethods1.EchoString"_s, {}).toCbor()));
+}
+
+void TestRpcCodec::malformedChannelItems_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<int>("code");
+    QTest::newRow("subscribe without channel")
+        << ChannelMessage::subscribe(QString(), u"DervanId"_s).toCbor() << RpcErrorCode::MalformedFrame;
+    // {"op":"notify","channel":"Dervan"}
+    QTest::newRow("notify without value")
+        << QByteArray::fromHex("a2626f70666e6f74696679676368616e6e656c6644657276616e") << RpcErrorCode::MalformedFrame;
+    QTest::newRow("answer that is no JSON") << ChannelMessage::notified("{bozuk").toCbor()
+                                            << RpcErrorCode::BadArguments;
+    QTest::newRow("two JSON values") << ChannelMessage::notified("1 2").toCbor() << RpcErrorCode::BadArguments;
+    // {"op":"notified","value":"true"}: a text string, not embedded JSON.
+    QTest::newRow("answer without tag 262")
+        << QByteArray::fromHex("a2626f70686e6f7469666965646576616c75656474727565") << RpcErrorCode::BadArguments;
+    // {"op":"ping","op":"ping"}
+    QTest::newRow("key given twice") << QByteArray::fromHex("a2626f706470696e67626f706470696e67")
+                                     << RpcErrorCode::MalformedFrame;
+    QTest::newRow("trailing bytes") << ChannelMessage::ping().toCbor() + '\0' << RpcErrorCode::MalformedFrame;
+}
+
+void TestRpcCodec::malformedChannelItems()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(int, code);
+    RpcProblem problem;
+    QVERIFY(!ChannelMessage::fromCbor(item, &problem));
+    QCOMPARE(problem.code, code);
+    QVERIFY(!problem.message.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRpcCodec)

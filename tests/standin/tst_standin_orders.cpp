@@ -5,6 +5,7 @@
 #include "records/RecordJson.h"
 #include "records/TMobilStok.h"
 #include "records/TSiparisDipAyrinti.h"
+#include "storage/CallbackStore.h"
 #include "storage/Pricing.h"
 #include "storage/Sql.h"
 
@@ -322,7 +323,16 @@ void TestStandinOrders::balanceDeleted()
     const int orderId = placeOrder({{900001, 3}, {900003, 2}});
     const QList<OrderLineRow> lines = m_fixture->storage().orderHistory().lines(StandinFixture::account, orderId);
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    Storage &storage = m_fixture->storage();
+    const double openBefore = storage.content().counters(StandinFixture::account, 3).openBalance;
+    const qint64 lastNotice = CallbackStore(storage.database()).latestId();
     QCOMPARE(m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2)).last().number, 1);
+    // The balances counter no longer counts what was given up, and the account's clients are told.
+    QCOMPARE(storage.content().counters(StandinFixture::account, 3).openBalance, openBefore - 2);
+    const QList<CallbackNotice> told = CallbackStore(storage.database()).after(lastNotice);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().target.kind, CallbackTarget::Kind::Account);
+    QCOMPARE(told.first().target.value, u"120.09.050"_s);
     QList<int> open;
     for (const QVariantMap &line : rows(u"BakiyelerVer2"_s, {RpcValue::int32(StandinFixture::account), {}}))
         if (line.value(u"IDNO"_s).toInt() == orderId)
