@@ -109,8 +109,8 @@ struct Settings
 std::unique_ptr<QCommandLineParser> newParser()
 {
     auto parser = std::make_unique<QCommandLineParser>();
-    for (const OptionSpec &spec : optionSpecs())
-        parser->addOption({spec.name, spec.description, spec.valueName, spec.defaultValue});
+    for (const OptionSpec &option : optionSpecs())
+        parser->addOption({option.name, option.description, option.valueName, option.defaultValue});
     parser->addOption(configOption());
     return parser;
 }
@@ -125,8 +125,8 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     QStringList all = args;
     if (settings.parser->isSet(u"config"_s)) {
         QList<ServerConfig::Option> known;
-        for (const OptionSpec &spec : optionSpecs())
-            known.append({spec.name, !spec.valueName.isEmpty()});
+        for (const OptionSpec &option : optionSpecs())
+            known.append({option.name, !option.valueName.isEmpty()});
         QString error;
         const std::optional<QStringList> fromFile =
             ServerConfig::read(settings.parser->value(u"config"_s), known, &error);

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -117,12 +118,6 @@ private slots:
             f.sbilgi().setDisip(u"127.0.0.1"_s);
             return bulundu;
         };
-        TForm1 form(std::move(bag));
-        form.resize(1500, 950);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        PageArea *sayfalar = form.sayfalar();
-
         // Two products of the catalogue.
         QList<int> urunler;
         {
@@ -130,11 +125,23 @@ private slots:
             veritabani.setDatabaseName(sunucuIslemi.database());
             QVERIFY(veritabani.open());
             QSqlQuery q(veritabani);
+            // No opening adverts over the dialogs this walk answers.
+            QVERIFY(q.exec(u"DELETE FROM adverts"_s));
             QVERIFY(q.exec(u"SELECT id FROM products ORDER BY id LIMIT 2"_s));
             while (q.next())
                 urunler.append(q.value(0).toInt());
         }
         QCOMPARE(urunler.size(), 2);
+
+        TForm1 form(std::move(bag));
+        QSignalSpy basladi(&form, &TForm1::baslangicBitti);
+        form.resize(1500, 950);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The start-up loads end before the walk begins.
+        QVERIFY(basladi.count() > 0 || basladi.wait(30000));
+        PageArea *sayfalar = form.sayfalar();
+
 
         // 1. The order through the basket: 5 and 3 pieces, delivery, cargo, send.
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));

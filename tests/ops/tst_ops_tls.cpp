@@ -4,6 +4,7 @@
 #include "support/StandinProcess.h"
 #include "support/TestCertificates.h"
 
+#include "platform/rpc/CallbackChannel.h"
 #include "platform/rpc/ServerConnection.h"
 #include "server/ServerCall.h"
 #include "storage/Sql.h"
@@ -50,6 +51,8 @@ private slots:
     void plainTalkFromThisMachineUnlessTlsOnly();
     void tlsClientAgainstPlainServerFailsQuickly();
     void webHostServesHttps();
+    void callbackChannelOverTls_data();
+    void callbackChannelOverTls();
 
 private:
     QStringList tlsArguments() const
@@ -104,6 +107,37 @@ void TestOpsTls::trustedClientLogsInSearchesAndOrders()
     Sql stored(m_fixture->storage().database().connection(), u"SELECT COUNT(*) FROM orders WHERE customer_note = ?"_s);
     stored.bind(note);
     QCOMPARE(Sql::scalar(stored).toInt(), 1);
+}
+
+void TestOpsTls::callbackChannelOverTls_data()
+{
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<bool>("subscribes");
+    QTest::newRow("trusted authority") << m_certificates->caFile() << true;
+    QTest::newRow("another authority") << m_certificates->otherCaFile() << false;
+}
+
+void TestOpsTls::callbackChannelOverTls()
+{
+    // The notification channel goes over the same TLS as the calls, on a port that refuses plain
+    // talk; a certificate that does not verify keeps it unsubscribed.
+    QFETCH(QString, caFile);
+    QFETCH(bool, subscribes);
+    CallbackChannel::Settings settings;
+    settings.port = m_tlsOnly->port();
+    settings.machine = StandinFixture::customerMachine;
+    settings.tls = {true, caFile};
+    settings.firstRetry = 50ms;
+    CallbackChannel channel(settings);
+    channel.registerCallback(u"test"_s, [](const QByteArray &) { return QByteArray("true"); });
+    if (subscribes) {
+        QTRY_VERIFY_WITH_TIMEOUT(channel.isSubscribed(), 20000);
+    } else {
+        QTest::qWait(1500);
+        QVERIFY(!channel.isSubscribed());
+        QCOMPARE(channel.subscriptions(), 0);
+    }
+    channel.unregisterCallback(u"test"_s);
 }
 
 void TestOpsTls::refusals_data()

@@ -146,7 +146,7 @@ void TestRpcServer::errorReplies_data()
     QTest::newRow("just over the cap") << FrameBuffer::frame(QByteArray(kMaxFrame + 1, 'x'))
                                        << RpcErrorCode::FrameTooLarge << u"65537"_s << true;
     QTest::newRow("reply message sent by a client")
-        << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame << u"hello, prepare or execute"_s << true;
+        << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame << u"hello, prepare, execute, subscribe"_s << true;
     QTest::newRow("key given twice") << FrameBuffer::frame(
                                             QByteArray::fromHex("a2626f706568656c6c6f626f706568656c6c6f"))
                                      << RpcErrorCode::MalformedFrame << u"given twice"_s << true;

@@ -23,6 +23,20 @@ QList<QSslCertificate> certificatesFrom(const QString &file, QString *error)
     return certificates;
 }
 
+std::optional<QSslConfiguration> clientConfiguration(const TlsClientSettings &settings, QString *error)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!settings.caFile.isEmpty()) {
+        const QList<QSslCertificate> authorities = certificatesFrom(settings.caFile, error);
+        if (authorities.isEmpty())
+            return std::nullopt;
+        configuration.setCaCertificates(authorities);
+    }
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    return configuration;
+}
+
 Connection connectTo(const QString &host, quint16 port, const TlsClientSettings &settings,
                      std::chrono::milliseconds timeout)
 {
@@ -41,20 +55,14 @@ Connection connectTo(const QString &host, quint16 port, const TlsClientSettings 
     }
 
     auto socket = std::make_unique<QSslSocket>();
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    if (!settings.caFile.isEmpty()) {
-        QString error;
-        const QList<QSslCertificate> authorities = certificatesFrom(settings.caFile, &error);
-        if (authorities.isEmpty()) {
-            result.failure = Failure::Setup;
-            result.reason = error;
-            return result;
-        }
-        configuration.setCaCertificates(authorities);
+    QString error;
+    const std::optional<QSslConfiguration> configuration = clientConfiguration(settings, &error);
+    if (!configuration) {
+        result.failure = Failure::Setup;
+        result.reason = error;
+        return result;
     }
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    socket->setSslConfiguration(configuration);
+    socket->setSslConfiguration(*configuration);
     socket->connectToHostEncrypted(host, port);
     if (!socket->waitForConnected(int(timeout.count()))) {
         result.failure = Failure::Unreachable;

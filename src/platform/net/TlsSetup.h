@@ -36,6 +36,10 @@ struct Connection
     QString reason;
 };
 
+// What a client's TLS socket verifies the server with: the file's certificates, or the system's
+// authorities without one; TLS 1.2 or later. Empty optional with *error when the file is unusable.
+std::optional<QSslConfiguration> clientConfiguration(const TlsClientSettings &settings, QString *error);
+
 // Connects to host:port and, with TLS, completes the handshake and the certificate check within
 // the time-out, so the socket returned is ready for application data.
 Connection connectTo(const QString &host, quint16 port, const TlsClientSettings &settings,

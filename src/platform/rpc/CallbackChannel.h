@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/TlsSetup.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,6 +30,8 @@ public:
         QString managerId = QStringLiteral("DervanId");
         // The computer identity, so the server knows whose notifications this connection wants.
         QString machine;
+        // The same transport as the calls: TLS when they use it.
+        TlsClientSettings tls;
         std::chrono::milliseconds keepAlive{30000};
         std::chrono::milliseconds firstRetry{1000};
         std::chrono::milliseconds longestRetry{30000};

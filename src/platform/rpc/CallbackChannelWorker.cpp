@@ -2,6 +2,7 @@
 
 #include "platform/rpc/ChannelMessage.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -52,13 +53,31 @@ void CallbackChannelWorker::connectNow()
 {
     if (m_callbacks.isEmpty())
         return;
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this, &CallbackChannelWorker::connected);
+    if (m_settings.tls.enabled) {
+        QString error;
+        const std::optional<QSslConfiguration> configuration = TlsSetup::clientConfiguration(m_settings.tls, &error);
+        if (!configuration) {
+            // A CA file that cannot be read now may be put right; try again later like a drop.
+            lost();
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        socket->setSslConfiguration(*configuration);
+        m_socket = socket;
+        // The channel starts once the certificate is checked; a failed check drops the connection.
+        connect(socket, &QSslSocket::encrypted, this, &CallbackChannelWorker::connected);
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &CallbackChannelWorker::connected);
+    }
     connect(m_socket, &QTcpSocket::readyRead, this, &CallbackChannelWorker::readArrived);
     connect(m_socket, &QTcpSocket::disconnected, this, &CallbackChannelWorker::lost);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &CallbackChannelWorker::lost);
     m_connectTimer.start(m_settings.connectTimeout);
-    m_socket->connectToHost(m_settings.host, m_settings.port);
+    if (auto *socket = qobject_cast<QSslSocket *>(m_socket))
+        socket->connectToHostEncrypted(m_settings.host, m_settings.port);
+    else
+        m_socket->connectToHost(m_settings.host, m_settings.port);
 }
 
 void CallbackChannelWorker::connected()
