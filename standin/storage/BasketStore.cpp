@@ -1,6 +1,7 @@
 #include "storage/BasketStore.h"
 
 #include "storage/Database.h"
+#include "storage/ProductRow.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
@@ -9,13 +10,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString lineSelect =
-    u"SELECT b.id, b.account_id, a.code, a.name, COALESCE(b.user_id, 0), COALESCE(u.name, ''), b.barcode, b.name, "
-    "b.quantity, b.vat, b.unit_price, b.rate1, b.rate2, b.rate3, b.rate4, b.campaign, b.selected, b.created_at, "
-    "p.id, p.code, p.oem1, p.oem2, p.oem3, p.oem4, p.oem_no, p.finish_code, p.maker_code, p.other_name, p.dp_code, "
-    "p.brand, p.model, p.main_group, p.special_code, p.p_code, p.stock_qty, p.state "
-    "FROM basket_lines b JOIN accounts a ON a.id = b.account_id JOIN products p ON p.id = b.product_id "
-    "LEFT JOIN users u ON u.id = b.user_id "_s;
+const QString &lineSelect()
+{
+    static const QString select =
+        u"SELECT b.id, b.account_id, a.code, a.name, COALESCE(b.user_id, 0), COALESCE(u.name, ''), b.barcode, b.name, "
+        "b.quantity, b.vat, b.unit_price, b.rate1, b.rate2, b.rate3, b.rate4, b.campaign, b.selected, b.created_at, "_s +
+        ProductRow::columns() +
+        u" FROM basket_lines b JOIN accounts a ON a.id = b.account_id JOIN products p ON p.id = b.product_id "
+        "LEFT JOIN users u ON u.id = b.user_id "_s;
+    return select;
+}
 
 BasketLine readLine(const Sql &row)
 {
@@ -37,25 +41,7 @@ BasketLine readLine(const Sql &row)
     l.campaign = row.value(i++).toInt() != 0;
     l.selected = row.value(i++).toInt() == 1;
     l.createdAt = QDateTime::fromString(row.value(i++).toString(), Qt::ISODate);
-    Product &p = l.product;
-    p.id = row.value(i++).toInt();
-    p.code = row.value(i++).toString();
-    p.oem1 = row.value(i++).toString();
-    p.oem2 = row.value(i++).toString();
-    p.oem3 = row.value(i++).toString();
-    p.oem4 = row.value(i++).toString();
-    p.oemNo = row.value(i++).toString();
-    p.finishCode = row.value(i++).toString();
-    p.makerCode = row.value(i++).toString();
-    p.otherName = row.value(i++).toString();
-    p.dpCode = row.value(i++).toString();
-    p.brand = row.value(i++).toString();
-    p.model = row.value(i++).toString();
-    p.mainGroup = row.value(i++).toString();
-    p.specialCode = row.value(i++).toString();
-    p.pCode = row.value(i++).toString();
-    p.stockQty = row.value(i++).toDouble();
-    p.state = row.value(i++).toInt();
+    l.product = ProductRow::read(row, i);
     return l;
 }
 
@@ -68,7 +54,7 @@ QString now()
 
 QList<BasketLine> BasketStore::lines(int accountId) const
 {
-    Sql query(m_database.connection(), lineSelect + u"WHERE b.account_id = ? ORDER BY b.id"_s);
+    Sql query(m_database.connection(), lineSelect() + u"WHERE b.account_id = ? ORDER BY b.id"_s);
     query.bind(accountId).exec();
     QList<BasketLine> result;
     while (query.next())
@@ -78,7 +64,7 @@ QList<BasketLine> BasketStore::lines(int accountId) const
 
 std::optional<BasketLine> BasketStore::line(int lineId) const
 {
-    Sql query(m_database.connection(), lineSelect + u"WHERE b.id = ?"_s);
+    Sql query(m_database.connection(), lineSelect() + u"WHERE b.id = ?"_s);
     query.bind(lineId).exec();
     if (!query.next())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "storage/BatchInsert.h"
 #include "storage/Database.h"
+#include "storage/ProductRow.h"
 #include "storage/SearchText.h"
 #include "storage/Sql.h"
 
@@ -15,55 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString productColumns =
-    u"p.id, p.code, p.barcode, p.name, p.other_name, p.oem1, p.oem2, p.oem3, p.oem4, p.oem_no, p.finish_code, "
-    "p.maker_code, p.brand, p.model, p.main_group, p.sub_group, p.special_code, p.unit, p.dp_code, p.p_code, p.vat, "
-    "p.list_price, p.campaign_price, p.campaign, p.stock_qty, p.received_qty, p.ordered_qty, p.state, p.is_new, "
-    "EXISTS (SELECT 1 FROM product_pictures pp WHERE pp.product_id = p.id)"_s;
-
 const QStringList productInsertColumns = {
     u"id"_s,        u"code"_s,         u"barcode"_s,     u"name"_s,       u"other_name"_s,     u"oem1"_s,
     u"oem2"_s,      u"oem3"_s,         u"oem4"_s,        u"oem_no"_s,     u"finish_code"_s,    u"maker_code"_s,
     u"brand"_s,     u"model"_s,        u"main_group"_s,  u"sub_group"_s,  u"special_code"_s,   u"unit"_s,
     u"dp_code"_s,   u"p_code"_s,       u"vat"_s,         u"list_price"_s, u"campaign_price"_s, u"campaign"_s,
     u"stock_qty"_s, u"received_qty"_s, u"ordered_qty"_s, u"state"_s,      u"is_new"_s};
-
-Product readProduct(const Sql &row)
-{
-    Product p;
-    int i = 0;
-    p.id = row.value(i++).toInt();
-    p.code = row.value(i++).toString();
-    p.barcode = row.value(i++).toString();
-    p.name = row.value(i++).toString();
-    p.otherName = row.value(i++).toString();
-    p.oem1 = row.value(i++).toString();
-    p.oem2 = row.value(i++).toString();
-    p.oem3 = row.value(i++).toString();
-    p.oem4 = row.value(i++).toString();
-    p.oemNo = row.value(i++).toString();
-    p.finishCode = row.value(i++).toString();
-    p.makerCode = row.value(i++).toString();
-    p.brand = row.value(i++).toString();
-    p.model = row.value(i++).toString();
-    p.mainGroup = row.value(i++).toString();
-    p.subGroup = row.value(i++).toString();
-    p.specialCode = row.value(i++).toString();
-    p.unit = row.value(i++).toString();
-    p.dpCode = row.value(i++).toString();
-    p.pCode = row.value(i++).toString();
-    p.vat = row.value(i++).toInt();
-    p.listPrice = row.value(i++).toDouble();
-    p.campaignPrice = row.value(i++).toDouble();
-    p.campaign = row.value(i++).toInt() != 0;
-    p.stockQty = row.value(i++).toDouble();
-    p.receivedQty = row.value(i++).toDouble();
-    p.orderedQty = row.value(i++).toDouble();
-    p.state = row.value(i++).toInt();
-    p.isNew = row.value(i++).toInt() != 0;
-    p.hasPicture = row.value(i++).toBool();
-    return p;
-}
 
 // Whole part numbers in compact form: looked up exactly or by prefix.
 QSet<QString> codeTokens(const Product &p)
@@ -117,13 +75,13 @@ QSet<QString> wordTokens(const Product &p)
 
 QList<Product> CatalogueStore::select(const QString &tail, const QVariantList &values) const
 {
-    Sql query(m_database.connection(), u"SELECT "_s + productColumns + u" FROM products p "_s + tail);
+    Sql query(m_database.connection(), u"SELECT "_s + ProductRow::columns() + u" FROM products p "_s + tail);
     for (const QVariant &value : values)
         query.bind(value);
     query.exec();
     QList<Product> products;
     while (query.next())
-        products.append(readProduct(query));
+        products.append(ProductRow::read(query, 0));
     return products;
 }
 
@@ -148,14 +106,18 @@ QList<Product> CatalogueStore::search(const QString &text) const
     const QSqlDatabase db = m_database.connection();
     QSet<int> seen;
     QList<int> exact, prefixed, worded;
+    // Returns the rows read.
     const auto take = [&seen](Sql &query, QList<int> &into) {
+        int rows = 0;
         while (seen.size() < searchLimit && query.next()) {
+            ++rows;
             const int id = query.value(0).toInt();
             if (!seen.contains(id)) {
                 seen.insert(id);
                 into.append(id);
             }
         }
+        return rows;
     };
     {
         Sql query(db, u"SELECT product_id FROM search_codes WHERE code = ? ORDER BY product_id LIMIT ?"_s);
@@ -193,12 +155,18 @@ QList<Product> CatalogueStore::search(const QString &text) const
                    "AND o.token >= ? AND o.token < ?)"_s;
         sql += u" LIMIT ?"_s;
         Sql query(db, sql);
-        for (const QString &word : std::as_const(words))
-            query.bind(word).bind(SearchText::prefixEnd(word));
-        // A product is read twice only when two of its words begin with the driving word: a quarter
-        // more is room enough, and every row read here costs a check per further word.
-        query.bind(searchLimit + searchLimit / 4).exec();
-        take(query, worded);
+        // Every row read here costs a check per further word, so only as many as the list lacks. A
+        // product comes twice when two of its words begin with the driving word; when that leaves
+        // the list short, the statement runs again and reads further (the rows met before are
+        // passed over).
+        for (int limit = searchLimit - int(seen.size());; limit *= 4) {
+            for (const QString &word : std::as_const(words))
+                query.bind(word).bind(SearchText::prefixEnd(word));
+            query.bind(limit).exec();
+            if (take(query, worded) < limit || seen.size() >= searchLimit)
+                break;
+            query.finish();
+        }
     }
     if (seen.isEmpty())
         return {};

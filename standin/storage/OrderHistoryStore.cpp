@@ -1,6 +1,7 @@
 #include "storage/OrderHistoryStore.h"
 
 #include "storage/Database.h"
+#include "storage/ProductRow.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
 
@@ -44,17 +45,21 @@ OrderSummary readOrder(const Sql &row)
     return o;
 }
 
-const QString lineSelect =
-    u"SELECT l.id, l.order_id, l.line_no, o.account_id, a.code, a.name, COALESCE(o.user_id, 0), COALESCE(u.name, ''), "
-    "o.created_at, COALESCE(o.delivery_id, 0), COALESCE(o.cargo_kind_id, 0), COALESCE(d.name, ''), "
-    "COALESCE(k.name, ''), l.barcode, l.name, l.quantity, l.delivered, l.cancelled, l.vat, l.unit_price, "
-    "COALESCE(l.first_price, l.unit_price), l.rate1, l.rate2, l.rate3, l.rate4, l.gross, l.discount, l.vat_amount, "
-    "l.net, p.id, p.code, p.barcode, p.oem1, p.oem2, p.oem3, p.oem4, p.oem_no, p.finish_code, p.maker_code, "
-    "p.other_name, p.dp_code, p.brand, p.model, p.main_group, p.special_code, p.p_code, p.stock_qty, "
-    "p.received_qty, p.ordered_qty, p.state "
-    "FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN accounts a ON a.id = o.account_id "
-    "JOIN products p ON p.id = l.product_id LEFT JOIN users u ON u.id = o.user_id "
-    "LEFT JOIN delivery_kinds d ON d.id = o.delivery_id LEFT JOIN cargo_kinds k ON k.id = o.cargo_kind_id "_s;
+const QString &lineSelect()
+{
+    static const QString select =
+        u"SELECT l.id, l.order_id, l.line_no, o.account_id, a.code, a.name, COALESCE(o.user_id, 0), COALESCE(u.name, "
+        u"''), "
+        "o.created_at, COALESCE(o.delivery_id, 0), COALESCE(o.cargo_kind_id, 0), COALESCE(d.name, ''), "
+        "COALESCE(k.name, ''), l.barcode, l.name, l.quantity, l.delivered, l.cancelled, l.vat, l.unit_price, "
+        "COALESCE(l.first_price, l.unit_price), l.rate1, l.rate2, l.rate3, l.rate4, l.gross, l.discount, l.vat_amount, "
+        "l.net, "_s +
+        ProductRow::columns() +
+        u" FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN accounts a ON a.id = o.account_id "
+        "JOIN products p ON p.id = l.product_id LEFT JOIN users u ON u.id = o.user_id "
+        "LEFT JOIN delivery_kinds d ON d.id = o.delivery_id LEFT JOIN cargo_kinds k ON k.id = o.cargo_kind_id "_s;
+    return select;
+}
 
 OrderLineRow readLine(const Sql &row)
 {
@@ -87,28 +92,7 @@ OrderLineRow readLine(const Sql &row)
     l.discount = row.value(i++).toDouble();
     l.vatAmount = row.value(i++).toDouble();
     l.net = row.value(i++).toDouble();
-    Product &p = l.product;
-    p.id = row.value(i++).toInt();
-    p.code = row.value(i++).toString();
-    p.barcode = row.value(i++).toString();
-    p.oem1 = row.value(i++).toString();
-    p.oem2 = row.value(i++).toString();
-    p.oem3 = row.value(i++).toString();
-    p.oem4 = row.value(i++).toString();
-    p.oemNo = row.value(i++).toString();
-    p.finishCode = row.value(i++).toString();
-    p.makerCode = row.value(i++).toString();
-    p.otherName = row.value(i++).toString();
-    p.dpCode = row.value(i++).toString();
-    p.brand = row.value(i++).toString();
-    p.model = row.value(i++).toString();
-    p.mainGroup = row.value(i++).toString();
-    p.specialCode = row.value(i++).toString();
-    p.pCode = row.value(i++).toString();
-    p.stockQty = row.value(i++).toDouble();
-    p.receivedQty = row.value(i++).toDouble();
-    p.orderedQty = row.value(i++).toDouble();
-    p.state = row.value(i++).toInt();
+    l.product = ProductRow::read(row, i);
     return l;
 }
 
@@ -127,7 +111,7 @@ QString scopeCondition(OrderHistoryStore::Scope scope)
 // The line as the account's, read inside the transaction; nullopt when it is another account's.
 std::optional<OrderLineRow> lockedLine(const QSqlDatabase &db, int accountId, int lineId)
 {
-    Sql query(db, lineSelect + u"WHERE l.id = ? AND o.account_id = ?"_s);
+    Sql query(db, lineSelect() + u"WHERE l.id = ? AND o.account_id = ?"_s);
     query.bind(lineId).bind(accountId).exec();
     if (!query.next())
         return std::nullopt;
@@ -177,7 +161,7 @@ std::optional<OrderSummary> OrderHistoryStore::order(int orderId) const
 
 QList<OrderLineRow> OrderHistoryStore::selectLines(const QString &where, const QVariantList &values) const
 {
-    Sql query(m_database.connection(), lineSelect + where);
+    Sql query(m_database.connection(), lineSelect() + where);
     for (const QVariant &value : values)
         query.bind(value);
     query.exec();

@@ -17,12 +17,11 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/widgets/RadioGroup.h"
-#include "server/ServerCall.h"
 #include "shell/PageArea.h"
 #include "support/ModalAnswer.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPresenter.h"
-#include "support/StandinProcess.h"
-#include "util/MakineKimligi.h"
+#include "support/YolcuSunucusu.h"
 #include "util/ParaBicimi.h"
 
 #include <QComboBox>
@@ -41,14 +40,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Saves a picture of a widget when the screenshots are asked for.
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(w->grab().save(dir + u'/' + name));
-}
 
 // A one-row catalogue table naming the product; the server prices the line itself.
 void sepeteEkle(Sepet &sepet, int urun, double miktar)
@@ -83,46 +74,20 @@ class TestSiparisEndToEnd : public QObject
 {
     Q_OBJECT
 
-    StandinProcess sunucuIslemi;
-    Deployment dagitim;
+    YolcuSunucusu yolcu;
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY2(sunucuIslemi.init(300), qPrintable(sunucuIslemi.error()));
-        QVERIFY2(sunucuIslemi.start({}), qPrintable(sunucuIslemi.error()));
-        dagitim = sunucuIslemi.deployment();
-        QVERIFY2(sunucuIslemi.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(dagitim), u"--user"_s, u"YOLCU"_s,
-                                     u"--type"_s, u"3"_s}),
-                 qPrintable(sunucuIslemi.error()));
-    }
+    void initTestCase() { QVERIFY2(yolcu.baslat(), qPrintable(yolcu.islem().error())); }
 
     void fromBasketToBalance()
     {
         ScriptedPresenter sunucu;
-        MainWindowDependencies bag;
-        bag.dagitim = dagitim;
-        bag.sonlandir = [](int) {};
-        bag.adresAc = [](const QString &) { return true; };
-        bag.baglantiBeklemesi = 10ms;
-        bag.giris = [](TForm1 &f) {
-            const QString kimlik = f.sbilgi().BILGISAYARID();
-            bool bulundu = false;
-            ServerCall::call(f.bagc(), [&](TServerMethods1Client &p) {
-                if (TSonucBilgisi *kayit = p.BuyukGetir(kimlik)) {
-                    f.sbilgi().Kopyala(*kayit);
-                    bulundu = true;
-                }
-            });
-            f.sbilgi().setDisip(u"127.0.0.1"_s);
-            return bulundu;
-        };
+        MainWindowDependencies bag = yolcu.bagimliliklar();
         // Two products of the catalogue.
         QList<int> urunler;
         {
             auto veritabani = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"siparis-e2e"_s);
-            veritabani.setDatabaseName(sunucuIslemi.database());
+            veritabani.setDatabaseName(yolcu.islem().database());
             QVERIFY(veritabani.open());
             QSqlQuery q(veritabani);
             // No opening adverts over the dialogs this walk answers.
@@ -141,7 +106,6 @@ private slots:
         // The start-up loads end before the walk begins.
         QVERIFY(basladi.count() > 0 || basladi.wait(30000));
         PageArea *sayfalar = form.sayfalar();
-
 
         // 1. The order through the basket: 5 and 3 pieces, delivery, cargo, send.
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
@@ -198,9 +162,9 @@ private slots:
         QCOMPARE(kargo, sepetSayfasi.kargocombo()->itemText(1));
 
         // 4. The distributor delivers 2 of the first line.
-        QVERIFY2(sunucuIslemi.admin({u"order-state"_s, u"--order"_s, QString::number(siparisNo), u"--state"_s, u"5"_s,
-                                     u"--deliver"_s, u"1=2"_s, u"--note"_s, u"İlk kısım yolda"_s}),
-                 qPrintable(sunucuIslemi.error()));
+        QVERIFY2(yolcu.islem().admin({u"order-state"_s, u"--order"_s, QString::number(siparisNo), u"--state"_s, u"5"_s,
+                                      u"--deliver"_s, u"1=2"_s, u"--note"_s, u"İlk kısım yolda"_s}),
+                 qPrintable(yolcu.islem().error()));
 
         // 5. The open balances: 3 of the first line, 3 of the second.
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Bakiyeler));

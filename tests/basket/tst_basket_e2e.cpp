@@ -17,9 +17,9 @@
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
 #include "support/ModalAnswer.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPresenter.h"
-#include "support/StandinProcess.h"
-#include "util/MakineKimligi.h"
+#include "support/YolcuSunucusu.h"
 #include "util/ParaBicimi.h"
 
 #include <QComboBox>
@@ -46,56 +46,21 @@ void yaz(QWidget *w, const QString &metin)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-// Saves a picture of a widget when the screenshots are asked for.
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(w->grab().save(dir + u'/' + name));
-}
-
 } // namespace
 
 class TestBasketEndToEnd : public QObject
 {
     Q_OBJECT
 
-    StandinProcess sunucuIslemi;
-    Deployment dagitim;
+    YolcuSunucusu yolcu;
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        QVERIFY2(sunucuIslemi.init(300), qPrintable(sunucuIslemi.error()));
-        QVERIFY2(sunucuIslemi.start({}), qPrintable(sunucuIslemi.error()));
-        dagitim = sunucuIslemi.deployment();
-        QVERIFY2(sunucuIslemi.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(dagitim), u"--user"_s, u"YOLCU"_s,
-                                     u"--type"_s, u"3"_s}),
-                 qPrintable(sunucuIslemi.error()));
-    }
+    void initTestCase() { QVERIFY2(yolcu.baslat(), qPrintable(yolcu.islem().error())); }
 
     void oneOrderEndToEnd()
     {
         ScriptedPresenter sunucu;
-        MainWindowDependencies bag;
-        bag.dagitim = dagitim;
-        bag.sonlandir = [](int) {};
-        bag.adresAc = [](const QString &) { return true; };
-        bag.baglantiBeklemesi = 10ms;
-        // The session record the server keeps for this computer, as the login fetches it.
-        bag.giris = [](TForm1 &f) {
-            const QString kimlik = f.sbilgi().BILGISAYARID();
-            bool bulundu = false;
-            ServerCall::call(f.bagc(), [&](TServerMethods1Client &p) {
-                if (TSonucBilgisi *kayit = p.BuyukGetir(kimlik)) {
-                    f.sbilgi().Kopyala(*kayit);
-                    bulundu = true;
-                }
-            });
-            f.sbilgi().setDisip(u"127.0.0.1"_s);
-            return bulundu;
-        };
+        MainWindowDependencies bag = yolcu.bagimliliklar();
         TForm1 form(std::move(bag));
         QCOMPARE(form.sbilgi().ADI(), u"YOLCU"_s);
         Katalog *katalog = form.katalog();
@@ -108,7 +73,7 @@ private slots:
         int urunNo = 0;
         {
             auto veritabani = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"e2e-check"_s);
-            veritabani.setDatabaseName(sunucuIslemi.database());
+            veritabani.setDatabaseName(yolcu.islem().database());
             QVERIFY(veritabani.open());
             QSqlQuery q(veritabani);
             QVERIFY(q.exec(u"SELECT id, code FROM products ORDER BY id LIMIT 1"_s) && q.next());

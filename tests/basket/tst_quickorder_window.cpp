@@ -14,6 +14,7 @@
 #include "shell/PageArea.h"
 #include "storage/Sql.h"
 #include "support/CrossReferencedProducts.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,14 +51,6 @@ QMap<int, double> miktarlar(const QList<QVariantMap> &satirlar)
     for (const QVariantMap &s : satirlar)
         m[s.value(u"STOKNO"_s).toInt()] += s.value(u"MIKTAR"_s).toDouble();
     return m;
-}
-
-// Saves a picture of a widget when the screenshots are asked for.
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(w->grab().save(dir + u'/' + name));
 }
 
 } // namespace
@@ -143,8 +136,7 @@ void TestQuickOrderWindow::twelveLinesCheckedChosenAndAdded()
     for (int r = 0; r < pencere->model().satirlar().size(); ++r)
         kalan << pencere->model().index(r, HizliSiparisModeli::Kod).data().toString() + u" → "_s +
                      pencere->model().index(r, HizliSiparisModeli::Durum).data().toString();
-    QCOMPARE(kalan, (QStringList{u"YOK-BÖYLE-BİR-PARÇA → Bulunamadı"_s,
-                                 u"QO-FILTRE-2 → Bulundu · Miktar sayı değil."_s,
+    QCOMPARE(kalan, (QStringList{u"YOK-BÖYLE-BİR-PARÇA → Bulunamadı"_s, u"QO-FILTRE-2 → Bulundu · Miktar sayı değil."_s,
                                  u"W 712/95 → Bulundu · Miktar sıfırdan büyük olmalı."_s,
                                  u"QO-LAMBA → Bulundu · Miktar sıfırdan büyük olmalı."_s,
                                  u"W71295 → Bulundu · Miktar en çok 100.000 olabilir."_s}));
@@ -273,8 +265,7 @@ void TestQuickOrderWindow::equivalentsInTheStockList()
         bulunan.insert(liste.stok().value(r, u"STOK_STOKNO"_s).toInt());
     QCOMPARE(bulunan, (QSet<int>{910001, 910002, 910003}));
     PageArea *sayfalar = f.window().sayfalar();
-    QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))),
-             u"3=QO-FILTRE-1 Muadilleri"_s);
+    QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))), u"3=QO-FILTRE-1 Muadilleri"_s);
 }
 
 QTEST_MAIN(TestQuickOrderWindow)

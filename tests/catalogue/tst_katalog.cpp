@@ -16,6 +16,7 @@
 #include "shell/SearchBar.h"
 #include "support/FixedWebServer.h"
 #include "support/ScreenHarness.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinProcess.h"
 
@@ -102,14 +103,6 @@ void pencereyle(std::function<void(Tstokayarinti &)> adim)
         adim(*p);
     });
     zaman->start();
-}
-
-// Saves a picture of a widget when the screenshots are asked for.
-void ekranGoruntusu(QWidget *w, const QString &ad)
-{
-    const QString dizin = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!dizin.isEmpty())
-        QVERIFY(w->grab().save(dizin + u'/' + ad));
 }
 
 } // namespace
@@ -824,12 +817,12 @@ private slots:
         QVERIFY(ara(u"FREN BALATA"_s));
         QTRY_VERIFY(liste().grid().isColumnVisible(u"KDVDAHIL"_s));
         liste().grid().setCurrentTableRow(1);
-        ekranGoruntusu(form.get(), u"screenshot-stock-wide.png"_s);
+        screenshot(form.get(), u"screenshot-stock-wide.png"_s);
         form->resize(1100, 860);
         QTRY_COMPARE(form->width(), 1100);
         QTRY_VERIFY(liste().grid().isColumnVisible(QString::fromUtf16(KatalogGridleri::FiyatBilgisi)));
         QTest::qWait(100);
-        ekranGoruntusu(form.get(), u"screenshot-stock-narrow.png"_s);
+        screenshot(form.get(), u"screenshot-stock-narrow.png"_s);
 
         const int resimli = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 1; });
         QVERIFY(resimli >= 0);
@@ -839,7 +832,7 @@ private slots:
             ResimYukle(form->ekran(), stokno, p);
             resimVar = !p.Image1()->pixmap().isNull();
             p.adet()->setValue(3);
-            ekranGoruntusu(&p, u"screenshot-detail.png"_s);
+            screenshot(&p, u"screenshot-detail.png"_s);
             p.vazgec()->click();
         });
         QVERIFY(!StokSepeteAc(form->ekran(), *sepet, liste().stok(), stokno));

@@ -17,6 +17,7 @@
 #include "support/Klavye.h"
 #include "support/ModalAnswer.h"
 #include "support/ScreenHarness.h"
+#include "support/Screenshot.h"
 #include "support/ScriptedPresenter.h"
 #include "support/StandinFixture.h"
 #include "util/MakineKimligi.h"
@@ -50,14 +51,6 @@ QJsonObject readMail(const QString &path)
     if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-// Saves a picture of a widget when the screenshots are asked for.
-void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(w->grab().save(dir + u'/' + name));
 }
 
 QStringList texts(const ScriptedPresenter &presenter)
@@ -322,12 +315,12 @@ void TestServicesScreens::mailChecks_data()
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("focused");
     QTest::newRow("no subject") << QString() << u"metin"_s << u"Lütfen Başlık Giriniz !"_s << u"baslik"_s;
-    QTest::newRow("subject of blanks, text filled") << u"   "_s << u"metin"_s << u"Lütfen Başlık Giriniz !"_s
-                                                    << u"baslik"_s;
+    QTest::newRow("subject of blanks, text filled")
+        << u"   "_s << u"metin"_s << u"Lütfen Başlık Giriniz !"_s << u"baslik"_s;
     QTest::newRow("no text") << u"Konu"_s << QString() << u"Lütfen Konu Giriniz !"_s << u"konu"_s;
     QTest::newRow("text of blank lines") << u"Konu"_s << u"  \n \n"_s << u"Lütfen Konu Giriniz !"_s << u"konu"_s;
-    QTest::newRow("both empty: the subject first") << QString() << QString() << u"Lütfen Başlık Giriniz !"_s
-                                                   << u"baslik"_s;
+    QTest::newRow("both empty: the subject first")
+        << QString() << QString() << u"Lütfen Başlık Giriniz !"_s << u"baslik"_s;
 }
 
 void TestServicesScreens::mailChecks()
@@ -462,9 +455,9 @@ void TestServicesScreens::requestChecks_data()
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("focused");
-    const QStringList every = {u"firmaadi"_s, u"adres1"_s,       u"adres2"_s, u"ilce"_s, u"sehir"_s,
-                               u"telefon"_s,  u"fax"_s,          u"vd"_s,     u"vn"_s,   u"yetkili"_s,
-                               u"kullaniciadi"_s, u"sifre"_s, u"mail"_s, u"kargoambar"_s};
+    const QStringList every = {u"firmaadi"_s,     u"adres1"_s, u"adres2"_s, u"ilce"_s,      u"sehir"_s,
+                               u"telefon"_s,      u"fax"_s,    u"vd"_s,     u"vn"_s,        u"yetkili"_s,
+                               u"kullaniciadi"_s, u"sifre"_s,  u"mail"_s,   u"kargoambar"_s};
     QTest::newRow("everything empty: the firm first") << every << u"Firma Adı boş olamaz !"_s << u"firmaadi"_s;
     QTest::newRow("address") << QStringList{u"adres1"_s} << u"Adres boş olamaz !"_s << u"adres1"_s;
     QTest::newRow("district") << QStringList{u"ilce"_s} << u"İlçe Adı boş olamaz !"_s << u"ilce"_s;

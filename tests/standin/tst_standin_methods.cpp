@@ -2,10 +2,14 @@
 
 #include "platform/table/TablePacket.h"
 #include "storage/Pricing.h"
+#include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
+#include "storage/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -39,6 +43,7 @@ private slots:
     void search_data();
     void search();
     void searchWordCountsFollowTheIndex();
+    void searchFillsTheListPastRepeatedProducts();
     void searchPricesForTheAccount();
     void searchCampaignHiddenFromTypeFour();
     void searchRefusesOtherAccount();
@@ -233,6 +238,41 @@ void TestStandinMethods::searchWordCountsFollowTheIndex()
                   "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s);
     QCOMPARE(Sql::scalar(differing).toLongLong(), 0);
     QVERIFY(count(u"search_word_counts"_s) > 100);
+}
+
+void TestStandinMethods::searchFillsTheListPastRepeatedProducts()
+{
+    // 300 products carry two words that begin with the searched one and 300 more carry a third: the
+    // rows of the first 300 come twice, yet the list must still fill up from the others.
+    const int first = 950000;
+    QList<Product> products;
+    for (int i = 0; i < 600; ++i) {
+        Product p;
+        p.id = first + i;
+        p.code = u"ZMK-%1"_s.arg(i);
+        p.name = i < 300 ? u"ZAMAK ZAMAKLI"_s : u"ZAMAKLIK"_s;
+        p.vat = 20;
+        p.listPrice = 10;
+        products.append(p);
+    }
+    {
+        Transaction transaction(m_fixture->storage().database());
+        CatalogueStore::insertProducts(transaction.db(), products);
+        transaction.commit();
+    }
+    const QSqlDatabase db = m_fixture->storage().database().connection();
+    const auto cleanUp = qScopeGuard([&db, first] {
+        Sql remove(db, u"DELETE FROM products WHERE id >= ? AND id < ?"_s);
+        remove.bind(first).bind(first + 600).exec();
+    });
+
+    const QList<QVariantMap> rows = search(u"zamak"_s);
+    QSet<int> ids;
+    for (const QVariantMap &row : rows)
+        ids.insert(row.value(u"STOK_STOKNO"_s).toInt());
+    QCOMPARE(rows.size(), CatalogueStore::searchLimit);
+    QCOMPARE(ids.size(), CatalogueStore::searchLimit);
+    QVERIFY(std::any_of(ids.cbegin(), ids.cend(), [first](int id) { return id >= first + 300; }));
 }
 
 void TestStandinMethods::searchPricesForTheAccount()

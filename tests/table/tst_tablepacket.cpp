@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,8 @@ private slots:
     void writerRefusesCellsThatDoNotFit();
     void readsRowsBeforeColumnsAndIgnoresUnknownKeys();
     void readsIndefiniteLengthsAndShortDoubles();
+    void readsEveryFloatWidth_data();
+    void readsEveryFloatWidth();
     void stepsOverUnknownValues_data();
     void stepsOverUnknownValues();
     void refusesNestingTooDeep();
@@ -207,6 +210,54 @@ void TablePacketTest::readsIndefiniteLengthsAndShortDoubles()
     QCOMPARE(reader->row(), (QVariantList{-1LL, 2.0}));
     QVERIFY(!reader->next());
     QVERIFY2(reader->error().isEmpty(), qPrintable(reader->error()));
+}
+
+void TablePacketTest::readsEveryFloatWidth_data()
+{
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("half zero") << QByteArray::fromHex("f90000");
+    QTest::newRow("half minus zero") << QByteArray::fromHex("f98000");
+    QTest::newRow("half smallest subnormal") << QByteArray::fromHex("f90001");
+    QTest::newRow("half largest subnormal") << QByteArray::fromHex("f903ff");
+    QTest::newRow("half smallest normal") << QByteArray::fromHex("f90400");
+    QTest::newRow("half one") << QByteArray::fromHex("f93c00");
+    QTest::newRow("half 12.5") << QByteArray::fromHex("f94a40");
+    QTest::newRow("half largest") << QByteArray::fromHex("f97bff");
+    QTest::newRow("half minus two") << QByteArray::fromHex("f9c000");
+    QTest::newRow("half infinity") << QByteArray::fromHex("f97c00");
+    QTest::newRow("half minus infinity") << QByteArray::fromHex("f9fc00");
+    QTest::newRow("half NaN") << QByteArray::fromHex("f97e00");
+    QTest::newRow("single 100000.5") << QByteArray::fromHex("fa47c35040");
+    QTest::newRow("single minus subnormal") << QByteArray::fromHex("fa80000001");
+    QTest::newRow("double 0.1") << QByteArray::fromHex("fb3fb999999999999a");
+    QTest::newRow("double minus largest") << QByteArray::fromHex("fbffefffffffffffff");
+}
+
+// Every width of float a writer may choose reads as the value CBOR gives it, in a row and in a table.
+void TablePacketTest::readsEveryFloatWidth()
+{
+    QFETCH(QByteArray, encoded);
+    const double expected = QCborValue::fromCbor(encoded).toDouble();
+    QByteArray bytes = table(QCborArray{column(u"F"_s, u"double"_s, 0)}, QCborArray{QCborArray{0}});
+    const qsizetype cell = bytes.lastIndexOf('\x00');
+    bytes.replace(cell, 1, encoded);
+    const auto same = [expected](double value) {
+        return std::isnan(expected) ? std::isnan(value)
+                                    : value == expected && std::signbit(value) == std::signbit(expected);
+    };
+
+    QString error;
+    auto reader = TableReader::open(bytes, &error);
+    QVERIFY2(reader, qPrintable(error));
+    QVERIFY2(reader->next(), qPrintable(reader->error()));
+    QVERIFY2(same(reader->row().at(0).toDouble()), qPrintable(QString::number(reader->row().at(0).toDouble())));
+    QVERIFY(!reader->next());
+    QVERIFY2(reader->error().isEmpty(), qPrintable(reader->error()));
+
+    MemoryTable loaded;
+    QVERIFY(loaded.loadPacket(bytes));
+    QCOMPARE(loaded.rowCount(), 1);
+    QVERIFY(same(loaded.value(0, u"F"_s).toDouble()));
 }
 
 void TablePacketTest::stepsOverUnknownValues_data()

@@ -3,13 +3,13 @@
 #include "platform/rpc/CborReading.h"
 #include "platform/rpc/CborWriter.h"
 #include "platform/rpc/FrameBuffer.h"
+#include "platform/rpc/MessageMap.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcValueCodec.h"
 
 #include <QCborStreamReader>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -198,53 +198,53 @@ bool ChannelMessage::isChannelItem(const QByteArray &item)
 
 std::optional<ChannelMessage> ChannelMessage::fromCbor(const QByteArray &item, RpcProblem *problem)
 {
+    using MessageMap::Entry;
+    const auto fits = [](bool ok) { return ok ? Entry::Read : Entry::Bad; };
     QCborStreamReader reader(item);
-    if (!reader.isMap() || !reader.enterContainer())
-        return failed(problem, u"a message must be a CBOR map"_s);
     ChannelMessage m;
     bool haveOp = false;
     bool haveJson = false;
-    QSet<QString> seen;
-    while (reader.hasNext()) {
-        QString key;
-        if (!CborReading::readText(reader, &key))
-            return failed(problem, u"message keys must be text"_s);
-        if (seen.contains(key))
-            return failed(problem, u"key \"%1\" given twice"_s.arg(key));
-        seen.insert(key);
-        bool ok = true;
-        if (key == u"op") {
-            QString name;
-            ok = CborReading::readText(reader, &name);
-            if (ok && !opFromName(name, &m.op))
-                return failed(problem, u"unknown op \"%1\""_s.arg(name));
-            haveOp = ok;
-        } else if (key == u"channel") {
-            ok = CborReading::readText(reader, &m.channel);
-        } else if (key == u"id") {
-            ok = CborReading::readText(reader, &m.managerId);
-        } else if (key == u"machine") {
-            ok = CborReading::readText(reader, &m.machine);
-        } else if (key == u"value") {
-            RpcValue value;
-            QString error;
-            if (!RpcValueCodec::read(reader, item, &value, &error))
-                return failed(problem, u"value: %1"_s.arg(error));
-            if (value.kind != RpcValue::Kind::Json || !isJsonValue(value.bytes))
-                return failed(problem, u"value must be one JSON value as embedded JSON (tag 262)"_s,
-                              RpcErrorCode::BadArguments);
-            m.json = value.bytes;
-            haveJson = true;
-        } else {
-            ok = reader.next();
-        }
-        if (!ok)
-            return failed(problem, u"bad \"%1\" entry"_s.arg(key));
-    }
-    if (!reader.leaveContainer() || reader.lastError() != QCborError::NoError)
-        return failed(problem, u"malformed CBOR: %1"_s.arg(reader.lastError().toString()));
-    if (reader.currentOffset() != item.size())
-        return failed(problem, u"bytes after the message"_s);
+    const bool read = MessageMap::read(
+        reader, item.size(),
+        [&](const QString &key) {
+            if (key == u"op") {
+                QString name;
+                if (!CborReading::readText(reader, &name))
+                    return Entry::Bad;
+                if (!opFromName(name, &m.op)) {
+                    failed(problem, u"unknown op \"%1\""_s.arg(name));
+                    return Entry::Refused;
+                }
+                haveOp = true;
+                return Entry::Read;
+            }
+            if (key == u"channel")
+                return fits(CborReading::readText(reader, &m.channel));
+            if (key == u"id")
+                return fits(CborReading::readText(reader, &m.managerId));
+            if (key == u"machine")
+                return fits(CborReading::readText(reader, &m.machine));
+            if (key == u"value") {
+                RpcValue value;
+                QString error;
+                if (!RpcValueCodec::read(reader, item, &value, &error)) {
+                    failed(problem, u"value: %1"_s.arg(error));
+                    return Entry::Refused;
+                }
+                if (value.kind != RpcValue::Kind::Json || !isJsonValue(value.bytes)) {
+                    failed(problem, u"value must be one JSON value as embedded JSON (tag 262)"_s,
+                           RpcErrorCode::BadArguments);
+                    return Entry::Refused;
+                }
+                m.json = value.bytes;
+                haveJson = true;
+                return Entry::Read;
+            }
+            return fits(reader.next());
+        },
+        problem);
+    if (!read)
+        return std::nullopt;
     if (!haveOp)
         return failed(problem, u"the message has no op"_s);
     if ((m.op == Op::Subscribe || m.op == Op::Unsubscribe) && (m.channel.isEmpty() || m.managerId.isEmpty()))

@@ -3,11 +3,11 @@
 #include "platform/rpc/CborReading.h"
 #include "platform/rpc/CborWriter.h"
 #include "platform/rpc/FrameBuffer.h"
+#include "platform/rpc/MessageMap.h"
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcValueCodec.h"
 
 #include <QCborStreamReader>
-#include <QSet>
 
 #include <limits>
 
@@ -126,53 +126,48 @@ public:
 
     std::optional<RpcMessage> run(RpcProblem *problem)
     {
+        using MessageMap::Entry;
+        const auto fits = [](bool ok) { return ok ? Entry::Read : Entry::Bad; };
         RpcMessage m;
         bool haveOp = false;
         bool haveValues = false;
-        if (!m_reader.isMap() || !m_reader.enterContainer())
-            return failed(problem, u"a message must be a CBOR map"_s);
-        QSet<QString> seen;
-        while (m_reader.hasNext()) {
-            QString key;
-            if (!CborReading::readText(m_reader, &key))
-                return failed(problem, u"message keys must be text"_s);
-            // Two values for one key would leave it open which one the sender meant.
-            if (seen.contains(key))
-                return failed(problem, u"key \"%1\" given twice"_s.arg(key));
-            seen.insert(key);
-            bool ok = true;
-            if (key == u"op") {
-                QString name;
-                ok = CborReading::readText(m_reader, &name);
-                if (ok && !opFromName(name, &m.op))
-                    return failed(problem, u"unknown op \"%1\""_s.arg(name));
-                haveOp = ok;
-            } else if (key == u"version") {
-                ok = readInt(&m.version);
-            } else if (key == u"code") {
-                ok = readInt(&m.code);
-            } else if (key == u"server") {
-                ok = CborReading::readText(m_reader, &m.server);
-            } else if (key == u"command") {
-                ok = CborReading::readText(m_reader, &m.command);
-            } else if (key == u"message") {
-                ok = CborReading::readText(m_reader, &m.message);
-            } else if (key == u"params") {
-                ok = readParams(&m.params);
-            } else if (key == u"args" || key == u"values") {
-                if (!readValues(&m.values, problem))
-                    return std::nullopt;
-                haveValues = true;
-            } else {
-                ok = m_reader.next();
-            }
-            if (!ok)
-                return failed(problem, u"bad \"%1\" entry"_s.arg(key));
-        }
-        if (!m_reader.leaveContainer() || m_reader.lastError() != QCborError::NoError)
-            return failed(problem, u"malformed CBOR: %1"_s.arg(m_reader.lastError().toString()));
-        if (m_reader.currentOffset() != m_item.size())
-            return failed(problem, u"bytes after the message"_s);
+        const bool read = MessageMap::read(
+            m_reader, m_item.size(),
+            [&](const QString &key) {
+                if (key == u"op") {
+                    QString name;
+                    if (!CborReading::readText(m_reader, &name))
+                        return Entry::Bad;
+                    if (!opFromName(name, &m.op)) {
+                        failed(problem, u"unknown op \"%1\""_s.arg(name));
+                        return Entry::Refused;
+                    }
+                    haveOp = true;
+                    return Entry::Read;
+                }
+                if (key == u"version")
+                    return fits(readInt(&m.version));
+                if (key == u"code")
+                    return fits(readInt(&m.code));
+                if (key == u"server")
+                    return fits(CborReading::readText(m_reader, &m.server));
+                if (key == u"command")
+                    return fits(CborReading::readText(m_reader, &m.command));
+                if (key == u"message")
+                    return fits(CborReading::readText(m_reader, &m.message));
+                if (key == u"params")
+                    return fits(readParams(&m.params));
+                if (key == u"args" || key == u"values") {
+                    if (!readValues(&m.values, problem))
+                        return Entry::Refused;
+                    haveValues = true;
+                    return Entry::Read;
+                }
+                return fits(m_reader.next());
+            },
+            problem);
+        if (!read)
+            return std::nullopt;
         if (!haveOp)
             return failed(problem, u"the message has no op"_s);
         if ((m.op == RpcMessage::Op::Prepare || m.op == RpcMessage::Op::Execute) && m.command.isEmpty())
@@ -186,9 +181,8 @@ private:
     std::optional<RpcMessage> failed(RpcProblem *problem, const QString &message,
                                      int code = RpcErrorCode::MalformedFrame)
     {
-        // A broken CBOR stream says more than the key at which it was noticed.
-        if (m_reader.lastError() != QCborError::NoError && code == RpcErrorCode::MalformedFrame)
-            *problem = {code, u"malformed CBOR: %1"_s.arg(m_reader.lastError().toString())};
+        if (code == RpcErrorCode::MalformedFrame)
+            MessageMap::malformed(m_reader, message, problem);
         else
             *problem = {code, message};
         return std::nullopt;

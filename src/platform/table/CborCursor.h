@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtEndian>
 #include <QtGlobal>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -122,18 +122,25 @@ template <class Piece> bool CborCursor::readString(int major, Piece piece)
     }
 }
 
+// By its bits: the table reader meets a half float in most cells of whole amounts and rates.
 inline double CborCursor::halfToDouble(quint16 half)
 {
-    const int exponent = (half >> 10) & 0x1f;
-    const int mantissa = half & 0x3ff;
-    double value;
-    if (exponent == 0)
-        value = std::ldexp(mantissa, -24);
-    else if (exponent != 31)
-        value = std::ldexp(mantissa + 1024, exponent - 25);
+    const quint64 sign = quint64(half & 0x8000) << 48;
+    const quint64 exponent = (half >> 10) & 0x1f;
+    const quint64 mantissa = half & 0x3ff;
+    quint64 bits;
+    if (exponent == 0) {
+        const double value = double(mantissa) * 0x1p-24; // subnormal (or zero): exact in a double
+        return sign ? -value : value;
+    }
+    if (exponent == 31)
+        bits = mantissa == 0 ? 0x7ff0000000000000ULL : 0x7ff8000000000000ULL; // infinity, or a quiet NaN
     else
-        value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
-    return half & 0x8000 ? -value : value;
+        bits = (exponent - 15 + 1023) << 52 | mantissa << 42;
+    bits |= sign;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 inline bool CborCursor::readNull()
@@ -175,29 +182,43 @@ inline std::optional<qint64> CborCursor::readInteger(qint64 min, qint64 max)
 
 inline std::optional<double> CborCursor::readFloat()
 {
-    const std::optional<Head> h = head();
-    if (!h || h->major != 7 || h->indefinite)
+    // By the initial byte alone: amounts and dates fill most cells of a table.
+    if (p == end)
         return std::nullopt;
+    const auto bigEndian = [this](int bytes) {
+        quint64 bits = 0;
+        for (int i = 1; i <= bytes; ++i)
+            bits = bits << 8 | quint8(p[i]);
+        return bits;
+    };
     double value;
-    switch (quint8(*p) & 0x1f) {
-    case 25:
-        value = halfToDouble(quint16(h->argument));
-        break;
-    case 26: {
-        const quint32 bits = quint32(h->argument);
+    switch (quint8(*p)) {
+    case 0xf9:
+        if (end - p < 3)
+            return std::nullopt;
+        value = halfToDouble(quint16(bigEndian(2)));
+        p += 3;
+        return value;
+    case 0xfa: {
+        if (end - p < 5)
+            return std::nullopt;
+        const quint32 bits = quint32(bigEndian(4));
         float single;
         std::memcpy(&single, &bits, sizeof single);
-        value = single;
-        break;
+        p += 5;
+        return double(single);
     }
-    case 27: {
-        const quint64 bits = h->argument;
+    case 0xfb: {
+        if (end - p < 9)
+            return std::nullopt;
+        quint64 bits;
+        std::memcpy(&bits, p + 1, sizeof bits);
+        bits = qFromBigEndian(bits);
         std::memcpy(&value, &bits, sizeof value);
-        break;
+        p += 9;
+        return value;
     }
     default:
         return std::nullopt;
     }
-    p = h->next;
-    return value;
 }

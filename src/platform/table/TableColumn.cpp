@@ -171,41 +171,20 @@ bool TableColumn::append(const QVariant &cell)
             text.truncate(before);
             return false;
         }
-        textEnd.push_back(quint32(text.size()));
-        if (!nulls.empty())
-            nulls.push_back(false);
-        ++count;
+        endText();
         return true;
     }
     Cell converted;
     if (!convert(cell, &converted))
         return false;
-    if (kind == FieldType::Text &&
-        text.size() + converted.bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
-        return false;
-    switch (kind) {
-    case FieldType::Int32:
-        ints.push_back(0);
-        break;
-    case FieldType::Int64:
-        longs.push_back(0);
-        break;
-    case FieldType::Bool:
-        bools.push_back(0);
-        break;
-    case FieldType::Double:
-    case FieldType::DateTime:
-        reals.push_back(0);
-        break;
-    case FieldType::Text:
-        break; // storeAt appends the text and its end
-    case FieldType::Blob:
-        blobs.append(QByteArray());
-        break;
+    if (kind == FieldType::Text) {
+        if (!appendTextPiece(converted.bytes))
+            return false;
+        endText();
+        setNull(count - 1, converted.null);
+        return true;
     }
-    if (!nulls.empty())
-        nulls.push_back(false);
-    ++count;
+    grow();
     storeAt(count - 1, converted);
     return true;
 }
