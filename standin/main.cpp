@@ -1,4 +1,5 @@
 #include "cli/AdminCommands.h"
+#include "listener/RpcServe.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     // A write beyond the file size limit fails like a full disk (the call answers with an error and
     // changes nothing) instead of ending the whole server.
     std::signal(SIGXFSZ, SIG_IGN);
+    preferPlainEventLoop();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-server"));
     return runAdminCommand(QCoreApplication::arguments());

@@ -7,6 +7,7 @@
 #include "listener/BuiltinMethods.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "listener/RpcServe.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
@@ -362,6 +363,8 @@ BENCHMARK(copyPacketBytes)->Unit(benchmark::kMillisecond)->Apply(repeated);
 
 int main(int argc, char **argv)
 {
+    // The in-process server runs on the event loop orvane-server chooses.
+    preferPlainEventLoop();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Servers servers;

@@ -8,6 +8,7 @@
 #include "demo/DemoData.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "listener/RpcServe.h"
 #include "methods/CallerCheck.h"
 #include "methods/ProductTable.h"
 #include "methods/StandinMethods.h"
@@ -250,6 +251,8 @@ void registerFor(Backend &b)
 
 int main(int argc, char **argv)
 {
+    // The in-process server runs on the event loop orvane-server chooses.
+    preferPlainEventLoop();
     QCoreApplication app(argc, argv);
     // A log line per order would drown the figures.
     QLoggingCategory::setFilterRules(u"default.info=false"_s);

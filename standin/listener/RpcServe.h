@@ -18,3 +18,8 @@ int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry,
 
 // Timestamped log lines on stderr.
 void installServerLogFormat();
+
+// Before the application object: Qt's plain Unix event loop instead of the GLib one, which costs
+// a round of locking and an extra wake-up for every event a session posts. A server has no
+// desktop integration that needs GLib. An explicit QT_NO_GLIB in the environment is kept.
+void preferPlainEventLoop();

@@ -85,6 +85,12 @@ void RpcSession::readArrived()
 
 void RpcSession::serveFrames()
 {
+    serveBufferedFrames();
+    flushReplies();
+}
+
+void RpcSession::serveBufferedFrames()
+{
     while (!m_busy && !m_closing && !m_ended) {
         QByteArray item;
         const FrameBuffer::Status status = m_buffer.take(&item);
@@ -111,6 +117,9 @@ void RpcSession::serveFrames()
             channelMessage(channel->message);
             continue;
         }
+        // Out to the kernel before the call's work: a client that got no greeting reply may send
+        // its frames again, so the replies so far must not wait behind it.
+        flushReplies();
         m_busy = true;
         m_idleTimer.stop();
         QPointer<RpcSession> self(this);
@@ -138,13 +147,18 @@ void RpcSession::send(const RpcDispatcher::Reply &reply)
         closeAfterReply(reply.frame);
         return;
     }
+    // Collected until flushReplies(): the replies to one batch of frames leave in one write.
     m_socket->write(reply.frame);
-    // Out to the kernel before the next frame is served: a client that got no greeting reply may
-    // send its frames again, so the reply must not wait behind the work of the next call.
+    restartIdleTimer();
+}
+
+void RpcSession::flushReplies()
+{
+    if (m_ended)
+        return;
     m_socket->flush();
     if (m_socket->bytesToWrite() > 0 && !m_writeTimer.isActive())
         m_writeTimer.start(m_options.frameTimeout);
-    restartIdleTimer();
 }
 
 void RpcSession::restartIdleTimer()

@@ -44,8 +44,11 @@ signals:
 
 private:
     void readArrived();
+    // Serves the complete frames buffered so far, then writes out the replies they produced.
     void serveFrames();
+    void serveBufferedFrames();
     void send(const RpcDispatcher::Reply &reply);
+    void flushReplies();
     void channelMessage(const ChannelMessage &message);
     void keepAlive();
     void restartIdleTimer();

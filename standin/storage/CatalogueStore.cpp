@@ -106,8 +106,10 @@ QList<Product> CatalogueStore::search(const QString &text) const
     const QSqlDatabase db = m_database.connection();
     QSet<int> seen;
     QList<int> exact, prefixed, worded;
-    // Returns the rows read.
-    const auto take = [&seen](Sql &query, QList<int> &into) {
+    QHash<int, Product> byId;
+    // Returns the rows read. A query that selects whole products (ProductRow, the id first) has
+    // them kept, so they are not fetched again.
+    const auto take = [&seen, &byId](Sql &query, QList<int> &into, bool products) {
         int rows = 0;
         while (seen.size() < searchLimit && query.next()) {
             ++rows;
@@ -115,6 +117,8 @@ QList<Product> CatalogueStore::search(const QString &text) const
             if (!seen.contains(id)) {
                 seen.insert(id);
                 into.append(id);
+                if (products)
+                    byId.insert(id, ProductRow::read(query, 0));
             }
         }
         return rows;
@@ -122,19 +126,19 @@ QList<Product> CatalogueStore::search(const QString &text) const
     {
         Sql query(db, u"SELECT product_id FROM search_codes WHERE code = ? ORDER BY product_id LIMIT ?"_s);
         query.bind(compact).bind(searchLimit).exec();
-        take(query, exact);
+        take(query, exact, false);
     }
     if (seen.size() < searchLimit) {
         // A product may hold several numbers with the same beginning; read some more to fill up.
         Sql query(db, u"SELECT product_id FROM search_codes WHERE code > ? AND code < ? ORDER BY code, product_id "
                       "LIMIT ?"_s);
         query.bind(compact).bind(SearchText::prefixEnd(compact)).bind(2 * searchLimit).exec();
-        take(query, prefixed);
+        take(query, prefixed, false);
     }
     if (seen.size() < searchLimit && !words.isEmpty()) {
         // The word with the fewest products drives; every other word must begin a word of the same
         // product, the rarer ones checked first, as they turn most rows away. The statement's shape
-        // depends only on the number of words.
+        // depends only on the number of words and on whether they have bits.
         if (words.size() > 1) {
             QList<std::pair<qint64, QString>> byCount;
             for (const QString &word : std::as_const(words)) {
@@ -149,21 +153,31 @@ QList<Product> CatalogueStore::search(const QString &text) const
             for (const auto &[count, word] : std::as_const(byCount))
                 words.append(word);
         }
+        // The further words' bits turn most rows away before any of them is looked up.
+        const qint64 bits = SearchText::wordBits(words.mid(1));
+        // The products come with their rows; the limit inside keeps the database from reading a
+        // product before the words have passed it.
         QString sql = u"SELECT w.product_id FROM search_words w WHERE w.token >= ? AND w.token < ?"_s;
+        if (bits != 0)
+            sql += u" AND (w.word_bits & ?) = ?"_s;
         for (qsizetype i = 1; i < words.size(); ++i)
             sql += u" AND EXISTS (SELECT 1 FROM search_words o WHERE o.product_id = w.product_id "
                    "AND o.token >= ? AND o.token < ?)"_s;
-        sql += u" LIMIT ?"_s;
+        sql = u"SELECT "_s + ProductRow::columns() + u" FROM ("_s + sql +
+              u" LIMIT ?) AS hit JOIN products p ON p.id = hit.product_id"_s;
         Sql query(db, sql);
         // Every row read here costs a check per further word, so only as many as the list lacks. A
         // product comes twice when two of its words begin with the driving word; when that leaves
         // the list short, the statement runs again and reads further (the rows met before are
         // passed over).
         for (int limit = searchLimit - int(seen.size());; limit *= 4) {
-            for (const QString &word : std::as_const(words))
+            query.bind(words.first()).bind(SearchText::prefixEnd(words.first()));
+            if (bits != 0)
+                query.bind(bits).bind(bits);
+            for (const QString &word : words.mid(1))
                 query.bind(word).bind(SearchText::prefixEnd(word));
             query.bind(limit).exec();
-            if (take(query, worded) < limit || seen.size() >= searchLimit)
+            if (take(query, worded, true) < limit || seen.size() >= searchLimit)
                 break;
             query.finish();
         }
@@ -172,13 +186,14 @@ QList<Product> CatalogueStore::search(const QString &text) const
         return {};
 
     QVariantList ids;
-    for (const QList<int> *tier : {&exact, &prefixed, &worded}) {
+    for (const QList<int> *tier : {&exact, &prefixed}) {
         for (int id : *tier)
             ids.append(id);
     }
-    QHash<int, Product> byId;
-    for (Product &p : select(u"WHERE p.id IN (?"_s + u", ?"_s.repeated(ids.size() - 1) + u")"_s, ids))
-        byId.insert(p.id, std::move(p));
+    if (!ids.isEmpty()) {
+        for (Product &p : select(u"WHERE p.id IN ("_s + placeholders(ids.size()) + u")"_s, ids))
+            byId.insert(p.id, std::move(p));
+    }
 
     // Exact numbers first, then numbers in their order, then word matches; names order each group
     // but the numbers.
@@ -350,7 +365,7 @@ CatalogueStore::DiscountTable CatalogueStore::discounts(int accountId) const
 void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product> &products)
 {
     BatchInsert rows(db, u"products"_s, productInsertColumns, 40);
-    BatchInsert words(db, u"search_words"_s, {u"token"_s, u"product_id"_s}, 400);
+    BatchInsert words(db, u"search_words"_s, {u"token"_s, u"product_id"_s, u"word_bits"_s}, 400);
     BatchInsert codes(db, u"search_codes"_s, {u"code"_s, u"product_id"_s}, 400);
     for (const Product &p : products) {
         rows.add({p.id,       p.code,        p.barcode,    p.name,      p.otherName,     p.oem1,
@@ -361,8 +376,10 @@ void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product>
     }
     rows.flush();
     for (const Product &p : products) {
-        for (const QString &word : wordTokens(p))
-            words.add({word, p.id});
+        const QSet<QString> tokens = wordTokens(p);
+        const qint64 bits = SearchText::wordBits(QStringList(tokens.cbegin(), tokens.cend()));
+        for (const QString &word : tokens)
+            words.add({word, p.id, bits});
         for (const QString &code : codeTokens(p))
             codes.add({code, p.id});
     }

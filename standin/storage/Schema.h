@@ -1,12 +1,19 @@
 #pragma once
 
-class Database;
+#include "storage/Database.h"
+
+#include <QString>
 
 // The one schema of the server, built by numbered migrations. Applied at every start; a database
 // written by a newer program (higher version than known here) is refused rather than misread.
 namespace Schema {
 
 int knownVersion();
+
+// SearchText::prefixBit's bit of a word of at least three letters in the named column, as SQL with
+// placeholders; forDialect() makes it a statement's text for one database.
+QString prefixBitSql(const QString &column);
+QString forDialect(const QString &statement, Database::Dialect dialect);
 
 // Brings the database to knownVersion(); returns the version found before. Throws StorageError.
 int migrate(Database &database);

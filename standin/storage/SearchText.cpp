@@ -80,3 +80,21 @@ QString SearchText::prefixEnd(const QString &prefix)
     // '~' sorts after every letter and digit in byte order.
     return prefix + u'~';
 }
+
+int SearchText::prefixBit(const QString &word)
+{
+    if (word.size() < 3)
+        return -1;
+    return int((word.at(0).unicode() * 961 + word.at(1).unicode() * 31 + word.at(2).unicode()) % 63);
+}
+
+qint64 SearchText::wordBits(const QStringList &words)
+{
+    qint64 bits = 0;
+    for (const QString &word : words) {
+        const int bit = prefixBit(word);
+        if (bit >= 0)
+            bits |= qint64(1) << bit;
+    }
+    return bits;
+}

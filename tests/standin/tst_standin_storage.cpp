@@ -36,6 +36,7 @@ private slots:
     void roundingAgreesWithTheClient();
     void newerSchemaIsRefused();
     void migrationIsIdempotent();
+    void wordBitsAgreeBetweenProgramAndDatabase();
     void demoProductsAreDeterministicAndValid();
     void demoPicturesAreJpeg();
 };
@@ -226,6 +227,46 @@ void TestStandinStorage::migrationIsIdempotent()
         StandinFixture fixture(backend);
         QCOMPARE(Schema::migrate(fixture.storage().database()), Schema::knownVersion());
         QVERIFY(fixture.storage().users().counts().products > 300);
+    }
+}
+
+// The bits are written by the program and, for rows older than them, computed by the database in
+// the migration; a product whose two sides disagree would vanish from searches.
+void TestStandinStorage::wordBitsAgreeBetweenProgramAndDatabase()
+{
+    for (const QString &backend : StandinFixture::backends()) {
+        StandinFixture fixture(backend);
+        const QSqlDatabase db = fixture.storage().database().connection();
+        const Database::Dialect dialect = fixture.storage().database().dialect();
+
+        Sql tokens(db, Schema::forDialect(u"SELECT DISTINCT token, "_s + Schema::prefixBitSql(u"token"_s) +
+                                              u" FROM search_words WHERE length(token) >= 3"_s,
+                                          dialect));
+        tokens.exec();
+        int checked = 0;
+        while (tokens.next()) {
+            const QString token = tokens.value(0).toString();
+            QCOMPARE(tokens.value(1).toLongLong(), qint64(1) << SearchText::prefixBit(token));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+
+        // The migration's sum of distinct bits per product is the program's bits of its words (read
+        // as a whole number: PostgreSQL's sum is a numeric, which the driver would hand over as a
+        // double).
+        Sql products(db, Schema::forDialect(u"SELECT w.product_id, w.word_bits, b.bits FROM search_words w JOIN "
+                                            "(SELECT product_id, CAST(SUM(DISTINCT CASE WHEN length(token) < 3 THEN 0 "
+                                            "ELSE "_s + Schema::prefixBitSql(u"token"_s) +
+                                                u" END) AS {INT64}) AS bits FROM search_words GROUP BY product_id) b "
+                                                "ON b.product_id = w.product_id"_s,
+                                            dialect));
+        products.exec();
+        checked = 0;
+        while (products.next()) {
+            QCOMPARE(products.value(1).toLongLong(), products.value(2).toLongLong());
+            ++checked;
+        }
+        QVERIFY(checked > 1000);
     }
 }
 
