@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QtEndian>
 #include <QtGlobal>
 
@@ -41,6 +42,9 @@ public:
     // A whole text (or byte) string, definite or in definite chunks; piece(const char *, qsizetype)
     // is called for each chunk and may refuse it by returning false.
     template <class Piece> bool readText(Piece piece) { return readString(3, piece); }
+    // A text of one definite piece shorter than 64 KiB, the bytes in place; nothing (and the
+    // cursor unmoved) for any other item, which readText then reads.
+    inline std::optional<QByteArrayView> readShortText();
     template <class Piece> bool readBytes(Piece piece) { return readString(2, piece); }
     // Steps over one whole item, containers and tags included.
     bool skip() { return skipItem(0); }
@@ -141,6 +145,31 @@ inline double CborCursor::halfToDouble(quint16 half)
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+inline std::optional<QByteArrayView> CborCursor::readShortText()
+{
+    if (p == end || (quint8(*p) >> 5) != 3)
+        return std::nullopt;
+    const int info = quint8(*p) & 0x1f;
+    qsizetype length;
+    const char *at;
+    if (info < 24) {
+        length = info;
+        at = p + 1;
+    } else if (info == 24 && end - p >= 2) {
+        length = quint8(p[1]);
+        at = p + 2;
+    } else if (info == 25 && end - p >= 3) {
+        length = qsizetype(quint8(p[1])) << 8 | quint8(p[2]);
+        at = p + 3;
+    } else {
+        return std::nullopt;
+    }
+    if (end - at < length)
+        return std::nullopt;
+    p = at + length;
+    return QByteArrayView(at, length);
 }
 
 inline bool CborCursor::readNull()

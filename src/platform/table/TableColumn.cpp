@@ -132,7 +132,7 @@ void TableColumn::storeAt(int row, const Cell &cell)
         break;
     case FieldType::Text:
         if (row == count - 1 && textEnd.size() == size_t(count) - 1 && !rewritten.contains(row)) {
-            text.append(cell.bytes); // a new last row
+            text.insert(text.end(), cell.bytes.cbegin(), cell.bytes.cend()); // a new last row
             textEnd.push_back(quint32(text.size()));
         } else {
             rewritten.insert(row, cell.bytes);
@@ -153,22 +153,23 @@ bool TableColumn::append(const QVariant &cell)
     // copy of its own per cell.
     if (kind == FieldType::Text && cell.typeId() == QMetaType::QString) {
         const QString &in = *static_cast<const QString *>(cell.constData());
-        const qsizetype before = text.size();
+        const size_t before = text.size();
         const qsizetype length = in.size();
         const QChar *units = in.constData();
         qsizetype ascii = 0;
         while (ascii < length && units[ascii].unicode() < 0x80)
             ++ascii;
         if (ascii == length) {
-            text.resize(before + length);
+            text.resize(before + size_t(length));
             char *out = text.data() + before;
             for (qsizetype i = 0; i < length; ++i)
                 out[i] = char(units[i].unicode());
         } else {
-            text.append(in.toUtf8());
+            const QByteArray utf8 = in.toUtf8();
+            text.insert(text.end(), utf8.cbegin(), utf8.cend());
         }
-        if (text.size() > qsizetype(std::numeric_limits<quint32>::max())) {
-            text.truncate(before);
+        if (text.size() > std::numeric_limits<quint32>::max()) {
+            text.resize(before);
             return false;
         }
         endText();
@@ -273,14 +274,9 @@ bool TableColumn::appendBool(bool value)
 
 bool TableColumn::appendTextPiece(QByteArrayView utf8)
 {
-    if (kind != FieldType::Text || text.size() + utf8.size() > qsizetype(std::numeric_limits<quint32>::max()))
+    if (kind != FieldType::Text || text.size() + size_t(utf8.size()) > std::numeric_limits<quint32>::max())
         return false;
-    // By hand: QByteArray::append goes the general way of insert, a tenth of a table load.
-    const qsizetype at = text.size();
-    if (text.capacity() < at + utf8.size())
-        text.reserve(qMax(2 * text.capacity(), at + utf8.size()));
-    text.resize(at + utf8.size());
-    std::memcpy(text.data() + at, utf8.data(), size_t(utf8.size()));
+    text.insert(text.end(), utf8.begin(), utf8.end());
     return true;
 }
 
@@ -288,6 +284,14 @@ void TableColumn::endText()
 {
     textEnd.push_back(quint32(text.size()));
     endCell();
+}
+
+bool TableColumn::appendText(QByteArrayView utf8)
+{
+    if (!appendTextPiece(utf8))
+        return false;
+    endText();
+    return true;
 }
 
 bool TableColumn::appendBlob(const QByteArray &bytes)
@@ -372,19 +376,20 @@ QByteArrayView TableColumn::textAt(int row) const
             return *changed;
     }
     const quint32 start = row > 0 ? textEnd[size_t(row) - 1] : 0;
-    return QByteArrayView(text.constData() + start, textEnd[size_t(row)] - start);
+    return QByteArrayView(text.data() + start, textEnd[size_t(row)] - start);
 }
 
 void TableColumn::compactText()
 {
-    QByteArray packed;
+    std::vector<char> packed;
     std::vector<quint32> ends;
     ends.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        packed.append(textAt(row));
+        const QByteArrayView cell = textAt(row);
+        packed.insert(packed.end(), cell.begin(), cell.end());
         ends.push_back(quint32(packed.size()));
     }
-    text = packed;
+    text = std::move(packed);
     textEnd = std::move(ends);
     rewritten.clear();
 }
@@ -427,7 +432,7 @@ void TableColumn::squeeze()
     bools.shrink_to_fit();
     textEnd.shrink_to_fit();
     nulls.shrink_to_fit();
-    text.squeeze();
+    text.shrink_to_fit();
     blobs.squeeze();
 }
 
@@ -436,7 +441,7 @@ qint64 TableColumn::bytes() const
     qint64 total = qint64(ints.capacity() * sizeof(qint32) + longs.capacity() * sizeof(qint64) +
                           reals.capacity() * sizeof(double) + bools.capacity() + textEnd.capacity() * sizeof(quint32) +
                           nulls.capacity() / 8);
-    total += text.capacity();
+    total += qint64(text.capacity());
     for (const QByteArray &changed : rewritten)
         total += qint64(sizeof(QByteArray)) + 2 * qint64(sizeof(int)) + changed.capacity();
     total += blobs.capacity() * qint64(sizeof(QByteArray));

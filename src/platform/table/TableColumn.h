@@ -31,6 +31,8 @@ public:
     // Valid UTF-8 text for a text column, in pieces; endText closes the cell.
     bool appendTextPiece(QByteArrayView utf8);
     void endText();
+    // A whole text cell at once.
+    bool appendText(QByteArrayView utf8);
     bool appendBlob(const QByteArray &bytes);
     bool set(int row, const QVariant &cell);
     QVariant value(int row) const;
@@ -73,7 +75,7 @@ private:
     std::vector<qint64> longs;
     std::vector<double> reals;
     std::vector<quint8> bools;
-    QByteArray text;
+    std::vector<char> text; // grows in place: a load appends to it once per cell
     std::vector<quint32> textEnd; // a row's text ends here and begins where the previous row's ends
     QHash<int, QByteArray> rewritten;
     QList<QByteArray> blobs;

@@ -93,16 +93,16 @@ bool isValidUtf8(const char *data, qsizetype size)
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const auto *end = p + size;
     const auto continuation = [](unsigned char c) { return (c & 0xc0) == 0x80; };
-    while (p < end) {
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
-        if (p == end)
+    // ASCII eight bytes at a time up to the first other letter; past it, byte by byte (trying
+    // words again there cost more on Turkish text than it saved).
+    while (end - p >= 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080ULL)
             break;
+        p += 8;
+    }
+    while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -496,6 +496,8 @@ bool TableReader::Private::readCellInto(const FieldDef &field, TableColumn &colu
         return value && column.appendBool(*value);
     }
     case FieldType::Text:
+        if (const std::optional<QByteArrayView> text = r.readShortText())
+            return isValidUtf8(text->data(), text->size()) && column.appendText(*text);
         if (!r.readText([&column](const char *data, qsizetype size) {
                 return isValidUtf8(data, size) && column.appendTextPiece(QByteArrayView(data, size));
             }))
