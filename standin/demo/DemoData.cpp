@@ -324,7 +324,7 @@ public:
                 "customer_note, our_note, state) VALUES (?, ?, 2, 1, 1, '', 'Sipariş onaylandı.', 7)"_s,
                 {account, iso(placed)});
             ++summary.orders;
-            double net = 0, vat = 0;
+            double gross = 0, discount = 0, net = 0, vat = 0;
             for (int line = 1; line <= 2 + month % 3; ++line) {
                 const Product p = DemoProducts::make((month * 37 + line * 101) % productCount + 1, m_seed);
                 const double quantity = 1 + (month + line) % 4;
@@ -336,9 +336,14 @@ public:
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
                         {orderId, line, p.id, p.code, p.name, quantity, quantity, p.vat, p.listPrice, rates[0],
                          rates[1], a.gross, a.discount, a.vat, a.net});
+                gross += a.gross;
+                discount += a.discount;
                 net += a.net;
                 vat += a.vat;
             }
+            execute(m_db, u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ? WHERE id = ?"_s,
+                    {Pricing::round2(gross), Pricing::round2(discount), Pricing::round2(vat), Pricing::round2(net),
+                     orderId});
             const double total = Pricing::round2(net + vat);
             balance += invoice(account, orderId, placed.addDays(1), total);
             if (month == 1)

@@ -39,6 +39,7 @@ private slots:
     void wordBitsAgreeBetweenProgramAndDatabase();
     void demoProductsAreDeterministicAndValid();
     void demoPicturesAreJpeg();
+    void demoOrdersAddUp();
 };
 
 void TestStandinStorage::databaseUrl_data()
@@ -303,4 +304,21 @@ void TestStandinStorage::demoPicturesAreJpeg()
 }
 
 QTEST_GUILESS_MAIN(TestStandinStorage)
+// An order's header carries the sums of its lines: the previous orders list shows them as they are.
+void TestStandinStorage::demoOrdersAddUp()
+{
+    for (const QString &backend : StandinFixture::backends()) {
+        StandinFixture fixture(backend);
+        const QSqlDatabase db = fixture.storage().database().connection();
+        Sql orders(db, u"SELECT COUNT(*) FROM orders"_s);
+        QVERIFY(Sql::scalar(orders).toInt() > 12);
+        Sql differing(db, u"SELECT COUNT(*) FROM orders o WHERE ABS(o.net - (SELECT COALESCE(SUM(l.net), 0) FROM "
+                          "order_lines l WHERE l.order_id = o.id)) > 0.01 OR ABS(o.vat_amount - (SELECT "
+                          "COALESCE(SUM(l.vat_amount), 0) FROM order_lines l WHERE l.order_id = o.id)) > 0.01 OR "
+                          "ABS(o.gross - (SELECT COALESCE(SUM(l.gross), 0) FROM order_lines l WHERE l.order_id = "
+                          "o.id)) > 0.01"_s);
+        QCOMPARE(Sql::scalar(differing).toInt(), 0);
+    }
+}
+
 #include "tst_standin_storage.moc"

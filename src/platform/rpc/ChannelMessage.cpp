@@ -208,15 +208,10 @@ std::optional<ChannelMessage> ChannelMessage::fromCbor(const QByteArray &item, R
         reader, item.size(),
         [&](const QString &key) {
             if (key == u"op") {
-                QString name;
-                if (!CborReading::readText(reader, &name))
-                    return Entry::Bad;
-                if (!opFromName(name, &m.op)) {
-                    failed(problem, u"unknown op \"%1\""_s.arg(name));
-                    return Entry::Refused;
-                }
-                haveOp = true;
-                return Entry::Read;
+                const Entry op = MessageMap::readOp(
+                    reader, [&m](QStringView name) { return opFromName(name, &m.op); }, problem);
+                haveOp = op == Entry::Read;
+                return op;
             }
             if (key == u"channel")
                 return fits(CborReading::readText(reader, &m.channel));

@@ -53,4 +53,16 @@ bool read(QCborStreamReader &reader, qsizetype itemSize, const std::function<Ent
     return true;
 }
 
+Entry readOp(QCborStreamReader &reader, const std::function<bool(QStringView name)> &known, RpcProblem *problem)
+{
+    QString name;
+    if (!CborReading::readText(reader, &name))
+        return Entry::Bad;
+    if (!known(name)) {
+        malformed(reader, u"unknown op \"%1\""_s.arg(name), problem);
+        return Entry::Refused;
+    }
+    return Entry::Read;
+}
+
 } // namespace MessageMap

@@ -20,6 +20,9 @@ enum class Entry {
 bool read(QCborStreamReader &reader, qsizetype itemSize, const std::function<Entry(const QString &key)> &entry,
           RpcProblem *problem);
 
+// The value of "op": known(name) takes a name it knows; any other name is the problem "unknown op".
+Entry readOp(QCborStreamReader &reader, const std::function<bool(QStringView name)> &known, RpcProblem *problem);
+
 // A problem of a malformed frame; a broken CBOR stream says more than where it was noticed.
 void malformed(QCborStreamReader &reader, const QString &message, RpcProblem *problem);
 

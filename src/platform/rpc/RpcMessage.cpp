@@ -135,15 +135,10 @@ public:
             m_reader, m_item.size(),
             [&](const QString &key) {
                 if (key == u"op") {
-                    QString name;
-                    if (!CborReading::readText(m_reader, &name))
-                        return Entry::Bad;
-                    if (!opFromName(name, &m.op)) {
-                        failed(problem, u"unknown op \"%1\""_s.arg(name));
-                        return Entry::Refused;
-                    }
-                    haveOp = true;
-                    return Entry::Read;
+                    const Entry op = MessageMap::readOp(
+                        m_reader, [&m](QStringView name) { return opFromName(name, &m.op); }, problem);
+                    haveOp = op == Entry::Read;
+                    return op;
                 }
                 if (key == u"version")
                     return fits(readInt(&m.version));
