@@ -220,6 +220,12 @@ void TestQuickOrderUnits::brokenFilesGiveReasons_data()
     QTest::newRow("xlsx with broken sheet XML")
         << u"d.xlsx"_s << xlsxArsivi({{u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData><row><c>"}})
         << u"Dosya okunamadı: çalışma sayfası bozuk (Premature end of document.)."_s;
+    // A broken sheet gives no rows at all, not the ones read before the fault.
+    QTest::newRow("xlsx broken after a whole row")
+        << u"g.xlsx"_s
+        << xlsxArsivi({{u"xl/worksheets/sheet1.xml"_s,
+                        "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>A</t></is></c></row><row><c>"}})
+        << u"Dosya okunamadı: çalışma sayfası bozuk (Premature end of document.)."_s;
     QTest::newRow("xls that is random bytes") << u"e.xls"_s << QByteArray(4096, '\x5a')
                                               << u"Dosya okunamadı: geçerli bir .xls dosyası değil."_s;
     QTest::newRow("unknown kind") << u"f.pdf"_s << QByteArray("%PDF")

@@ -140,6 +140,8 @@ bool XlsxSheet::read(const QByteArray &file, QList<QStringList> *rows, QString *
         }
     }
     if (reader.hasError()) {
+        // Nothing half-read: the rows before the fault may be missing cells of their own.
+        rows->clear();
         *error = u"Dosya okunamadı: çalışma sayfası bozuk (%1)."_s.arg(reader.errorString());
         return false;
     }
