@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callback/CallbackNotice.h"
+#include "storage/CallbackNotice.h"
 
 #include <QHash>
 #include <QObject>

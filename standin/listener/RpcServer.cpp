@@ -17,6 +17,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The kernel caps it at net.core.somaxconn (4096 on current kernels).
+constexpr int listenBacklog = 1024;
+} // namespace
+
 RpcServer::RpcServer(const MethodRegistry &registry, const RpcServerOptions &options, QObject *parent)
     : QTcpServer(parent), m_options(options), m_dispatcher(registry, serverName()), m_admitTimer(this),
       m_callbacks(this)
@@ -42,6 +47,9 @@ QString RpcServer::serverName()
 bool RpcServer::start(QString *error)
 {
     m_stopping = false;
+    // Every call is a connection of its own: a burst of them waits in the kernel's queue. With
+    // Qt's queue of 50, the connects beyond it were dropped and retried a second later.
+    setListenBacklogSize(listenBacklog);
     if (!listen(m_options.listenAddress, m_options.port)) {
         *error = u"Cannot listen on %1:%2: %3"_s.arg(m_options.listenAddress.toString())
                      .arg(m_options.port)

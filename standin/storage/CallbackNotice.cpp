@@ -1,4 +1,4 @@
-#include "callback/CallbackNotice.h"
+#include "storage/CallbackNotice.h"
 
 using namespace Qt::StringLiterals;
 
