@@ -141,9 +141,9 @@ QList<Product> CatalogueStore::search(const QString &text) const
         // depends only on the number of words and on whether they have bits.
         if (words.size() > 1) {
             QList<std::pair<qint64, QString>> byCount;
+            Sql count(db,
+                      u"SELECT COALESCE(SUM(products), 0) FROM search_word_counts WHERE token >= ? AND token < ?"_s);
             for (const QString &word : std::as_const(words)) {
-                Sql count(db, u"SELECT COALESCE(SUM(products), 0) FROM search_word_counts "
-                              "WHERE token >= ? AND token < ?"_s);
                 count.bind(word).bind(SearchText::prefixEnd(word));
                 byCount.append({Sql::scalar(count).toLongLong(), word});
             }
@@ -154,13 +154,14 @@ QList<Product> CatalogueStore::search(const QString &text) const
                 words.append(word);
         }
         // The further words' bits turn most rows away before any of them is looked up.
-        const qint64 bits = SearchText::wordBits(words.mid(1));
+        const QStringList further = words.mid(1);
+        const qint64 bits = SearchText::wordBits(further);
         // The products come with their rows; the limit inside keeps the database from reading a
         // product before the words have passed it.
         QString sql = u"SELECT w.product_id FROM search_words w WHERE w.token >= ? AND w.token < ?"_s;
         if (bits != 0)
             sql += u" AND (w.word_bits & ?) = ?"_s;
-        for (qsizetype i = 1; i < words.size(); ++i)
+        for (qsizetype i = 0; i < further.size(); ++i)
             sql += u" AND EXISTS (SELECT 1 FROM search_words o WHERE o.product_id = w.product_id "
                    "AND o.token >= ? AND o.token < ?)"_s;
         sql = u"SELECT "_s + ProductRow::columns() + u" FROM ("_s + sql +
@@ -174,7 +175,7 @@ QList<Product> CatalogueStore::search(const QString &text) const
             query.bind(words.first()).bind(SearchText::prefixEnd(words.first()));
             if (bits != 0)
                 query.bind(bits).bind(bits);
-            for (const QString &word : words.mid(1))
+            for (const QString &word : further)
                 query.bind(word).bind(SearchText::prefixEnd(word));
             query.bind(limit).exec();
             if (take(query, worded, true) < limit || seen.size() >= searchLimit)

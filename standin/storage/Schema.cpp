@@ -371,10 +371,9 @@ const QStringList version10 = {
     u"ALTER TABLE search_words ADD COLUMN word_bits {INT64} NOT NULL DEFAULT -1"_s,
     u"{POSTGRES}ALTER TABLE search_words DROP CONSTRAINT search_words_pkey"_s,
     u"{POSTGRES}DROP INDEX search_words_product_token"_s,
-    u"UPDATE search_words SET word_bits = b.bits FROM (SELECT product_id, SUM(DISTINCT CASE WHEN "
-    "length(token) < 3 THEN 0 ELSE "_s +
-        Schema::prefixBitSql(u"token"_s) +
-        u" END) AS bits FROM search_words GROUP BY product_id) AS b WHERE b.product_id = search_words.product_id"_s,
+    u"UPDATE search_words SET word_bits = b.bits FROM (SELECT product_id, SUM(DISTINCT "_s +
+        Schema::wordBitSql(u"token"_s) +
+        u") AS bits FROM search_words GROUP BY product_id) AS b WHERE b.product_id = search_words.product_id"_s,
     u"{POSTGRES}ALTER TABLE search_words ADD PRIMARY KEY (token, product_id) INCLUDE (word_bits)"_s,
     u"{POSTGRES}CREATE INDEX search_words_product_token ON search_words(product_id, token)"_s,
     u"{POSTGRES}ANALYZE search_words"_s,
@@ -385,13 +384,13 @@ const QList<QStringList> migrations = {version1, version2, version3, version4, v
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 
-
 } // namespace
 
-QString Schema::prefixBitSql(const QString &column)
+QString Schema::wordBitSql(const QString &column)
 {
     const auto code = [&column](int at) { return u"{CODEPOINT}(substr(%1, %2, 1))"_s.arg(column).arg(at); };
-    return u"(CAST(1 AS {INT64}) << ((%1 * 961 + %2 * 31 + %3) % 63))"_s.arg(code(1), code(2), code(3));
+    return u"(CASE WHEN length(%1) < 3 THEN 0 ELSE CAST(1 AS {INT64}) << ((%2 * 961 + %3 * 31 + %4) % 63) END)"_s.arg(
+        column, code(1), code(2), code(3));
 }
 
 QString Schema::forDialect(const QString &statement, Database::Dialect dialect)

@@ -10,9 +10,9 @@ namespace Schema {
 
 int knownVersion();
 
-// SearchText::prefixBit's bit of a word of at least three letters in the named column, as SQL with
-// placeholders; forDialect() makes it a statement's text for one database.
-QString prefixBitSql(const QString &column);
+// The bit SearchText::wordBits sets for the word in the named column (0 for a word shorter than
+// three letters), as SQL with placeholders; forDialect() makes it a statement's text for one database.
+QString wordBitSql(const QString &column);
 QString forDialect(const QString &statement, Database::Dialect dialect);
 
 // Brings the database to knownVersion(); returns the version found before. Throws StorageError.

@@ -240,25 +240,27 @@ void TestStandinStorage::wordBitsAgreeBetweenProgramAndDatabase()
         const QSqlDatabase db = fixture.storage().database().connection();
         const Database::Dialect dialect = fixture.storage().database().dialect();
 
-        Sql tokens(db, Schema::forDialect(u"SELECT DISTINCT token, "_s + Schema::prefixBitSql(u"token"_s) +
-                                              u" FROM search_words WHERE length(token) >= 3"_s,
+        Sql tokens(db, Schema::forDialect(u"SELECT DISTINCT token, "_s + Schema::wordBitSql(u"token"_s) +
+                                              u" FROM search_words"_s,
                                           dialect));
         tokens.exec();
-        int checked = 0;
+        int checked = 0, shortWords = 0;
         while (tokens.next()) {
             const QString token = tokens.value(0).toString();
-            QCOMPARE(tokens.value(1).toLongLong(), qint64(1) << SearchText::prefixBit(token));
+            QCOMPARE(tokens.value(1).toLongLong(), SearchText::wordBits({token}));
+            shortWords += SearchText::prefixBit(token) < 0 ? 1 : 0;
             ++checked;
         }
         QVERIFY(checked > 100);
+        QVERIFY(shortWords > 0); // words of two letters, which have no bit, are among them
 
         // The migration's sum of distinct bits per product is the program's bits of its words (read
         // as a whole number: PostgreSQL's sum is a numeric, which the driver would hand over as a
         // double).
         Sql products(db, Schema::forDialect(u"SELECT w.product_id, w.word_bits, b.bits FROM search_words w JOIN "
-                                            "(SELECT product_id, CAST(SUM(DISTINCT CASE WHEN length(token) < 3 THEN 0 "
-                                            "ELSE "_s + Schema::prefixBitSql(u"token"_s) +
-                                                u" END) AS {INT64}) AS bits FROM search_words GROUP BY product_id) b "
+                                            "(SELECT product_id, CAST(SUM(DISTINCT "_s +
+                                                Schema::wordBitSql(u"token"_s) +
+                                                u") AS {INT64}) AS bits FROM search_words GROUP BY product_id) b "
                                                 "ON b.product_id = w.product_id"_s,
                                             dialect));
         products.exec();

@@ -214,24 +214,18 @@ inline std::optional<double> CborCursor::readFloat()
     // By the initial byte alone: amounts and dates fill most cells of a table.
     if (p == end)
         return std::nullopt;
-    const auto bigEndian = [this](int bytes) {
-        quint64 bits = 0;
-        for (int i = 1; i <= bytes; ++i)
-            bits = bits << 8 | quint8(p[i]);
-        return bits;
-    };
-    double value;
     switch (quint8(*p)) {
-    case 0xf9:
+    case 0xf9: {
         if (end - p < 3)
             return std::nullopt;
-        value = halfToDouble(quint16(bigEndian(2)));
+        const double value = halfToDouble(qFromBigEndian<quint16>(p + 1));
         p += 3;
         return value;
+    }
     case 0xfa: {
         if (end - p < 5)
             return std::nullopt;
-        const quint32 bits = quint32(bigEndian(4));
+        const quint32 bits = qFromBigEndian<quint32>(p + 1);
         float single;
         std::memcpy(&single, &bits, sizeof single);
         p += 5;
@@ -240,9 +234,8 @@ inline std::optional<double> CborCursor::readFloat()
     case 0xfb: {
         if (end - p < 9)
             return std::nullopt;
-        quint64 bits;
-        std::memcpy(&bits, p + 1, sizeof bits);
-        bits = qFromBigEndian(bits);
+        const quint64 bits = qFromBigEndian<quint64>(p + 1);
+        double value;
         std::memcpy(&value, &bits, sizeof value);
         p += 9;
         return value;

@@ -131,15 +131,11 @@ void TableColumn::storeAt(int row, const Cell &cell)
         reals[row] = cell.real;
         break;
     case FieldType::Text:
-        if (row == count - 1 && textEnd.size() == size_t(count) - 1 && !rewritten.contains(row)) {
-            text.insert(text.end(), cell.bytes.cbegin(), cell.bytes.cend()); // a new last row
-            textEnd.push_back(quint32(text.size()));
-        } else {
-            rewritten.insert(row, cell.bytes);
-            // Folded back before the side table costs more than the buffer it spares.
-            if (rewritten.size() > 1024 && rewritten.size() > count / 8)
-                compactText();
-        }
+        // Appended text goes straight into the buffer; a cell stored here is one rewritten.
+        rewritten.insert(row, cell.bytes);
+        // Folded back before the side table costs more than the buffer it spares.
+        if (rewritten.size() > 1024 && rewritten.size() > count / 8)
+            compactText();
         break;
     case FieldType::Blob:
         blobs[row] = cell.bytes;
