@@ -8,13 +8,16 @@
 #include "account/Tfiyatdegistir.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/StandardBox.h"
 #include "server/CagriHatasi.h"
+#include "shell/BusyIndicator.h"
 #include "shell/StatusLegend.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
 
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -61,7 +64,7 @@ bool evetMi(const QString &soru, int odak)
 Tbakiyesiparisler::Tbakiyesiparisler(const ScreenContext &ekran, const TSonucBilgisi &bilgi, BakiyeAcilisi acilis,
                                      QWidget *parent)
     : QDialog(parent), ekran(ekran), tablo(new MemoryTable(this)), bakiyeGrid(new DataGrid(this)),
-      altPanel(new SiparisDipPaneli(this))
+      altPanel(new SiparisDipPaneli(this)), gosterge(new BusyIndicator(this))
 {
     oturum.Kopyala(bilgi);
     setObjectName(u"bakiyesiparisler"_s);
@@ -76,7 +79,12 @@ Tbakiyesiparisler::Tbakiyesiparisler(const ScreenContext &ekran, const TSonucBil
     yerlesim->setContentsMargins(4, 4, 4, 4);
     yerlesim->addWidget(bakiyeGrid, 1);
     lejant = new StatusLegend(this);
-    yerlesim->addWidget(lejant);
+    gosterge->setObjectName(u"gifbakiye"_s);
+    gosterge->hide();
+    auto *durumSatiri = new QHBoxLayout;
+    durumSatiri->addWidget(lejant, 1);
+    durumSatiri->addWidget(gosterge);
+    yerlesim->addLayout(durumSatiri);
     yerlesim->addWidget(altPanel);
 
     QTableView *gorunum = bakiyeGrid->view();
@@ -127,20 +135,42 @@ void Tbakiyesiparisler::kolonKurallari(BakiyeAcilisi acilis)
     }
 }
 
-bool Tbakiyesiparisler::BakiyeAlalim()
+void Tbakiyesiparisler::BakiyeAlalim()
 {
-    const qint32 carino = oturum.CARINO();
-    CallResult<TableContents> sonuc = ServerCall::call(
-        *ekran.bagc, [carino](TServerMethods1Client &p) { return ListeOku(p.BakiyelerVer2(carino)); }, ekran.cagri());
-    if (!sonuc.ok()) {
-        CagriHatasiRaporla(sonuc);
-        return false;
+    if (listeSuruyor) {
+        listeTekrar = true;
+        return;
     }
-    bakiyeGrid->beginUpdate();
-    ListeYukle(*tablo, sonuc.take());
-    bakiyeGrid->endUpdate();
-    ToplamHesapla();
-    return true;
+    listeSuruyor = true;
+    mesgulGoster();
+    std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
+    const qint32 carino = oturum.CARINO();
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(this, [klon, carino, secenek] {
+        return ServerCall::call(
+            *klon, [carino](TServerMethods1Client &p) { return ListeOku(p.BakiyelerVer2(carino)); }, secenek);
+    })->Await([this](CallResult<TableContents> sonuc) { YuklemeBitti(std::move(sonuc)); });
+}
+
+void Tbakiyesiparisler::YuklemeBitti(CallResult<TableContents> sonuc)
+{
+    listeSuruyor = false;
+    mesgulGoster();
+    const bool basarili = sonuc.ok();
+    hataBildirildi = !basarili;
+    if (basarili) {
+        bakiyeGrid->beginUpdate();
+        ListeYukle(*tablo, sonuc.take());
+        bakiyeGrid->endUpdate();
+        ToplamHesapla();
+    } else {
+        CagriHatasiRaporla(sonuc);
+    }
+    emit yuklendi(basarili);
+    if (listeTekrar) {
+        listeTekrar = false;
+        BakiyeAlalim();
+    }
 }
 
 void Tbakiyesiparisler::ToplamHesapla()
@@ -153,21 +183,52 @@ void Tbakiyesiparisler::DipGetir(int tabloSatiri)
 {
     if (tabloSatiri < 0 || tabloSatiri >= tablo->rowCount())
         return;
-    const qint32 siparisNo = tablo->value(tabloSatiri, u"IDNO"_s).toInt();
-    TSiparisDipAyrinti yeni;
-    const CallResult<> sonuc = ServerCall::call(
-        *ekran.bagc,
-        [&](TServerMethods1Client &p) {
-            if (const TSiparisDipAyrinti *gelen = p.SiparisAytintisiDip(0, siparisNo))
-                yeni.Kopyala(*gelen);
-        },
-        ekran.cagri());
-    if (!sonuc.ok()) {
-        CagriHatasiRaporla(sonuc);
+    if (dipSuruyor) {
+        dipTekrar = true;
         return;
     }
-    dip.Kopyala(yeni);
-    altPanel->dipGoster(dip, false);
+    dipSuruyor = true;
+    mesgulGoster();
+    std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
+    const qint32 siparisNo = tablo->value(tabloSatiri, u"IDNO"_s).toInt();
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(this, [klon, siparisNo, secenek] {
+        return ServerCall::call(
+            *klon,
+            [siparisNo](TServerMethods1Client &p) {
+                TSiparisDipAyrinti gelen;
+                if (const TSiparisDipAyrinti *kayit = p.SiparisAytintisiDip(0, siparisNo))
+                    gelen.Kopyala(*kayit);
+                return gelen;
+            },
+            secenek);
+    })->Await([this](CallResult<TSiparisDipAyrinti> sonuc) { DipBitti(std::move(sonuc)); });
+}
+
+void Tbakiyesiparisler::DipBitti(CallResult<TSiparisDipAyrinti> sonuc)
+{
+    dipSuruyor = false;
+    mesgulGoster();
+    if (sonuc.ok()) {
+        hataBildirildi = false;
+        // A footer for a line the focus has left is not shown; the focused line's follows.
+        if (!dipTekrar) {
+            dip.Kopyala(sonuc.value());
+            altPanel->dipGoster(dip, false);
+        }
+    } else if (!hataBildirildi) {
+        hataBildirildi = true;
+        CagriHatasiRaporla(sonuc);
+    }
+    if (dipTekrar) {
+        dipTekrar = false;
+        DipGetir(bakiyeGrid->currentTableRow());
+    }
+}
+
+void Tbakiyesiparisler::mesgulGoster()
+{
+    gosterge->setVisible(listeSuruyor || dipSuruyor);
 }
 
 void Tbakiyesiparisler::Goster()

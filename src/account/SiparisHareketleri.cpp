@@ -6,7 +6,9 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/tasks/Arkaplan.h"
 #include "server/CagriHatasi.h"
+#include "shell/BusyIndicator.h"
 #include "util/ListeYukle.h"
 
 #include <QHBoxLayout>
@@ -18,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 Ttumsiparisler::Ttumsiparisler(const ScreenContext &ekran, qint32 stokno, QWidget *parent)
     : QDialog(parent), ekran(ekran), urun(stokno), bagim(ekran.bagc->clone()), tablo(new MemoryTable(this)),
-      hareketGrid(new DataGrid(this))
+      hareketGrid(new DataGrid(this)), gosterge(new BusyIndicator(this))
 {
     bilgi.Kopyala(*ekran.sbilgi);
     setObjectName(u"tumsiparisler"_s);
@@ -42,7 +44,10 @@ Ttumsiparisler::Ttumsiparisler(const ScreenContext &ekran, qint32 stokno, QWidge
     excel->setObjectName(u"excelkaydet"_s);
     connect(kapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(excel, &QPushButton::clicked, this, &Ttumsiparisler::ExcelKaydet);
+    gosterge->setObjectName(u"gifhareket"_s);
+    gosterge->hide();
     auto *dugmeler = new QHBoxLayout;
+    dugmeler->addWidget(gosterge);
     dugmeler->addStretch(1);
     dugmeler->addWidget(excel);
     dugmeler->addWidget(kapat);
@@ -61,20 +66,36 @@ Ttumsiparisler::~Ttumsiparisler()
     hareketGrid->detach();
 }
 
-bool Ttumsiparisler::Getir()
+void Ttumsiparisler::Getir()
 {
+    if (suruyor)
+        return;
+    suruyor = true;
+    gosterge->show();
+    std::shared_ptr<ServerConnection> klon = bagim->clone();
     const qint32 carino = bilgi.CARINO();
     const qint32 stokno = urun;
-    CallResult<TableContents> sonuc = ServerCall::call(
-        *bagim, [&](TServerMethods1Client &p) { return ListeOku(p.TumSiparislerVer(carino, stokno)); }, ekran.cagri());
-    if (!sonuc.ok()) {
+    const ServerCall::Options secenek = ekran.cagri(false);
+    Arkaplan(this, [klon, carino, stokno, secenek] {
+        return ServerCall::call(
+            *klon, [carino, stokno](TServerMethods1Client &p) { return ListeOku(p.TumSiparislerVer(carino, stokno)); },
+            secenek);
+    })->Await([this](CallResult<TableContents> sonuc) { YuklemeBitti(std::move(sonuc)); });
+}
+
+void Ttumsiparisler::YuklemeBitti(CallResult<TableContents> sonuc)
+{
+    suruyor = false;
+    gosterge->hide();
+    const bool basarili = sonuc.ok();
+    if (basarili) {
+        hareketGrid->beginUpdate();
+        ListeYukle(*tablo, sonuc.take());
+        hareketGrid->endUpdate();
+    } else {
         CagriHatasiRaporla(sonuc);
-        return false;
     }
-    hareketGrid->beginUpdate();
-    ListeYukle(*tablo, sonuc.take());
-    hareketGrid->endUpdate();
-    return true;
+    emit yuklendi(basarili);
 }
 
 void Ttumsiparisler::Goster()

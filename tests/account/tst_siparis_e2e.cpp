@@ -170,6 +170,7 @@ private slots:
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Bakiyeler));
         Tbakiyesiparisler *bakiyeler = siparisler.bakiyeSekmesi();
         QVERIFY(bakiyeler);
+        QTRY_VERIFY(!bakiyeler->yukleniyor());
         MemoryTable &bakiye = bakiyeler->bakiyesepet();
         const int ilk = satiriBul(bakiye, u"STOK_STOKNO"_s, urunler.at(0));
         const int ikinci = satiriBul(bakiye, u"STOK_STOKNO"_s, urunler.at(1));
@@ -192,6 +193,7 @@ private slots:
         sunucu.enqueue(MesajSonucu::Tamam);
         bakiyeler->B2Click();
         QCOMPARE(sunucu.requests().last().text, u"Bakiye Değiştirildi !"_s);
+        QTRY_VERIFY(!bakiyeler->yukleniyor());
 
         // 7. The second line's balance deleted.
         bakiyeler->grid()->setCurrentTableRow(satiriBul(bakiye, u"STOK_STOKNO"_s, urunler.at(1)));
@@ -202,6 +204,7 @@ private slots:
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Bakiyeler));
         bakiyeler = siparisler.bakiyeSekmesi();
+        QTRY_VERIFY(!bakiyeler->yukleniyor());
         MemoryTable &yeniden = bakiyeler->bakiyesepet();
         QList<int> acik;
         for (int r = 0; r < yeniden.rowCount(); ++r)
@@ -222,6 +225,7 @@ private slots:
         // 9. The movements of the second product: exactly its lines.
         QList<int> hareketler;
         answerNextModal<Ttumsiparisler>([&hareketler](Ttumsiparisler *d) {
+            QTRY_VERIFY(!d->yukleniyor());
             for (int r = 0; r < d->bakiyesepet().rowCount(); ++r)
                 hareketler.append(d->bakiyesepet().value(r, u"STOK_STOKNO"_s).toInt());
             d->accept();

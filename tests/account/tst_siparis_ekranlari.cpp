@@ -20,10 +20,12 @@
 #include "catalogue/StokListesi.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
 #include "storage/Sql.h"
 #include "support/BoxCatcher.h"
 #include "support/ModalAnswer.h"
+#include "support/ScreenHarness.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -31,15 +33,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+const QString ConnectionMessage = u"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"_s;
 
 void sayfaGoster(TForm1 &form, Sayfa sayfa)
 {
@@ -64,6 +71,32 @@ int satiriBul(const MemoryTable &tablo, const QString &alan, const QVariant &deg
 double acikBakiye(SiparisFixture &f, int satirNo)
 {
     return f.server().storage().orderHistory().line(satirNo)->open();
+}
+
+// A port nothing listens on.
+quint16 bosPort()
+{
+    QTcpServer gecici;
+    gecici.listen(QHostAddress::LocalHost);
+    return gecici.serverPort();
+}
+
+// A screen context of its own on the fixture's server, with the session of the fixture's window; a
+// failing open takes its eleven pauses long enough to be seen under way.
+std::unique_ptr<ScreenHarness> ayriEkran(SiparisFixture &f)
+{
+    Deployment dagitim;
+    dagitim.setCompanyDomain(u"127.0.0.1"_s);
+    dagitim.setServerPort(quint16(f.window().bagc().param(ServerConnection::portKey()).toUInt()));
+    auto ekran = std::make_unique<ScreenHarness>(dagitim);
+    ekran->sbilgi().Kopyala(f.window().sbilgi());
+    ekran->ekran().bekleme = 100ms;
+    return ekran;
+}
+
+void sunucuGitsin(ScreenHarness &ekran)
+{
+    ekran.bagc().setParam(ServerConnection::portKey(), QString::number(bosPort()));
 }
 
 } // namespace
@@ -162,6 +195,7 @@ private slots:
         sayfaGoster(f.window(), Sayfa::Bakiyeler);
         Tbakiyesiparisler *pencere = f.siparisler().bakiyeSekmesi();
         QVERIFY(pencere);
+        QTRY_VERIFY(!pencere->yukleniyor());
         QCOMPARE(pencere->bakiyesepet().rowCount(), 1);
         QVERIFY(!pencere->grid()->isColumnVisible(u"DURUM"_s));
         QVERIFY(!pencere->grid()->isColumnInChooser(u"DURUM"_s));
@@ -179,6 +213,92 @@ private slots:
         QVERIFY(f.siparisler().bakiyeSekmesi());
     }
 
+    void balancesWhileTheServerIsAway()
+    {
+        SiparisFixture f;
+        f.placeOrder({{900001, 2}});
+        f.placeOrder({{900003, 1}});
+        f.start();
+        const std::unique_ptr<ScreenHarness> ekran = ayriEkran(f);
+        const QString port = ekran->bagc().param(ServerConnection::portKey());
+        Tbakiyesiparisler p(ekran->ekran(), ekran->sbilgi(), BakiyeAcilisi::Dialog);
+        QSignalSpy yuklendi(&p, &Tbakiyesiparisler::yuklendi);
+        p.BakiyeAlalim();
+        QVERIFY(p.yukleniyor());
+        QVERIFY(p.mesgul()->isVisibleTo(&p));
+        QTRY_COMPARE(yuklendi.size(), 1);
+        QCOMPARE(yuklendi.first().first().toBool(), true);
+        QCOMPARE(p.bakiyesepet().rowCount(), 2);
+        QTRY_VERIFY(!p.dipYukleniyor());
+        QVERIFY(!p.mesgul()->isVisibleTo(&p));
+
+        // The server goes away: nothing listens where the window calls.
+        sunucuGitsin(*ekran);
+        const qsizetype onceki = f.messages().size();
+
+        // Focus changes return at once, with the footer's fetch under way; the window goes on
+        // handling its events meanwhile.
+        for (const int satir : {1, 0, 1}) {
+            p.grid()->setCurrentTableRow(satir);
+            QVERIFY(p.dipYukleniyor());
+        }
+        QVERIFY(p.mesgul()->isVisibleTo(&p));
+        std::optional<bool> olayda;
+        QMetaObject::invokeMethod(
+            &p, [&olayda, &p] { olayda = p.dipYukleniyor(); }, Qt::QueuedConnection);
+        QTRY_VERIFY(olayda.has_value());
+        QCOMPARE(*olayda, true);
+        QTRY_VERIFY(!p.dipYukleniyor());
+        // One message for the whole run of failed footers, none per focus change.
+        QCOMPARE(f.messages().mid(onceki), QStringList{ConnectionMessage});
+        QVERIFY(!p.mesgul()->isVisibleTo(&p));
+
+        // A load that fails: one message, and the rows stay.
+        p.BakiyeAlalim();
+        QVERIFY(p.yukleniyor());
+        QTRY_COMPARE(yuklendi.size(), 2);
+        QCOMPARE(yuklendi.last().first().toBool(), false);
+        QCOMPARE(f.messages().mid(onceki), (QStringList{ConnectionMessage, ConnectionMessage}));
+        QCOMPARE(p.bakiyesepet().rowCount(), 2);
+
+        // Back again: the next load and footer go through.
+        ekran->bagc().setParam(ServerConnection::portKey(), port);
+        p.BakiyeAlalim();
+        QTRY_COMPARE(yuklendi.size(), 3);
+        QCOMPARE(yuklendi.last().first().toBool(), true);
+        p.grid()->setCurrentTableRow(0);
+        QTRY_VERIFY(!p.dipYukleniyor());
+        QCOMPARE(f.messages().size(), onceki + 2);
+    }
+
+    void movementsLoadInTheBackground()
+    {
+        SiparisFixture f;
+        f.placeOrder({{900001, 1}, {900003, 2}});
+        f.start();
+        const std::unique_ptr<ScreenHarness> ekran = ayriEkran(f);
+        Ttumsiparisler hepsi(ekran->ekran(), 0);
+        QSignalSpy yuklendi(&hepsi, &Ttumsiparisler::yuklendi);
+        hepsi.Getir();
+        QVERIFY(hepsi.yukleniyor());
+        QVERIFY(hepsi.mesgul()->isVisibleTo(&hepsi));
+        QTRY_COMPARE(yuklendi.size(), 1);
+        QCOMPARE(hepsi.bakiyesepet().rowCount(), 2);
+        QVERIFY(!hepsi.mesgul()->isVisibleTo(&hepsi));
+
+        // With the server away the window opens at once and says so once, when the load has failed.
+        sunucuGitsin(*ekran);
+        Ttumsiparisler uzak(ekran->ekran(), 0);
+        QSignalSpy uzakYuklendi(&uzak, &Ttumsiparisler::yuklendi);
+        uzak.Getir();
+        QVERIFY(uzak.yukleniyor());
+        QVERIFY(f.messages().isEmpty());
+        QTRY_COMPARE(uzakYuklendi.size(), 1);
+        QCOMPARE(uzakYuklendi.first().first().toBool(), false);
+        QCOMPARE(f.messages(), QStringList{ConnectionMessage});
+        QCOMPARE(uzak.bakiyesepet().rowCount(), 0);
+    }
+
     void balanceChangedAndDeleted()
     {
         SiparisFixture f;
@@ -188,6 +308,7 @@ private slots:
         f.start();
         sayfaGoster(f.window(), Sayfa::Bakiyeler);
         Tbakiyesiparisler &p = *f.siparisler().bakiyeSekmesi();
+        QTRY_VERIFY(!p.yukleniyor());
         MemoryTable &tablo = p.bakiyesepet();
 
         // Change the first line to 3: question (Yes), dialog, message.
@@ -203,7 +324,7 @@ private slots:
         p.B2Click();
         QCOMPARE(eskiBakiye, u"5"_s);
         QCOMPARE(acikBakiye(f, satirlar.at(0).id), 3.0);
-        QCOMPARE(tablo.value(satiriBul(tablo, u"STOKHAR_NO"_s, satirlar.at(0).id), u"KALAN"_s).toDouble(), 3.0);
+        QTRY_COMPARE(tablo.value(satiriBul(tablo, u"STOKHAR_NO"_s, satirlar.at(0).id), u"KALAN"_s).toDouble(), 3.0);
         QCOMPARE(f.messages(),
                  (QStringList{u"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"_s, u"Bakiye Değiştirildi !"_s}));
         QCOMPARE(f.presenter().requests().at(0).focused, MesajDugmesi::Evet);
@@ -219,7 +340,7 @@ private slots:
         f.presenter().enqueue(MesajSonucu::Evet);
         p.B1Click();
         QCOMPARE(acikBakiye(f, satirlar.at(1).id), 0.0);
-        QCOMPARE(tablo.rowCount(), 1);
+        QTRY_COMPARE(tablo.rowCount(), 1);
         QCOMPARE(f.messages().last(), u"Sipariş Bakiyesini Silmek İstiyor musunuz ?"_s);
     }
 
@@ -231,6 +352,7 @@ private slots:
         f.start();
         sayfaGoster(f.window(), Sayfa::Bakiyeler);
         Tbakiyesiparisler &p = *f.siparisler().bakiyeSekmesi();
+        QTRY_VERIFY(!p.yukleniyor());
         p.grid()->setCurrentTableRow(0);
         answerNextModal<Tbakiyedegistir>([](Tbakiyedegistir *d) {
             d->adet()->setValue(5);
@@ -284,6 +406,7 @@ private slots:
         f.start(u"TEST-MACHINE-2"_s);
         sayfaGoster(f.window(), Sayfa::Bakiyeler);
         Tbakiyesiparisler &p = *f.siparisler().bakiyeSekmesi();
+        QTRY_VERIFY(!p.yukleniyor());
         QVERIFY(p.F1()->isVisible());
         QVERIFY(p.grid()->isColumnVisible(u"ILKFIYAT"_s));
         QVERIFY(p.grid()->isColumnVisible(u"ALINANSIPARIS"_s));
@@ -301,7 +424,7 @@ private slots:
         QCOMPARE(satir->unitPrice, 250.0);
         QCOMPARE(satir->rates[0], 10.0);
         QCOMPARE(satir->firstPrice, 300.0);
-        QCOMPARE(p.bakiyesepet().value(0, u"BIRIMFIYAT"_s).toDouble(), 250.0);
+        QTRY_COMPARE(p.bakiyesepet().value(0, u"BIRIMFIYAT"_s).toDouble(), 250.0);
     }
 
     void movementsOfOneProduct()
@@ -317,6 +440,7 @@ private slots:
         QString pencereBasligi;
         bool durumGorunur = true;
         answerNextModal<Ttumsiparisler>([&](Ttumsiparisler *d) {
+            QTRY_VERIFY(!d->yukleniyor());
             pencereBasligi = d->windowTitle();
             for (int r = 0; r < d->bakiyesepet().rowCount(); ++r)
                 urunler.append(d->bakiyesepet().value(r, u"STOK_STOKNO"_s).toInt());
@@ -330,6 +454,7 @@ private slots:
 
         int hepsi = 0;
         answerNextModal<Ttumsiparisler>([&hepsi](Ttumsiparisler *d) {
+            QTRY_VERIFY(!d->yukleniyor());
             hepsi = d->bakiyesepet().rowCount();
             d->accept();
         });

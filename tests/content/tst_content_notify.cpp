@@ -1,10 +1,12 @@
 // Server notifications on the main window: each runs the whole content refresh again, in order,
-// and the counters and the news line show what changed; a refresh queued for a window that is gone
-// does nothing.
+// and the counters, the news line and the opening adverts show what changed; a refresh queued for
+// a window that is gone does nothing.
 #include "ContentFixture.h"
 
 #include "app/TForm1.h"
 #include "callback/CallbackHub.h"
+#include "content/Icerik.h"
+#include "content/Tacilisreklam.h"
 #include "listener/InProcessRpcServer.h"
 #include "platform/rpc/CallbackChannel.h"
 #include "platform/table/TablePacket.h"
@@ -12,6 +14,8 @@
 #include "shell/PageArea.h"
 #include "shell/SayfaBasligi.h"
 
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <mutex>
@@ -114,6 +118,41 @@ private slots:
         notify(f, 3, "{}");
         QTRY_COMPARE(f.calls().mid(before), RefreshCalls + RefreshCalls + RefreshCalls);
         QTRY_COMPARE(f.window().DSClientCallbackChannelManager1()->answered(), 3);
+    }
+
+    void notificationOpensUnseenAdverts()
+    {
+        ContentFixture f;
+        QVERIFY(startSubscribed(f));
+        TForm1 &w = f.window();
+        // None at the start: nothing opened, nothing seen.
+        QVERIFY(!w.findChild<Tacilisreklam *>());
+        QVERIFY(!w.acilisGoruldu());
+
+        // Two adverts are published; the notification's refresh counts them and opens the first.
+        const QByteArray picture = f.content().announcements().first().picture;
+        f.content().addAdvert(u"Fren diski kampanyası"_s, u"FREN"_s, picture, std::nullopt);
+        f.content().addAdvert(u"Yağ filtresi"_s, QString(), picture, std::nullopt);
+        notify(f, 1);
+        QTRY_VERIFY(w.findChild<Tacilisreklam *>() && w.findChild<Tacilisreklam *>()->isVisible());
+        Tacilisreklam *dialog = w.findChild<Tacilisreklam *>();
+        QTRY_VERIFY(!dialog->yukleniyor() && dialog->adet() == 2);
+        QCOMPARE(dialog->Label1()->text(), u"Fren diski kampanyası"_s);
+        QCOMPARE(dialog->Label2()->text(), u"1 / 2"_s);
+        QVERIFY(!dialog->cxImage1()->pixmap().isNull());
+        QCOMPARE(w.acilisAdet(), 2);
+        QVERIFY(w.acilisGoruldu());
+
+        // Seen once: the next notification refreshes without opening them again.
+        QSignalSpy closed(w.icerik(), &Icerik::acilisReklamKapandi);
+        dialog->reject();
+        QTRY_COMPARE(closed.size(), 1);
+        const qsizetype before = f.calls().size();
+        notify(f, 2);
+        QTRY_COMPARE(f.calls().mid(before), RefreshCalls);
+        QTRY_COMPARE(w.DSClientCallbackChannelManager1()->answered(), 2);
+        QVERIFY(!w.findChild<Tacilisreklam *>() || !w.findChild<Tacilisreklam *>()->isVisible());
+        QVERIFY(f.messages().isEmpty());
     }
 
     void countersReader()

@@ -1,5 +1,5 @@
 // The marquee on a clock the test turns: item cycling, loops, gaps, directions, links under a
-// still mouse, and what the strip shows after each step.
+// still mouse, pauses of the markup, and what the strip shows after each step.
 #include "platform/tasks/TimerService.h"
 #include "platform/widgets/RealTimeMarquee.h"
 #include "support/ManualTimerService.h"
@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -291,6 +292,51 @@ private slots:
         QCOMPARE(m.cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(&m, Qt::LeftButton, {}, QPoint(300, 15));
         QCOMPARE(opened.size(), 1);
+    }
+
+    void pauseHoldsTheScrollNotTheWindow()
+    {
+        ManualTimerService clock;
+        TRealTimeMarquee m(nullptr, &clock);
+        m.resize(300, 30);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        TMarqueeItem *item = m.items().add();
+        item->setStyle(msHTML);
+        item->setText(u"<DUR><A HREF=\"http://bayi.test/dur\">KAMPANYA</A></DUR> haberi"_s);
+        m.setStep(100);
+        m.setActive(true);
+        // Steps run on the timer service's thread, not the window's.
+        const auto stepOnItsThread = [&clock] {
+            std::thread timerThread([&clock] { clock.fire(); });
+            timerThread.join();
+        };
+
+        // The step that draws the pause holds the next one back by the pause: that one is the pause.
+        stepOnItsThread();
+        QCOMPARE(clock.pending().size(), 1);
+        QCOMPARE(clock.pending().first().delay, std::chrono::milliseconds(10) + HtmlPainter::DurPause);
+        const QImage paused = m.grabStrip();
+
+        // The mouse over the line while the pause lasts: the handlers run at once and find the link
+        // the paused step drew.
+        QTest::mouseMove(&m, QPoint(215, 15));
+        QCOMPARE(m.activeLink(), u"http://bayi.test/dur"_s);
+        QCOMPARE(m.cursor().shape(), Qt::PointingHandCursor);
+        QEnterEvent enter(QPointF(215, 15), QPointF(215, 15), QPointF(215, 15));
+        QApplication::sendEvent(&m, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&m, &leave);
+        QVERIFY(m.activeLink().isEmpty());
+        // The pause is still in progress: nothing has moved.
+        QCOMPARE(clock.pending().size(), 1);
+        QCOMPARE(m.grabStrip(), paused);
+
+        // When it ends the scroll goes on at its own pace: the pause was drawn once.
+        stepOnItsThread();
+        QVERIFY(m.grabStrip() != paused);
+        QCOMPARE(clock.pending().size(), 1);
+        QCOMPARE(clock.pending().first().delay, std::chrono::milliseconds(10));
     }
 
     void longTextIsDrawnInParts()

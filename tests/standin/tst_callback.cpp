@@ -20,9 +20,13 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +109,70 @@ public:
 private:
     QTcpSocket m_socket;
     FrameBuffer m_buffer;
+};
+
+// A channel server that confirms each subscription and then says nothing more, not even a pong,
+// while it keeps the connection open: a server that has stopped answering without hanging up. It
+// runs on a thread of its own and closes no connection itself.
+class MuteChannelServer
+{
+public:
+    MuteChannelServer() : m_listener(new QTcpServer)
+    {
+        m_listener->moveToThread(&m_thread);
+        QObject::connect(m_listener, &QTcpServer::newConnection, m_listener, [this] { accept(); });
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_listener,
+            [this] {
+                m_listener->listen(QHostAddress::LocalHost, 0);
+                m_port = m_listener->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~MuteChannelServer()
+    {
+        QMetaObject::invokeMethod(
+            m_listener, [this] { delete m_listener; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    quint16 port() const { return m_port; }
+    int subscriptions() const { return m_subscriptions; }
+    // Connections the client has given up.
+    int closedByTheClient() const { return m_closed; }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
+            auto buffer = std::make_shared<FrameBuffer>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                QByteArray item;
+                while (buffer->take(&item) == FrameBuffer::Status::Complete) {
+                    RpcProblem problem;
+                    const std::optional<ChannelMessage> message = ChannelMessage::fromCbor(item, &problem);
+                    if (message && message->op == ChannelMessage::Op::Subscribe) {
+                        socket->write(ChannelMessage::subscribed(message->channel).toFrame());
+                        ++m_subscriptions;
+                    }
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                ++m_closed;
+                socket->deleteLater();
+            });
+        }
+    }
+
+    QThread m_thread;
+    QTcpServer *m_listener;
+    quint16 m_port = 0;
+    std::atomic_int m_subscriptions{0};
+    std::atomic_int m_closed{0};
 };
 
 // A client's channel whose answers and notifications are counted.
@@ -363,6 +431,26 @@ private slots:
         server->withCallbacks([](CallbackHub &hub) { hub.deliver({3, {}, "{}"}); });
         QTRY_VERIFY(outcomes.of(3));
         QCOMPARE(outcomes.of(3)->answered, 1);
+    }
+
+    void clientLeavesAServerThatStopsAnswering()
+    {
+        MuteChannelServer server;
+        CallbackChannel::Settings settings;
+        settings.host = u"127.0.0.1"_s;
+        settings.port = server.port();
+        settings.keepAlive = 100ms;
+        settings.firstRetry = 50ms;
+        settings.longestRetry = 200ms;
+        CallbackChannel channel(settings);
+        channel.registerCallback(u"Dervan"_s, [](const QByteArray &) { return QByteArray("true"); });
+        QTRY_VERIFY(channel.isSubscribed());
+        QCOMPARE(server.closedByTheClient(), 0);
+        // Its pings go unanswered on a connection that stays open: the client gives it up and
+        // subscribes again on a new one.
+        QTRY_VERIFY_WITH_TIMEOUT(server.closedByTheClient() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(channel.subscriptions() >= 2, 10000);
+        QVERIFY(server.subscriptions() >= 2);
     }
 
     void withdrawalLeavesNoSubscriber()

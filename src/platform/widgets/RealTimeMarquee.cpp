@@ -2,7 +2,6 @@
 
 #include "platform/html/SimpleHtml.h"
 #include "platform/tasks/TimerService.h"
-#include "platform/tasks/UiThread.h"
 #include "platform/widgets/DesktopOpen.h"
 
 #include <QCoreApplication>
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -407,11 +405,9 @@ void TRealTimeMarquee::prepareItem(TMarqueeItem &item)
         item.m_painter = std::make_unique<HtmlPainter>(*item.m_document, m_font, m_textColour, m_palette);
         item.m_painter->setImageProvider(
             [this](const QString &uri) { return m_image ? m_image(*this, uri) : QImage(); });
-        // A pause of the markup holds up the timer's thread, never the window.
-        item.m_painter->setPause([](std::chrono::milliseconds pause) {
-            if (!isUiThread())
-                std::this_thread::sleep_for(pause);
-        });
+        // A pause of the markup holds the next step back; nothing waits for it under the lock, so
+        // the window's handlers never do.
+        item.m_painter->setPause([this](std::chrono::milliseconds pause) { m_pauseOwed += pause; });
         const QSize extent = item.m_painter->extent();
         item.m_size = QSize(extent.width() + average, extent.height());
         item.m_content = QRect(average / 2, 0, extent.width(), extent.height());
@@ -787,8 +783,9 @@ void TRealTimeMarquee::startScrollTimer()
     if (m_timerId != 0 || m_destroying)
         return;
     const unsigned long long generation = ++m_generation;
-    m_timerId =
-        m_timers.schedule(this, std::chrono::milliseconds(m_interval), [this, generation] { scrollTick(generation); });
+    const std::chrono::milliseconds delay = std::chrono::milliseconds(m_interval) + m_pauseOwed;
+    m_pauseOwed = std::chrono::milliseconds(0);
+    m_timerId = m_timers.schedule(this, delay, [this, generation] { scrollTick(generation); });
 }
 
 void TRealTimeMarquee::stopScrollTimer()

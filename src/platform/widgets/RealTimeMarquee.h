@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,7 +92,8 @@ private:
 // A strip that scrolls a cyclic list of items across itself, one step of Step pixels every
 // Interval milliseconds. The steps run on a timer service's thread: a one-shot event re-armed after
 // every step, which moves the pixels already on the strip by Step and draws only the strip of Step
-// pixels that comes free, copying from the items' bitmaps. The UI thread only shows the result.
+// pixels that comes free, copying from the items' bitmaps. The UI thread only shows the result. A
+// pause in an item's markup delays the step after the one that drew it.
 // A mini-HTML item may carry links: the cursor turns into a hand over one and a click opens it.
 class TRealTimeMarquee : public QWidget
 {
@@ -227,6 +229,8 @@ private:
     unsigned long long m_timerId = 0;
     unsigned long long m_generation = 0;
     bool m_repaintPending = false;
+    // What the DUR elements drawn since the last step was scheduled hold the next one back by.
+    std::chrono::milliseconds m_pauseOwed{0};
     bool m_destroying = false;
     QString m_activeLink;
     bool m_mouseInside = false;
