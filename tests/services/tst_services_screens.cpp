@@ -199,6 +199,7 @@ void TestServicesScreens::searchAndChoose()
     QCOMPARE(w.bilgiler()->deger(u"Adres:"_s), u"Sanayi Cad. No:5\nKat 2\nÇankaya/ANKARA"_s);
     QCOMPARE(w.bilgiler()->deger(u"Vergi D.:"_s), u"Ulus V.D./1234567890"_s);
     QCOMPARE(w.bilgiler()->deger(u"Bakiye:"_s), u"1.200,00 B"_s);
+    QCOMPARE(w.bilgiler()->deger(u"İndirim %:"_s), u"12,5"_s);
     QVERIFY(w.grid()->isColumnVisible(u"PARCALIHAZIRLANDI"_s));
     QVERIFY(!w.grid()->isColumnVisible(u"EMAIL"_s));
     QVERIFY(w.grid()->isColumnInChooser(u"EMAIL"_s));
