@@ -8,6 +8,7 @@
 #include "account/Tfiyatdegistir.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/table/NumberFormat.h"
 #include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/StandardBox.h"
 #include "server/CagriHatasi.h"
@@ -33,7 +34,7 @@ namespace {
 // Quantities in the change dialog as plain numbers, without a fixed number of decimals.
 QString sayiYazisi(const QVariant &deger)
 {
-    return QString::number(deger.toDouble(), 'g', 15);
+    return NumberFormat::general(deger.toDouble(), NumberFormat::displayLocale());
 }
 
 // What every change sends of the focused balance line.

@@ -3,6 +3,7 @@
 #include "catalogue/FiyatHesabi.h"
 #include "catalogue/SepetIslemleri.h"
 #include "platform/table/MemoryTable.h"
+#include "platform/table/NumberFormat.h"
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "util/MesajGoster.h"
@@ -194,7 +195,7 @@ TekrarSiparisOnay::TekrarSiparisOnay(const QList<TekrarSiparis::Satir> &satirlar
         tablo->insertRow(r);
         tablo->setItem(r, 0, new QTableWidgetItem(satir.barkod));
         tablo->setItem(r, 1, new QTableWidgetItem(satir.adi));
-        tablo->setItem(r, 2, new QTableWidgetItem(QString::number(satir.miktar, 'g', 15)));
+        tablo->setItem(r, 2, new QTableWidgetItem(NumberFormat::general(satir.miktar, NumberFormat::displayLocale())));
         tablo->setItem(r, 3, new QTableWidgetItem(TekrarSiparis::degisiklikYazisi(satir)));
     }
     tablo->resizeColumnsToContents();

@@ -105,6 +105,7 @@ void TForm1::ekranlariKur()
     siparisIslem = new Siparisler(ekran, *sepetIslem, this);
     siparisIslem->stokMenusunuBagla(katalogIslem->stokListesi());
     connect(genelMenu->R1(), &QAction::triggered, siparisIslem, &Siparisler::RaporlarAc);
+    genelMenu->R1()->setEnabled(true);
     // The menu's own shortcut only works while the menu is open; the window carries it too.
     addAction(genelMenu->hizliSiparis());
     genelMenu->hizliSiparis()->setEnabled(true);
@@ -118,6 +119,8 @@ void TForm1::ekranlariKur()
     connect(arama->musteritus(), &QPushButton::clicked, this, &TForm1::CariSecAc);
     connect(genelMenu->M1(), &QAction::triggered, this, &TForm1::MailAc);
     connect(genelMenu->N4(), &QAction::triggered, this, &TForm1::SifreIstegiAc);
+    genelMenu->M1()->setEnabled(true);
+    genelMenu->N4()->setEnabled(true);
 }
 
 void TForm1::CariSecAc()

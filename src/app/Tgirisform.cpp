@@ -5,6 +5,7 @@
 #include "app/IstemciSurumu.h"
 #include "app/UygulamaBasligi.h"
 #include "platform/rpc/ServerConnection.h"
+#include "platform/table/SearchFold.h"
 #include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/StandardBox.h"
 #include "records/TSonucBilgisi.h"
@@ -55,6 +56,14 @@ QLabel *etiket(const QString &metin, QWidget *parent)
     auto *l = new QLabel(metin, parent);
     l->setObjectName(u"girisEtiketi"_s);
     return l;
+}
+
+// The box writes "i" as "İ" and "ı" as "I", so a registered ALI is typed as ALİ: names are compared as
+// the searches compare text. A name without letters or digits folds to nothing and must match as it is.
+bool ayniAd(const QString &kayitli, const QString &yazilan)
+{
+    const QString katlanmis = searchFold(kayitli);
+    return kayitli == yazilan || (!katlanmis.isEmpty() && katlanmis == searchFold(yazilan));
 }
 
 } // namespace
@@ -261,7 +270,7 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
         return;
     }
 
-    if (oturum.ADI() == adiKutusu->text() && oturum.SIFRE() == sifreKutusu->text()) {
+    if (ayniAd(oturum.ADI(), adiKutusu->text()) && oturum.SIFRE() == sifreKutusu->text()) {
         AyarKaydet();
         if (oturum.AKTIF() == 1) {
             girisiAc();

@@ -132,7 +132,9 @@ void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik)
             *klon,
             [&](TServerMethods1Client &proxy) { return ListeOku(cagri(proxy, ServerCall::kopya(*kopya))); },
             secenek);
-    })->Await([this, baslik](CallResult<TableContents> sonuc) { AramaBitir(std::move(sonuc), baslik); });
+    })->Await([this, baslik, carino = kopya->CARINO()](CallResult<TableContents> sonuc) {
+        AramaBitir(std::move(sonuc), baslik, carino);
+    });
 }
 
 void StokListesi::KelimeyleAra(const QString &kelime)
@@ -144,19 +146,24 @@ void StokListesi::KelimeyleAra(const QString &kelime)
     AramaBaslat();
 }
 
-void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &baslik)
+void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, qint32 carino)
 {
     QLineEdit *araedit = ekran.aramaCubugu->araedit();
     araedit->setEnabled(true);
+    // Prices and stock belong to the account asked for: a list that comes after another account was
+    // chosen is dropped, and the list stays as empty as the change of account left it.
+    const bool baskaHesap = carino != ekran.sbilgi->CARINO();
     // A failed search shows an empty list rather than a result that no longer matches the box.
-    if (sonuc.ok())
+    if (sonuc.ok() && !baskaHesap)
         ListeYukle(*tablo, sonuc.take());
     else
         tablo->empty();
     stokgrid->attach(tablo);
     stokgrid->endUpdate();
     suruyor = false;
-    if (sonuc.ok() && baslik.isEmpty())
+    if (baskaHesap)
+        ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, 0);
+    else if (sonuc.ok() && baslik.isEmpty())
         ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, tablo->rowCount());
     else if (sonuc.ok())
         ekran.sayfalar->baslikYaz(Sayfa::StokListesi, SayfaBasligi(tablo->rowCount(), baslik));
@@ -164,11 +171,11 @@ void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &bas
     araedit->setFocus();
     ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->hide();
     StokGridDuzenle();
-    if (!sonuc.ok()) {
+    if (!sonuc.ok() && !baskaHesap) {
         CagriHatasiGoster(sonuc);
         ekran.sayfalar->baslikSifirla(Sayfa::StokListesi);
     }
-    emit aramaBitti(sonuc.ok());
+    emit aramaBitti(sonuc.ok() && !baskaHesap);
 }
 
 void StokListesi::Temizle()

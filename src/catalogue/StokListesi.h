@@ -69,7 +69,8 @@ private:
     // Loads the list the call returns into the grid in a background step; baslik names the list
     // in the page caption, the page's own name when empty.
     void listeAl(ListeCagrisi cagri, const QString &baslik = {});
-    void AramaBitir(CallResult<TableContents> sonuc, const QString &baslik);
+    // carino: the account the list was asked for.
+    void AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, qint32 carino);
 
     ScreenContext ekran;
     SepetIslemleri &sepet;

@@ -1,6 +1,7 @@
 #include "services/CariBilgileri.h"
 
 #include "platform/table/MemoryTable.h"
+#include "platform/table/NumberFormat.h"
 #include "util/ParaBicimi.h"
 
 #include <QFormLayout>
@@ -57,7 +58,7 @@ void CariBilgileri::doldur(const MemoryTable &tablo, int satir)
         alan(u"VERGIDAIRESI"_s) + u'/' + alan(u"VERGINO"_s),
         alan(u"EMAIL"_s),
         ParaYaz(tablo.value(satir, u"TLBAKIYE"_s).toDouble()) + u' ' + alan(u"DURUM"_s),
-        alan(u"INDIRIM"_s),
+        NumberFormat::general(tablo.value(satir, u"INDIRIM"_s).toDouble(), NumberFormat::displayLocale()),
         alan(u"VADE"_s),
     };
     for (qsizetype i = 0; i < degerler.size(); ++i)

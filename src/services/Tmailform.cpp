@@ -8,7 +8,6 @@
 #include "util/MakineKimligi.h"
 #include "util/MesajGoster.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,11 +86,7 @@ Tmailform::Tmailform(const ScreenContext &ekran, QWidget *parent)
     if (parent)
         move(parent->geometry().center() - rect().center());
     connect(gonderDugmesi, &QPushButton::clicked, this, &Tmailform::GonderClick);
-    // Closes only while no send runs: the send's completion needs the window.
-    connect(kapatDugmesi, &QPushButton::clicked, this, [this] {
-        if (gonderDugmesi->isEnabled())
-            reject();
-    });
+    connect(kapatDugmesi, &QPushButton::clicked, this, &Tmailform::reject);
     baslikKutusu->setFocus();
 }
 
@@ -133,15 +128,19 @@ void Tmailform::GonderClick()
             MesajGoster(u"Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"_s, MesajTuru::Hata, {MesajDugmesi::Tamam},
                         MesajDugmesi::Tamam);
         gonderDugmesi->setEnabled(true);
+        if (kapanisBekliyor)
+            reject();
         emit gonderimBitti(basarili);
     });
 }
 
-void Tmailform::closeEvent(QCloseEvent *event)
+void Tmailform::done(int sonuc)
 {
+    // A send still running: the window stays until its result has been shown, then closes.
     if (!gonderDugmesi->isEnabled()) {
-        event->ignore();
+        kapanisBekliyor = true;
         return;
     }
-    QDialog::closeEvent(event);
+    kapanisBekliyor = false;
+    QDialog::done(sonuc);
 }

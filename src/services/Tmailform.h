@@ -14,7 +14,8 @@ class ServerConnection;
 
 // "Mail Gönder": a subject and a text the customer sends to the distributor through the server,
 // with the company data the server keeps for this computer. The send runs in the background; the
-// window stays open with its texts for another mail.
+// window stays open with its texts for another mail. Closed during a send (Escape, "Kapat", the
+// frame), it closes once the user has been told how the send ended.
 class Tmailform : public QDialog
 {
     Q_OBJECT
@@ -33,13 +34,12 @@ public:
     // The input check: the first empty field gets the focus and its warning.
     bool MailKontrol();
     void GonderClick();
+    // Every way of closing ends here; during a send the close waits for its result.
+    void done(int sonuc) override;
 
 signals:
     // A send has ended, successfully or not.
     void gonderimBitti(bool basarili);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     ScreenContext ekran;
@@ -49,4 +49,5 @@ private:
     QPlainTextEdit *konuKutusu;
     QPushButton *gonderDugmesi;
     QPushButton *kapatDugmesi;
+    bool kapanisBekliyor = false;
 };

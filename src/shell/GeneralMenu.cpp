@@ -30,8 +30,8 @@ GeneralMenu::GeneralMenu(QWidget *parent) : QMenu(parent)
     hizli->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     hizli->setShortcutContext(Qt::WindowShortcut);
 
-    // The quick order, mail, password request and report windows are opened by their own screens once they
-    // are connected; until then their entries cannot be chosen.
+    // The mail, password request and report windows are opened by the screens the main window builds after
+    // the login; until those are connected their entries cannot be chosen.
     mail->setEnabled(false);
     sifre->setEnabled(false);
     raporlar->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "shell/SayfaBasligi.h"
 
+#include "platform/table/NumberFormat.h"
+
 using namespace Qt::StringLiterals;
 
 QString SayfaBasligi(qsizetype adet, const QString &sayfaAdi)
@@ -9,7 +11,5 @@ QString SayfaBasligi(qsizetype adet, const QString &sayfaAdi)
 
 QString SayfaBasligi(double deger, const QString &sayfaAdi, const QLocale &yerel)
 {
-    QLocale bicim = yerel;
-    bicim.setNumberOptions(QLocale::OmitGroupSeparator);
-    return bicim.toString(deger, 'g', 15) + u'=' + sayfaAdi;
+    return NumberFormat::general(deger, yerel) + u'=' + sayfaAdi;
 }

@@ -3,6 +3,7 @@
 #include "methods/CustomerTable.h"
 #include "methods/Guarded.h"
 #include "methods/StandinMethods.h"
+#include "platform/table/SearchFold.h"
 #include "records/RecordJson.h"
 #include "records/TMobilCariBilgisi.h"
 #include "records/TTusSonuclari.h"
@@ -20,8 +21,8 @@ constexpr int maxIdentityLength = 200;
 // letters folded the way the product search folds them (İ, I, ı, i alike).
 bool matches(const CustomerAccount &account, const QStringList &words)
 {
-    const QString haystack = SearchText::fold(
-        QStringList{account.code, account.name, account.contact, account.district, account.city}.join(u' '));
+    const QString haystack =
+        searchFold(QStringList{account.code, account.name, account.contact, account.district, account.city}.join(u' '));
     const QString compactCode = SearchText::compact(account.code);
     for (const QString &word : words) {
         if (!haystack.contains(word) && !compactCode.contains(word))

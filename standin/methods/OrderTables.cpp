@@ -2,6 +2,7 @@
 
 #include "methods/LineProductColumns.h"
 #include "platform/table/DayNumber.h"
+#include "platform/table/NumberFormat.h"
 #include "platform/table/TablePacket.h"
 #include "storage/OrderStore.h"
 
@@ -96,9 +97,10 @@ double total(const OrderSummary &o)
     return Pricing::round2(o.net + o.vat);
 }
 
+// On-hand stock as the dealer reads it, with a decimal comma.
 QString quantityText(double quantity)
 {
-    return QString::number(quantity, 'g', 15);
+    return NumberFormat::general(quantity, QLocale(QLocale::Turkish, QLocale::Turkey));
 }
 
 } // namespace

@@ -366,6 +366,29 @@ private slots:
         QCOMPARE(p.bakiyesepet().value(0, u"KALAN"_s).toDouble(), 2.0);
     }
 
+    void balanceDialogShowsFractionsWithDecimalCommas()
+    {
+        SiparisFixture f;
+        const int siparis = f.placeOrder({{900001, 7.5}});
+        const int satirNo = f.server().storage().orderHistory().lines(StandinFixture::account, siparis).first().id;
+        f.server().exec(u"UPDATE order_lines SET delivered = 2.25 WHERE id = %1"_s.arg(satirNo));
+        f.server().exec(u"UPDATE products SET stock_qty = 1234.5 WHERE id = 900001"_s);
+        f.start();
+        sayfaGoster(f.window(), Sayfa::Bakiyeler);
+        Tbakiyesiparisler &p = *f.siparisler().bakiyeSekmesi();
+        p.grid()->setCurrentTableRow(satiriBul(p.bakiyesepet(), u"STOKHAR_NO"_s, satirNo));
+        QStringList goruneler;
+        answerNextModal<Tbakiyedegistir>([&goruneler](Tbakiyedegistir *d) {
+            goruneler << d->alinansiparis()->text() << d->teslimedilen()->text() << d->eskibakiye()->text()
+                      << d->elimizde()->text();
+            d->reject();
+        });
+        f.presenter().enqueue(MesajSonucu::Evet);
+        p.B2Click();
+        // Ordered, delivered, still open (7.5 - 2.25) and on hand, as a Turkish reader writes them.
+        QCOMPARE(goruneler, (QStringList{u"7,5"_s, u"2,25"_s, u"5,25"_s, u"1234,5"_s}));
+    }
+
     void balanceDialogEnterNeedsAPositiveValue()
     {
         Tbakiyedegistir d;

@@ -177,16 +177,19 @@ private slots:
     {
         MemoryTable eski;
         eskiSiparis(eski);
+        QVERIFY(eski.setValue(3, eski.fieldIndex(u"MIKTAR"_s), 2.5));
         QHash<qint32, std::optional<TMobilStok>> bugun;
         bugun.insert(1, bugunku(100, 10, 1));
         bugun.insert(2, bugunku(60, 0, 1));
         bugun.insert(3, bugunku(25, 0, 1));
         bugun.insert(4, std::nullopt);
         TekrarSiparisOnay onay(TekrarSiparis::karsilastir(eski, bugun));
-        // Only the lines that differ, what was and what is.
+        // Only the lines that differ, what was and what is; quantities with a decimal comma.
         QCOMPARE(onay.liste()->rowCount(), 2);
         QCOMPARE(onay.liste()->item(0, 0)->text(), u"B-2"_s);
+        QCOMPARE(onay.liste()->item(0, 2)->text(), u"1"_s);
         QCOMPARE(onay.liste()->item(1, 0)->text(), u"D-4"_s);
+        QCOMPARE(onay.liste()->item(1, 2)->text(), u"2,5"_s);
         QVERIFY(onay.aciklama()->text().startsWith(u"Siparişin 3 satırı"_s));
         QVERIFY(onay.ekle()->isEnabled());
         QTest::mouseClick(onay.vazgec(), Qt::LeftButton);

@@ -16,10 +16,12 @@
 #include "shell/PageArea.h"
 #include "shell/SayfaBasligi.h"
 #include "shell/SearchBar.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedPresenter.h"
 #include "util/MakineKimligi.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -300,6 +302,46 @@ private slots:
                               u"-"_s, u"Muadillerini Göster"_s}));
         QCOMPARE(menuYazilari(f->sepetIslemleri()->popsepet()),
                  (QStringList{u"Satır Değiştir"_s, u"-"_s, u"Satır Sil"_s, u"-"_s, u"Hepsini Sil"_s}));
+    }
+
+    void menuEntriesOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("giris");
+        QTest::addColumn<QString>("pencereAdi");
+        QTest::addColumn<QString>("baslik");
+        QTest::newRow("Mail Gönder") << u"M1"_s << u"mailform"_s << u"Mail Gönder"_s;
+        QTest::newRow("Şifre Değiştirme İsteği") << u"N4"_s << u"kullanicikayit"_s << u"Şifre Değiştirme İsteği"_s;
+        QTest::newRow("Raporlar") << u"R1"_s << u"raporform"_s << u"Raporlar"_s;
+    }
+
+    // Each entry is clicked in the open menu, as a user chooses it, and its modal window comes up.
+    void menuEntriesOpenTheirWindows()
+    {
+        QFETCH(QString, giris);
+        QFETCH(QString, pencereAdi);
+        QFETCH(QString, baslik);
+        // The windows ask the (absent) server for their data; the messages go nowhere.
+        ScriptedPresenter sunucu;
+        auto f = pencere();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        GeneralMenu *menu = f->Genelmenu();
+        QAction *eylem = menu->findChild<QAction *>(giris);
+        QVERIFY(eylem);
+        menu->popup(f->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QRect yer = menu->actionGeometry(eylem);
+        QVERIFY(yer.isValid());
+
+        // Shared, not borrowed: on a failure the answer may come after this test has ended.
+        auto acilan = std::make_shared<QStringList>();
+        answerNextModal<QDialog>([acilan](QDialog *d) {
+            *acilan << d->objectName() << d->windowTitle();
+            d->reject();
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, yer.center());
+        QTRY_COMPARE(*acilan, (QStringList{pencereAdi, baslik}));
+        QVERIFY(!menu->isVisible());
     }
 
     void webSiteEntryOpensHomePageAndSelectsSearchBox()

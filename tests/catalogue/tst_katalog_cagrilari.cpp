@@ -17,10 +17,12 @@
 #include "support/StandinProcess.h"
 
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
+#include <atomic>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,10 @@ class TestKatalogCagrilari : public QObject
     QString arananMetin;
     // What the new and campaign lists answer: a list, or this error when set.
     QString listeHatasi;
+    // When set, the product search tells that it has arrived and answers only when let go.
+    std::atomic<bool> aramaBeklesin = false;
+    QSemaphore aramaGeldi;
+    QSemaphore aramaBiraksin;
 
     std::unique_ptr<ScreenHarness> pencere;
     BosSepet sepet;
@@ -89,6 +95,10 @@ private slots:
             {
                 std::lock_guard l(kilit);
                 arananMetin = args.text(u"kod", 1000);
+            }
+            if (aramaBeklesin) {
+                aramaGeldi.release();
+                aramaBiraksin.acquire();
             }
             return args.reply(RpcValue::table(urunler(3)));
         });
@@ -123,6 +133,12 @@ private slots:
 
     void cleanup()
     {
+        // A search a failed test left waiting ends before the window goes.
+        aramaBeklesin = false;
+        aramaBiraksin.release();
+        QTRY_VERIFY(!katalog->stokListesi().aramaSuruyor());
+        aramaGeldi.acquire(aramaGeldi.available());
+        aramaBiraksin.acquire(aramaBiraksin.available());
         katalog.reset();
         pencere.reset();
     }
@@ -138,6 +154,48 @@ private slots:
         QVERIFY(bitti.first().first().toBool());
         // Upper-cased by the box, blanks kept: nobody trims it on the way.
         QCOMPARE(sonArama(), u"  FREN BALATA  "_s);
+        QCOMPARE(katalog->stokListesi().stok().rowCount(), 3);
+    }
+
+    void resultForAnotherAccountIsDropped_data()
+    {
+        QTest::addColumn<qint32>("sonrakiHesap");
+        QTest::addColumn<int>("satirlar");
+        QTest::newRow("another account chosen meanwhile") << 61 << 0;
+        QTest::newRow("the same account") << 60 << 3;
+    }
+
+    void resultForAnotherAccountIsDropped()
+    {
+        QFETCH(qint32, sonrakiHesap);
+        QFETCH(int, satirlar);
+        ScriptedPresenter mesajlar;
+        pencere->sbilgi().setCARINO(60);
+        aramaBeklesin = true;
+        QLineEdit *kutu = pencere->aramaCubugu()->araedit();
+        kutu->setText(u"FREN"_s);
+        QSignalSpy bitti(&katalog->stokListesi(), &StokListesi::aramaBitti);
+        QTest::keyClick(kutu, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(aramaGeldi.available() > 0, 10000);
+        aramaGeldi.acquire();
+        // The account changes while the server is still answering for the first one.
+        pencere->sbilgi().setCARINO(sonrakiHesap);
+        aramaBiraksin.release();
+        QVERIFY(bitti.wait(10000));
+        QCOMPARE(bitti.first().first().toBool(), satirlar > 0);
+        QCOMPARE(katalog->stokListesi().stok().rowCount(), satirlar);
+        QCOMPARE(katalog->stokListesi().grid().shownRowCount(), satirlar);
+        PageArea *sayfalar = pencere->sayfalar();
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))),
+                 u"%1=Stok Listesi"_s.arg(satirlar));
+        QVERIFY(mesajlar.requests().isEmpty());
+        QVERIFY(kutu->isEnabled());
+
+        // Searched again, the list is the current account's.
+        aramaBeklesin = false;
+        QTest::keyClick(kutu, Qt::Key_Return);
+        QVERIFY(bitti.wait(10000));
+        QCOMPARE(bitti.last().first().toBool(), true);
         QCOMPARE(katalog->stokListesi().stok().rowCount(), 3);
     }
 

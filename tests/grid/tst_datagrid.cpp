@@ -151,6 +151,8 @@ private slots:
     void showsCaptionsImagesChecksAndMoney();
     void footerCountsAndSumsShownRows();
     void incrementalSearchFollowsTyping();
+    void incrementalSearchFoldsTurkishLetters_data();
+    void incrementalSearchFoldsTurkishLetters();
     void headerFilterListsDistinctValues();
     void chooserOffersOnlyAllowedColumns();
     void ownerDrawHookPaintsItsColumn();
@@ -276,6 +278,45 @@ void DataGridTest::incrementalSearchFollowsTyping()
     view->setCurrentIndex(view->model()->index(0, 2)); // another column starts a new search
     typeText(view, u"amr"_s);
     QCOMPARE(grid->currentTableRow(), 3);
+}
+
+void DataGridTest::incrementalSearchFoldsTurkishLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("dotless small i") << u"yıl"_s << u"YILDIZ YEDEK PARÇA"_s << u"yıl"_s;
+    QTest::newRow("dotted small i for I") << u"yil"_s << u"YILDIZ YEDEK PARÇA"_s << u"yil"_s;
+    QTest::newRow("small i for dotted capital") << u"ist"_s << u"İSTANBUL OTOMOTİV"_s << u"ist"_s;
+    QTest::newRow("dotted capital") << u"İst"_s << u"İSTANBUL OTOMOTİV"_s << u"İst"_s;
+    QTest::newRow("plain letters for Turkish ones") << u"isik"_s << u"IŞIK TİCARET"_s << u"isik"_s;
+    QTest::newRow("Turkish letters for plain ones") << u"öz"_s << u"OZAN KAUÇUK"_s << u"öz"_s;
+    QTest::newRow("cedilla and soft g") << u"cagd"_s << u"ÇAĞDAŞ OTO"_s << u"cagd"_s;
+    QTest::newRow("a letter that matches nothing is dropped") << u"şahx"_s << u"ŞAHİN OTO"_s << u"şah"_s;
+}
+
+void DataGridTest::incrementalSearchFoldsTurkishLetters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, kept);
+    const QStringList names = {u"AKIN OTO"_s,          u"ŞAHİN OTO"_s,  u"YILDIZ YEDEK PARÇA"_s, u"IŞIK TİCARET"_s,
+                               u"İSTANBUL OTOMOTİV"_s, u"ÇAĞDAŞ OTO"_s, u"OZAN KAUÇUK"_s};
+    MemoryTable accounts;
+    accounts.create({{u"CARIADI"_s, FieldType::Text, 60}});
+    for (const QString &name : names)
+        QVERIFY(accounts.appendRow({name}));
+    DataGrid accountGrid;
+    accountGrid.setColumns({GridColumn{u"CARIADI"_s, u"Cari Adı"_s, 1}});
+    accountGrid.attach(&accounts);
+    accountGrid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&accountGrid));
+    QTableView *view = accountGrid.view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    typeText(view, typed);
+    QCOMPARE(accounts.value(accountGrid.currentTableRow(), u"CARIADI"_s).toString(), found);
+    QCOMPARE(accountGrid.searchText(), kept);
 }
 
 void DataGridTest::headerFilterListsDistinctValues()

@@ -176,16 +176,26 @@ private slots:
                                     << QList<int>{} << 0 << false;
         QTest::newRow("wrong password") << normal << u"ahmet"_s << u"gizli2"_s << true << false << HataliGiris
                                         << QList<int>{} << 0 << false;
-        // The typed text is upper-cased, the comparison is exact: a record in small letters never
-        // matches.
+        // The typed text is upper-cased; the password is compared exactly, so a record in small letters
+        // never matches.
         QTest::newRow("password differs in case") << Kayit{u"AHMET"_s, u"gizli1"_s} << u"ahmet"_s << u"gizli1"_s << true
                                                   << false << HataliGiris << QList<int>{} << 0 << false;
-        QTest::newRow("name differs in case") << Kayit{u"Ahmet"_s, u"GİZLİ1"_s} << u"ahmet"_s << u"gizli1"_s << true
-                                              << false << HataliGiris << QList<int>{} << 0 << false;
-        QTest::newRow("dotted capital İ") << Kayit{u"ALI"_s, u"1"_s} << u"ali"_s << u"1"_s << true << false
-                                          << HataliGiris << QList<int>{} << 0 << false;
-        QTest::newRow("trailing blank") << normal << u"ahmet "_s << u"gizli1"_s << true << false << HataliGiris
-                                        << QList<int>{} << 0 << false;
+        // The name is folded on both sides as the searches fold it: the box's "İ" for a typed "i" meets the
+        // registered "I", and the other way round.
+        QTest::newRow("name: registered I, typed i")
+            << Kayit{u"ALI"_s, u"1"_s} << u"ali"_s << u"1"_s << true << true << QString() << QList<int>{} << 0 << true;
+        QTest::newRow("name: registered İ, typed ı") << Kayit{u"İLKER"_s, u"1"_s} << u"ılker"_s << u"1"_s << true
+                                                     << true << QString() << QList<int>{} << 0 << true;
+        QTest::newRow("name: registered Ş and Ç, typed plain")
+            << Kayit{u"ŞÜKRÜ ÇELİK"_s, u"1"_s} << u"sukru celik"_s << u"1"_s << true << true << QString()
+            << QList<int>{} << 0 << true;
+        QTest::newRow("name: registered in small letters")
+            << Kayit{u"Ahmet"_s, u"GİZLİ1"_s} << u"ahmet"_s << u"gizli1"_s << true << true << QString() << QList<int>{}
+            << 0 << true;
+        QTest::newRow("name: another name") << Kayit{u"ALI"_s, u"1"_s} << u"alim"_s << u"1"_s << true << false
+                                            << HataliGiris << QList<int>{} << 0 << false;
+        QTest::newRow("name: a trailing blank is not a letter")
+            << normal << u"ahmet "_s << u"gizli1"_s << true << true << QString() << QList<int>{} << 0 << true;
         QTest::newRow("inactive, saved anyway")
             << Kayit{u"AHMET"_s, u"GİZLİ1"_s, 3, 5, false} << u"ahmet"_s << u"gizli1"_s << true << false << HataliGiris
             << QList<int>{} << 0 << true;

@@ -120,7 +120,10 @@ private slots:
     void mailChecks();
     void mailArrivesAsEml();
     void mailThroughSmtpRelay();
-    void closeDuringSendDoesNothing();
+    void closeDuringSendWaitsForTheResult_data();
+    void closeDuringSendWaitsForTheResult();
+    void closeWithoutSendIsImmediate_data();
+    void closeWithoutSendIsImmediate();
     void mailWithoutServer();
     void requestChecks_data();
     void requestChecks();
@@ -196,6 +199,7 @@ void TestServicesScreens::searchAndChoose()
     QCOMPARE(w.bilgiler()->deger(u"Adres:"_s), u"Sanayi Cad. No:5\nKat 2\nÇankaya/ANKARA"_s);
     QCOMPARE(w.bilgiler()->deger(u"Vergi D.:"_s), u"Ulus V.D./1234567890"_s);
     QCOMPARE(w.bilgiler()->deger(u"Bakiye:"_s), u"1.200,00 B"_s);
+    QCOMPARE(w.bilgiler()->deger(u"İndirim %:"_s), u"12,5"_s);
     QVERIFY(w.grid()->isColumnVisible(u"PARCALIHAZIRLANDI"_s));
     QVERIFY(!w.grid()->isColumnVisible(u"EMAIL"_s));
     QVERIFY(w.grid()->isColumnInChooser(u"EMAIL"_s));
@@ -410,8 +414,17 @@ void TestServicesScreens::mailThroughSmtpRelay()
     QVERIFY(receiver.waitForFinished(30000));
 }
 
-void TestServicesScreens::closeDuringSendDoesNothing()
+void TestServicesScreens::closeDuringSendWaitsForTheResult_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Kapat") << u"Kapat"_s;
+    QTest::newRow("Escape") << u"Escape"_s;
+    QTest::newRow("window frame") << u"frame"_s;
+}
+
+void TestServicesScreens::closeDuringSendWaitsForTheResult()
+{
+    QFETCH(QString, how);
     Server s;
     auto h = s.harness(u"TEST-MACHINE-60"_s);
     Tmailform w(h->ekran());
@@ -420,12 +433,43 @@ void TestServicesScreens::closeDuringSendDoesNothing()
     w.baslik()->setText(u"Konu"_s);
     w.konu()->setPlainText(u"metin"_s);
     QTest::mouseClick(w.gonder(), Qt::LeftButton);
-    QTest::mouseClick(w.kapat(), Qt::LeftButton);
-    w.close();
+    if (how == u"Kapat"_s)
+        QTest::mouseClick(w.kapat(), Qt::LeftButton);
+    else if (how == u"Escape"_s)
+        QTest::keyClick(w.baslik(), Qt::Key_Escape);
+    else
+        QVERIFY(!w.close());
+    // The send is still running: the window waits for it.
     QVERIFY(w.isVisible());
+    QVERIFY(bitti.isEmpty());
     QVERIFY(bitti.wait(30000));
-    QTest::mouseClick(w.kapat(), Qt::LeftButton);
+    // The user has been told, then the window closed by itself.
+    QCOMPARE(texts(*m_presenter), QStringList{u"Mail Gönderildi !"_s});
     QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(s.standin.storage().mails().list(StoredMessage::Kind::Mail).size(), 1);
+}
+
+void TestServicesScreens::closeWithoutSendIsImmediate_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Kapat") << u"Kapat"_s;
+    QTest::newRow("Escape") << u"Escape"_s;
+}
+
+void TestServicesScreens::closeWithoutSendIsImmediate()
+{
+    QFETCH(QString, how);
+    Server s;
+    auto h = s.harness(u"TEST-MACHINE-60"_s);
+    Tmailform w(h->ekran());
+    w.show();
+    if (how == u"Kapat"_s)
+        QTest::mouseClick(w.kapat(), Qt::LeftButton);
+    else
+        QTest::keyClick(w.baslik(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(texts(*m_presenter).isEmpty());
 }
 
 void TestServicesScreens::mailWithoutServer()

@@ -3,6 +3,7 @@
 #include "demo/DemoProducts.h"
 #include "demo/Ean13.h"
 #include "demo/PictureDrawer.h"
+#include "platform/table/SearchFold.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/Pricing.h"
 #include "storage/Schema.h"
@@ -102,7 +103,7 @@ void TestStandinStorage::fold()
 {
     QFETCH(QString, text);
     QFETCH(QString, folded);
-    QCOMPARE(SearchText::fold(text), folded);
+    QCOMPARE(searchFold(text), folded);
     QCOMPARE(SearchText::compact(text), QString(folded).remove(u' '));
 }
 

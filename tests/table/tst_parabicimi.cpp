@@ -26,6 +26,8 @@ private slots:
     void paraYazWritesMoneyFormat();
     void patternsOfOtherLists_data();
     void patternsOfOtherLists();
+    void generalFormOfQuantities_data();
+    void generalFormOfQuantities();
     void cLocaleFallsBackToTurkishSeparators();
     void paraFormatlaTouchesOnlyDoubleFields();
 };
@@ -134,6 +136,29 @@ void ParaBicimiTest::patternsOfOtherLists()
     const NumberFormat format(pattern);
     QVERIFY(format.isValid());
     QCOMPARE(format.format(value, turkish), text);
+}
+
+void ParaBicimiTest::generalFormOfQuantities_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tr half") << turkish << 2.5 << u"2,5"_s;
+    QTest::newRow("tr whole") << turkish << 12.0 << u"12"_s;
+    QTest::newRow("tr three decimals") << turkish << 0.125 << u"0,125"_s;
+    QTest::newRow("tr thousands not grouped") << turkish << 1234.5 << u"1234,5"_s;
+    QTest::newRow("tr negative") << turkish << -2.25 << u"-2,25"_s;
+    QTest::newRow("tr 15 significant digits") << turkish << 0.1 + 0.2 << u"0,3"_s;
+    QTest::newRow("en half") << english << 2.5 << u"2.5"_s;
+    QTest::newRow("C falls back to Turkish") << NumberFormat::displayLocale(QLocale::c()) << 12.5 << u"12,5"_s;
+}
+
+void ParaBicimiTest::generalFormOfQuantities()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(NumberFormat::general(value, locale), text);
 }
 
 void ParaBicimiTest::cLocaleFallsBackToTurkishSeparators()

@@ -6,6 +6,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
+#include "platform/table/SearchFold.h"
 #include "platform/table/TableModel.h"
 
 #include <QKeyEvent>
@@ -489,10 +490,12 @@ bool DataGrid::incrementalSearch(const QString &text)
         return false;
     const int rows = gridModel->rowCount();
     const int start = current.isValid() ? current.row() : 0;
+    // Folded as the searches fold: "yıl" finds YILDIZ, "ist" finds İSTANBUL.
+    const QString wanted = searchFold(text);
     for (int step = 0; step < rows; ++step) {
         const int row = (start + step) % rows;
         if (gridModel->tableRow(row) >= 0 &&
-            gridModel->index(row, column).data().toString().startsWith(text, Qt::CaseInsensitive)) {
+            searchFold(gridModel->index(row, column).data().toString()).startsWith(wanted)) {
             tableView->setCurrentIndex(gridModel->index(row, column));
             tableView->scrollTo(gridModel->index(row, column));
             return true;

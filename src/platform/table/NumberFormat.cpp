@@ -90,6 +90,13 @@ QString NumberFormat::format(double value, const QLocale &locale) const
     return text;
 }
 
+QString NumberFormat::general(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
 QLocale NumberFormat::displayLocale(const QLocale &system)
 {
     if (system.language() == QLocale::C)

@@ -16,6 +16,10 @@ public:
     bool isValid() const { return valid; }
     QString format(double value, const QLocale &locale) const;
 
+    // The general number form, for quantities and rates read as plain numbers ("2,5", "12", "0,125"): up
+    // to 15 significant digits, as many decimals as the value has, no grouping, the locale's separators.
+    static QString general(double value, const QLocale &locale);
+
     // The locale numbers are shown with: the system's, or the Turkish one where the system has no
     // regional settings (the C/POSIX locale).
     static QLocale displayLocale(const QLocale &system = QLocale::system());
