@@ -318,13 +318,10 @@ void TestServicesServer::detailsOfAComputer()
     QCOMPARE(details->TLBORC(), 1500.0);
     QCOMPARE(details->TLALACAK(), 300.0);
 
-    // An unknown computer gets no record at all.
-    QVERIFY(RecordJson::unmarshalOrNull(
-        m_fixture->call(u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(u"YOK-BOYLE-BIR"_s)})
-            .last()
-            .bytes,
-        &details, &error));
-    QVERIFY(!details);
+    // An unknown computer gets no object at all.
+    QVERIFY(m_fixture->call(u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(u"YOK-BOYLE-BIR"_s)})
+                .last()
+                .isNull());
 }
 
 void TestServicesServer::mailArrivesAsEml()
