@@ -14,7 +14,10 @@
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/TablePacket.h"
 #include "server/TServerMethods1Client.h"
+#include "storage/CallbackStore.h"
+#include "storage/Database.h"
 #include "storage/Sql.h"
+#include "storage/Transaction.h"
 #include "support/ServedProcess.h"
 #include "support/StandinFixture.h"
 
@@ -424,6 +427,70 @@ private slots:
         QCOMPARE(toAll.reached, 2);
         QCOMPARE(toAll.answered, 2);
         QTRY_COMPARE(other.received(), QList<QByteArray>{"2"});
+    }
+
+    void emptiedTableHandsOutNoNumberReadBefore_data() { issuedNotificationIsDeliveredAndReported_data(); }
+
+    // A day without notices empties the table: the next notice is still read.
+    void emptiedTableHandsOutNoNumberReadBefore()
+    {
+        QFETCH(QString, backend);
+        StandinFixture fixture(backend);
+        CallbackStore store(fixture.storage().database());
+        store.post({}, "1");
+        CallbackStore::Cursor cursor = store.cursorAtEnd();
+        fixture.exec(u"UPDATE callback_notices SET created_ms = 0"_s);
+        const CallbackNotice next = store.post({}, "2");
+        const QList<CallbackNotice> read = store.unread(cursor);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().id, next.id);
+        QCOMPARE(read.first().json, QByteArray("2"));
+        QVERIFY(store.unread(cursor).isEmpty());
+    }
+
+    // Two servers on one PostgreSQL database, each reading on a connection of its own. Notice numbers
+    // are drawn before the commit, so two writers commit them the other way round: each notice still
+    // reaches each server once.
+    void noticesCommittedOutOfOrderReachEveryServerOnce()
+    {
+        if (!StandinFixture::backends().contains(u"postgres"_s))
+            QSKIP("ORVANE_TEST_PG names no PostgreSQL cluster");
+        StandinFixture fixture(u"postgres"_s);
+        QString error;
+        const std::optional<DatabaseUrl> url = DatabaseUrl::parse(fixture.databaseUrl(), &error);
+        QVERIFY2(url, qPrintable(error));
+        Database firstServer(*url);
+        Database secondServer(*url);
+        Database firstWriter(*url);
+        Database secondWriter(*url);
+        CallbackHub firstHub;
+        CallbackHub secondHub;
+        QList<qint64> firstGot;
+        QList<qint64> secondGot;
+        connect(&firstHub, &CallbackHub::delivered, this,
+                [&firstGot](const CallbackOutcome &o) { firstGot.append(o.id); });
+        connect(&secondHub, &CallbackHub::delivered, this,
+                [&secondGot](const CallbackOutcome &o) { secondGot.append(o.id); });
+        CallbackRelay first(firstServer, firstHub);
+        CallbackRelay second(secondServer, secondHub);
+        QVERIFY2(first.start(&error), qPrintable(error));
+        QVERIFY2(second.start(&error), qPrintable(error));
+
+        Transaction earlier(firstWriter);
+        const qint64 low = CallbackStore::add(earlier, {}, R"("önce")").id;
+        Transaction later(secondWriter);
+        const qint64 high = CallbackStore::add(later, {}, R"("sonra")").id;
+        QVERIFY(low < high);
+        later.commit();
+        QTRY_VERIFY(firstGot.contains(high) && secondGot.contains(high));
+        earlier.commit();
+        QTRY_VERIFY(firstGot.contains(low) && secondGot.contains(low));
+        // One more through the ordinary way: by the time it is read, anything read twice would have been.
+        const qint64 last = CallbackStore(fixture.storage().database()).post({}, "3").id;
+        QTRY_VERIFY(firstGot.contains(last) && secondGot.contains(last));
+        const QList<qint64> once{high, low, last};
+        QCOMPARE(firstGot, once);
+        QCOMPARE(secondGot, once);
     }
 
     // Two server processes on one PostgreSQL database, a client on each: a notification for one

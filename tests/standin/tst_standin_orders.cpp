@@ -327,11 +327,11 @@ void TestStandinOrders::balanceDeleted()
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     Storage &storage = m_fixture->storage();
     const double openBefore = storage.content().counters(StandinFixture::account, 3).openBalance;
-    const qint64 lastNotice = CallbackStore(storage.database()).latestId();
+    CallbackStore::Cursor notices = CallbackStore(storage.database()).cursorAtEnd();
     QCOMPARE(m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2)).last().number, 1);
     // The balances counter no longer counts what was given up, and the account's clients are told.
     QCOMPARE(storage.content().counters(StandinFixture::account, 3).openBalance, openBefore - 2);
-    const QList<CallbackNotice> told = CallbackStore(storage.database()).after(lastNotice);
+    const QList<CallbackNotice> told = CallbackStore(storage.database()).unread(notices);
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().target.kind, CallbackTarget::Kind::Account);
     QCOMPARE(told.first().target.value, u"120.09.050"_s);
