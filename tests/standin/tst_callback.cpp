@@ -7,6 +7,7 @@
 #include "listener/BuiltinMethods.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "methods/CallerCheck.h"
 #include "platform/rpc/CallbackChannel.h"
 #include "platform/rpc/ChannelMessage.h"
 #include "platform/rpc/FrameBuffer.h"
@@ -295,7 +296,7 @@ private slots:
         QFETCH(QList<int>, receivers);
         InProcessRpcServer server(m_builtins, quickOptions());
         server.withCallbacks([](CallbackHub &hub) {
-            hub.setResolver([](const QString &machine) -> std::optional<CallbackSubscriber> {
+            hub.setResolver([](const QString &machine, int) -> std::optional<CallbackSubscriber> {
                 if (machine == u"M-A")
                     return CallbackSubscriber{u"AYŞE"_s, u"120.01"_s};
                 if (machine == u"M-B")
@@ -401,9 +402,8 @@ private slots:
         InProcessRpcServer server(fixture.registry(), quickOptions());
         bool started = false;
         server.withCallbacks([&](CallbackHub &hub) {
-            hub.setResolver([&storage](const QString &machine) -> std::optional<CallbackSubscriber> {
-                const std::optional<SessionUser> user = storage.users().byMachine(machine);
-                return user ? std::optional(CallbackSubscriber{user->name, user->accountCode}) : std::nullopt;
+            hub.setResolver([&storage](const QString &machine, int account) {
+                return CallerCheck::subscriber(storage, machine, account);
             });
             auto *relay = new CallbackRelay(storage.database(), hub, &hub);
             QString error;
@@ -427,6 +427,40 @@ private slots:
         QCOMPARE(toAll.reached, 2);
         QCOMPARE(toAll.answered, 2);
         QTRY_COMPARE(other.received(), QList<QByteArray>{"2"});
+    }
+
+    void subscriberActsForTheChosenAccount_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("account"); // whose notices it receives; 0 for nobody's
+        const QString representative = u"TEST-MACHINE-2R"_s;
+        QTest::newRow("customer") << StandinFixture::customerMachine << 0 << 50;
+        QTest::newRow("customer names his own") << StandinFixture::customerMachine << 50 << 50;
+        QTest::newRow("customer names another") << StandinFixture::customerMachine << 51 << 50;
+        QTest::newRow("management, any account") << StandinFixture::staffMachine << 52 << 52;
+        QTest::newRow("management, no such account") << StandinFixture::staffMachine << 9999 << 1;
+        QTest::newRow("representative, his customer") << representative << 51 << 51;
+        QTest::newRow("representative, another's customer") << representative << 52 << 1;
+        QTest::newRow("unknown computer") << u"KIMSE"_s << 51 << 0;
+    }
+
+    // Whose notices a subscription receives: those of the account its user now acts for, when he may.
+    void subscriberActsForTheChosenAccount()
+    {
+        QFETCH(QString, machine);
+        QFETCH(int, chosen);
+        QFETCH(int, account);
+        StandinFixture fixture(u"sqlite"_s);
+        fixture.exec(u"INSERT INTO representatives (id, name) VALUES (7, 'TEMSİLCİ')"_s);
+        fixture.exec(u"UPDATE accounts SET representative_id = 7 WHERE id = 51"_s);
+        fixture.exec(u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
+                     "representative_id, account_id) VALUES ('TEST-MACHINE-2R', 'TESTTEMSILCI', 'T', 1, 2, 5, 7, 1)"_s);
+        Storage &storage = fixture.storage();
+        const std::optional<CallbackSubscriber> who = CallerCheck::subscriber(storage, machine, chosen);
+        QCOMPARE(who.has_value(), account != 0);
+        if (who)
+            QCOMPARE(who->account, storage.users().account(account)->code);
     }
 
     void emptiedTableHandsOutNoNumberReadBefore_data() { issuedNotificationIsDeliveredAndReported_data(); }
