@@ -501,7 +501,7 @@ void TestServicesServer::reportsRefused_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("another representative's account")
         << 6 << 0 << ServicesData::foreignAccount << u"Bu cari hesap size bağlı değil; raporunu alamazsınız."_s;
-    QTest::newRow("a customer asks") << 7 << 1 << ServicesData::ownAccount
+    QTest::newRow("a customer asks") << 7 << 1 << ServicesData::secondAccount
                                      << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
     QTest::newRow("unknown user") << 6 << -1 << ServicesData::ownAccount
                                   << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
