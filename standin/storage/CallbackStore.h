@@ -19,11 +19,12 @@ class CallbackStore
 {
 public:
     // Where one reader stands. Every notice committed after its last read has a key at or above
-    // `mark`. On SQLite, where one writer commits after another, the key is the notice's number; on
-    // PostgreSQL numbers are drawn before the commit, so a lower one may become visible after a
-    // higher one was read: there the key is the writing transaction, and the mark the oldest
-    // transaction still running when the reader last looked. Notices at or above the mark may have
-    // been read already; `read` holds those (number and key), so each is read once.
+    // `mark`. On SQLite, where one writer commits after another, the key is the notice's number and
+    // the mark one above the highest number there was when the reader last looked. On PostgreSQL
+    // numbers are drawn before the commit, so a lower one may become visible after a higher one was
+    // read: there the key is the writing transaction, and the mark the oldest transaction still
+    // running when the reader last looked. Notices at or above the mark may have been read already;
+    // `read` holds those (number and key), so each is read once.
     struct Cursor
     {
         qint64 mark = 0;

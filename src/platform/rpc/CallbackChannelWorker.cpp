@@ -38,7 +38,7 @@ void CallbackChannelWorker::setHost(const QString &host, quint16 port)
 void CallbackChannelWorker::setAccount(int account)
 {
     m_settings.account = account;
-    // A subscription on its way is made again once the server confirms it.
+    // A subscription held is made again for the account; one still on its way, once it is confirmed.
     if (m_state->subscribed && m_subscribedAccount != account)
         subscribe();
 }
