@@ -8,8 +8,8 @@
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
 #include "content/Icerik.h"
-#include "platform/table/MemoryTable.h"
 #include "platform/rpc/CallbackChannel.h"
+#include "platform/table/MemoryTable.h"
 #include "server/TGeriBildirim.h"
 #include "server/WebAdresleri.h"
 #include "services/Tkullanicikayit.h"
@@ -132,6 +132,9 @@ void TForm1::CariSecAc()
         pencere.TusSonuclari();
         pencere.exec();
     }
+    // The account's notifications come to this window from now on.
+    if (geriKanal)
+        geriKanal->setAccount(oturum.CARINO());
     AnaBilgiAl();
     sepetIslem->SepetYenile();
     // Even for the same account: what was found belonged to the account acted for until now.

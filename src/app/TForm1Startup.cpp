@@ -74,6 +74,7 @@ void TForm1::GeriBildirimKaydet()
     ayar.host = baglanti.param(ServerConnection::hostNameKey());
     ayar.port = quint16(baglanti.param(ServerConnection::portKey()).toUInt());
     ayar.machine = oturum.BILGISAYARID();
+    ayar.account = oturum.CARINO();
     ayar.tls = {bag.dagitim.serverTls(), bag.dagitim.serverCaFile()};
     geriKanal = bag.geriKanalAc(ayar);
     geriBildirim = std::make_shared<TGeriBildirim>(ayar.channelName, [this] { GeriBildirimAlQue(); });

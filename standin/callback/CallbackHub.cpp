@@ -9,11 +9,11 @@ CallbackHub::CallbackHub(QObject *parent) : QObject(parent)
 {
 }
 
-void CallbackHub::subscribe(RpcSession *session, const QString &machine)
+void CallbackHub::subscribe(RpcSession *session, const QString &machine, int account)
 {
     std::optional<CallbackSubscriber> who;
     if (!machine.isEmpty() && m_resolver)
-        who = m_resolver(machine);
+        who = m_resolver(machine, account);
     m_subscribers.insert(session, who.value_or(CallbackSubscriber{}));
 }
 

@@ -21,8 +21,9 @@ class CallbackHub : public QObject
     Q_OBJECT
 
 public:
-    // Finds who a computer identity belongs to; nullopt for an identity nobody registered.
-    using Resolver = std::function<std::optional<CallbackSubscriber>(const QString &machine)>;
+    // Finds who a computer identity belongs to and the account it acts for (0: the user's own, or an
+    // account the user may not act for); nullopt for an identity nobody registered.
+    using Resolver = std::function<std::optional<CallbackSubscriber>(const QString &machine, int account)>;
 
     // The one channel clients subscribe to.
     static constexpr QStringView channelName = u"Dervan";
@@ -32,8 +33,9 @@ public:
     void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
     void setAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
 
-    // The session subscribes, as the computer given (may be empty).
-    void subscribe(RpcSession *session, const QString &machine);
+    // The session subscribes, as the computer given (may be empty), for the account it acts for. A
+    // session subscribed already takes the new identity, as after the choice of another customer.
+    void subscribe(RpcSession *session, const QString &machine, int account);
     // The session withdrew or went away: what it still owed counts as not answered.
     void unsubscribe(RpcSession *session);
 

@@ -41,7 +41,7 @@ CallbackRelay::~CallbackRelay()
 bool CallbackRelay::start(QString *error)
 {
     try {
-        m_lastId = m_store.latestId();
+        m_cursor = m_store.cursorAtEnd();
         m_store.heartbeat(m_serverId);
     } catch (const StorageError &e) {
         *error = e.message();
@@ -83,10 +83,8 @@ void CallbackRelay::poll()
         listen();
     try {
         // In batches, so a backlog does not hold the listener's thread for long at a time.
-        for (const CallbackNotice &notice : m_store.after(m_lastId)) {
-            m_lastId = notice.id;
+        for (const CallbackNotice &notice : m_store.unread(m_cursor))
             m_hub.deliver(notice);
-        }
     } catch (const StorageError &e) {
         qCWarning(rpcLog).noquote() << "callback relay: cannot read notifications:" << e.message();
     }

@@ -39,7 +39,7 @@ private:
     CallbackStore m_store;
     CallbackHub &m_hub;
     QString m_serverId;
-    qint64 m_lastId = 0;
+    CallbackStore::Cursor m_cursor;
     QTimer m_pollTimer;
     QTimer m_beatTimer;
     QPointer<QSqlDriver> m_listening;

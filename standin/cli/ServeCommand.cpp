@@ -8,6 +8,7 @@
 #include "listener/RpcServe.h"
 #include "listener/RpcServer.h"
 #include "listener/RpcServerOptions.h"
+#include "methods/CallerCheck.h"
 #include "methods/StandinMethods.h"
 #include "signing/SigningKey.h"
 #include "storage/Schema.h"
@@ -273,17 +274,16 @@ int serve(const QStringList &args)
             : u"%1 through smtp://%2:%3"_s.arg(settings->mail.to, settings->mail.relay.host)
                   .arg(settings->mail.relay.port));
     return runRpcServe(settings->rpc, registry, [&storage](RpcServer &server) -> std::unique_ptr<QObject> {
-        server.callbacks().setResolver([&storage](const QString &machine) -> std::optional<CallbackSubscriber> {
-            try {
-                const std::optional<SessionUser> user = storage->users().byMachine(machine);
-                if (user)
-                    return CallbackSubscriber{user->name, user->accountCode};
-            } catch (const StorageError &e) {
-                // Still subscribed: it hears what goes to everybody until it subscribes again.
-                qWarning().noquote() << u"callback channel: cannot tell who subscribes: "_s + e.message();
-            }
-            return std::nullopt;
-        });
+        server.callbacks().setResolver(
+            [&storage](const QString &machine, int account) -> std::optional<CallbackSubscriber> {
+                try {
+                    return CallerCheck::subscriber(*storage, machine, account);
+                } catch (const StorageError &e) {
+                    // Still subscribed: it hears what goes to everybody until it subscribes again.
+                    qWarning().noquote() << u"callback channel: cannot tell who subscribes: "_s + e.message();
+                }
+                return std::nullopt;
+            });
         auto relay = std::make_unique<CallbackRelay>(storage->database(), server.callbacks());
         QString error;
         if (!relay->start(&error)) {

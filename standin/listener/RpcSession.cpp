@@ -181,7 +181,7 @@ void RpcSession::channelMessage(const ChannelMessage &message)
                       .toFrame()});
             return;
         }
-        m_hub->subscribe(this, message.machine);
+        m_hub->subscribe(this, message.machine, message.account);
         m_subscribed = true;
         m_idleTimer.stop();
         m_pingTimer.start(m_options.keepAliveInterval);

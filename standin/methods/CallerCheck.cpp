@@ -51,6 +51,21 @@ Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int 
     return Caller{user, accountId, user.customerType == 4 ? 4 : account->customerType};
 }
 
+std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, const QString &machine, int accountId)
+{
+    const std::optional<SessionUser> user = storage.users().byMachine(machine);
+    if (!user)
+        return std::nullopt;
+    CallbackSubscriber who{user->name, user->accountCode};
+    const bool staff = user->customerType == 1 || user->customerType == 2;
+    if (accountId == 0 || accountId == user->accountId || !staff ||
+        !storage.customers().covers(scopeOf(*user), accountId))
+        return who;
+    if (const std::optional<Account> account = storage.users().account(accountId))
+        who.account = account->code;
+    return who;
+}
+
 void CallerCheck::requireAccount(Storage &storage, int accountId)
 {
     if (!storage.users().account(accountId))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "storage/CallbackNotice.h"
 #include "storage/CustomerStore.h"
 #include "storage/UserStore.h"
 
+#include <optional>
 #include <utility>
 
 class TSonucBilgisi;
@@ -35,6 +37,11 @@ std::pair<SessionUser, CustomerStore::Scope> staff(Storage &storage, const TSonu
 // The accounts a staff user may act for: every account for type 1, the assigned ones and his own
 // for type 2.
 CustomerStore::Scope scopeOf(const SessionUser &user);
+
+// Who subscribes to the callback channel from a computer, acting for an account (0: his own): the
+// computer's user, and the account if he may act for it (as resolve() decides), else his own.
+// nullopt for a computer nobody registered. Throws StorageError.
+std::optional<CallbackSubscriber> subscriber(Storage &storage, const QString &machine, int accountId);
 
 // The account must exist. Throws MethodError.
 void requireAccount(Storage &storage, int accountId);

@@ -66,7 +66,7 @@ void registerContentMethods(MethodRegistry &registry, Storage &storage)
                      const QList<Advert> adverts = storage.content().adverts(QDate::currentDate());
                      // An advert that is no longer there is no object at all.
                      if (index < 0 || index >= adverts.size())
-                         return args.reply(RpcValue::json(RecordJson::marshalOrNull<TAcilisEkran>(nullptr)));
+                         return args.reply(RpcValue::null());
                      const Advert &advert = adverts.at(index);
                      TAcilisEkran screen;
                      screen.setSiraNo(index + 1);

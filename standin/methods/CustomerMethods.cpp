@@ -121,7 +121,7 @@ void registerCustomerMethods(MethodRegistry &registry, Storage &storage)
                      const std::optional<MachineAccount> found =
                          machineId.trimmed().isEmpty() ? std::nullopt : storage.customers().byMachine(machineId);
                      if (!found)
-                         return args.reply(RpcValue::json(RecordJson::marshalOrNull<TMobilCariBilgisi>(nullptr)));
+                         return args.reply(RpcValue::null());
                      return args.reply(RpcValue::json(RecordJson::marshal(details(*found, machineId))));
                  }));
 }

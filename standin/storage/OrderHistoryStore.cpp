@@ -253,6 +253,9 @@ OrderHistoryStore::Change OrderHistoryStore::changePrice(int accountId, int line
     const std::optional<OrderLineRow> line = lockedLine(transaction.db(), accountId, lineId);
     if (!line)
         return Change::NoSuchLine;
+    // A line delivered or given up in full is closed: its price is history.
+    if (line->open() <= openEpsilon)
+        return Change::NothingOpen;
     const Pricing::Rates rates{rate, 0, 0, 0};
     const Pricing::LineAmounts amounts = Pricing::line(unitPrice, line->quantity, line->vat, rates);
     Sql update(transaction.db(),

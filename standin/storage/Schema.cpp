@@ -379,8 +379,16 @@ const QStringList version10 = {
     u"{POSTGRES}ANALYZE search_words"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4, version5,
-                                       version6, version7, version8, version9, version10};
+// On PostgreSQL a notice's number is drawn before its transaction commits, so the servers read the
+// notices by the transaction that wrote them (see CallbackStore::Cursor).
+const QStringList version11 = {
+    u"{POSTGRES}ALTER TABLE callback_notices ADD COLUMN xact BIGINT NOT NULL "
+    "DEFAULT CAST(CAST(pg_current_xact_id() AS text) AS bigint)"_s,
+    u"{POSTGRES}CREATE INDEX callback_notices_xact ON callback_notices(xact)"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3, version4,  version5, version6,
+                                       version7, version8, version9, version10, version11};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 

@@ -44,6 +44,35 @@ void notify(ContentFixture &f, qint64 id, const QByteArray &json = "{}")
     f.rpc().withCallbacks([id, json](CallbackHub &hub) { hub.deliver({id, {}, json}); });
 }
 
+// What the hub makes of each notification: how many clients it reached and how many answered
+// JSON true. Collected from the server's thread.
+struct Outcomes
+{
+    std::mutex mutex;
+    QHash<qint64, CallbackOutcome> byId;
+
+    explicit Outcomes(ContentFixture &f)
+    {
+        f.rpc().withCallbacks([this](CallbackHub &hub) {
+            QObject::connect(
+                &hub, &CallbackHub::delivered, &hub,
+                [this](const CallbackOutcome &o) {
+                    std::lock_guard lock(mutex);
+                    byId.insert(o.id, o);
+                },
+                Qt::DirectConnection);
+        });
+    }
+
+    // {reached, answered true}; {-1, -1} until it is settled.
+    std::pair<int, int> of(qint64 id)
+    {
+        std::lock_guard lock(mutex);
+        const auto it = byId.constFind(id);
+        return it == byId.cend() ? std::pair(-1, -1) : std::pair(it->reached, it->answered);
+    }
+};
+
 bool startSubscribed(ContentFixture &f)
 {
     for (const Advert &a : f.content().adverts())
@@ -92,6 +121,7 @@ private slots:
     {
         ContentFixture f;
         QVERIFY(startSubscribed(f));
+        Outcomes outcomes(f);
         TForm1 &w = f.window();
         const qsizetype before = f.calls().size();
         // What changed on the server since the start.
@@ -103,6 +133,7 @@ private slots:
         QCOMPARE(w.kayanyazi()->items().item(0)->text(), f.content().newsLine());
         QVERIFY(w.kayanyazi()->items().item(0)->text().contains(u"fren diski kampanyası"_s));
         QTRY_COMPARE(w.DSClientCallbackChannelManager1()->answered(), 1);
+        QTRY_COMPARE(outcomes.of(1), std::pair(1, 1));
         QVERIFY(f.messages().isEmpty());
         QVERIFY(f.reports().isEmpty());
     }
@@ -111,13 +142,16 @@ private slots:
     {
         ContentFixture f;
         QVERIFY(startSubscribed(f));
+        Outcomes outcomes(f);
         const qsizetype before = f.calls().size();
-        // Any value at all, null and scalars included, is one complete refresh.
+        // Any value at all, null and scalars included, is one complete refresh, answered true.
         notify(f, 1, "null");
         notify(f, 2, "7");
         notify(f, 3, "{}");
         QTRY_COMPARE(f.calls().mid(before), RefreshCalls + RefreshCalls + RefreshCalls);
         QTRY_COMPARE(f.window().DSClientCallbackChannelManager1()->answered(), 3);
+        for (qint64 id : {1, 2, 3})
+            QTRY_COMPARE(outcomes.of(id), std::pair(1, 1));
     }
 
     void notificationOpensUnseenAdverts()

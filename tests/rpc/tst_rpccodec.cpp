@@ -256,6 +256,8 @@ void TestRpcCodec::channelMessagesRoundTrip_data()
     QTest::addColumn<ChannelMessage>("message");
     QTest::newRow("subscribe") << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s);
     QTest::newRow("subscribe with identity") << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s);
+    QTest::newRow("subscribe for an account")
+        << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s, 2147483647);
     QTest::newRow("subscribed") << ChannelMessage::subscribed(u"Dervan"_s);
     QTest::newRow("unsubscribe") << ChannelMessage::unsubscribe(u"Dervan"_s, u"DervanId"_s);
     QTest::newRow("unsubscribed") << ChannelMessage::unsubscribed(u"Dervan"_s);
@@ -279,6 +281,7 @@ void TestRpcCodec::channelMessagesRoundTrip()
     QCOMPARE(back->channel, message.channel);
     QCOMPARE(back->managerId, message.managerId);
     QCOMPARE(back->machine, message.machine);
+    QCOMPARE(back->account, message.account);
     QCOMPARE(back->json, message.json);
     // The server-method messages are not taken for channel ones.
     QVERIFY(!ChannelMessage::isChannelItem(RpcMessage::hello().toCbor()));
@@ -300,6 +303,15 @@ void TestRpcCodec::malformedChannelItems_data()
     // {"op":"notified","value":"true"}: a text string, not embedded JSON.
     QTest::newRow("answer without tag 262")
         << QByteArray::fromHex("a2626f70686e6f7469666965646576616c75656474727565") << RpcErrorCode::BadArguments;
+    // {"op":"subscribe","channel":"Dervan","id":"DervanId","account":-1}
+    QTest::newRow("negative account") << QByteArray::fromHex(
+                                             "a4626f7069737562736372696265676368616e6e656c6644657276616e"
+                                             "6269646844657276616e4964676163636f756e7420")
+                                      << RpcErrorCode::MalformedFrame;
+    // {"op":"subscribe","channel":"Dervan","id":"DervanId","account":"60"}
+    QTest::newRow("account as text") << QByteArray::fromHex("a4626f7069737562736372696265676368616e6e656c6644657276616e"
+                                                            "6269646844657276616e4964676163636f756e74623630")
+                                     << RpcErrorCode::MalformedFrame;
     // {"op":"ping","op":"ping"}
     QTest::newRow("key given twice") << QByteArray::fromHex("a2626f706470696e67626f706470696e67")
                                      << RpcErrorCode::MalformedFrame;

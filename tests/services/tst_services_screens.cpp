@@ -1,10 +1,15 @@
 #include "ServicesData.h"
 #include "account/TarihSec.h"
 #include "app/TForm1.h"
+#include "callback/CallbackHub.h"
+#include "callback/CallbackNotices.h"
+#include "callback/CallbackRelay.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
 #include "listener/InProcessRpcServer.h"
+#include "methods/CallerCheck.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/rpc/CallbackChannel.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/tasks/UnhandledError.h"
 #include "services/CariBilgileri.h"
@@ -80,6 +85,31 @@ public:
         standin.exec(u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
                      "account_id, mail) VALUES ('%1', 'BUBILGISAYAR', 'SIFRE9', 1, 3, 5, 60, 'bu@ornek.com')"_s.arg(
                          BilgisayarIdAl(dagitim)));
+    }
+
+    // Notifications issued against the database reach this server's subscribers, as the served
+    // program relays them.
+    bool relayNotices()
+    {
+        bool started = false;
+        rpc->withCallbacks([this, &started](CallbackHub &hub) {
+            Storage &storage = standin.storage();
+            hub.setResolver([&storage](const QString &machine, int account) {
+                return CallerCheck::subscriber(storage, machine, account);
+            });
+            auto *relay = new CallbackRelay(storage.database(), hub, &hub);
+            QString error;
+            started = relay->start(&error);
+        });
+        return started;
+    }
+
+    // A notification for one account: how many clients received it and answered true.
+    std::pair<int, int> notifyAccount(const QString &code)
+    {
+        const CallbackNotices::Result result = CallbackNotices::issue(
+            standin.storage().database(), {CallbackTarget::Kind::Account, code}, R"({"olay":"bakiye"})", 5000ms);
+        return {result.reached, result.answered};
     }
 
     std::unique_ptr<ScreenHarness> harness(const QString &machine)
@@ -575,6 +605,7 @@ void TestServicesScreens::requestPrefilledAndSent()
 void TestServicesScreens::mainWindowChoosesAnotherAccount()
 {
     Server s;
+    QVERIFY(s.relayNotices());
     MainWindowDependencies bag;
     bag.dagitim = s.dagitim;
     QList<int> ends;
@@ -602,10 +633,16 @@ void TestServicesScreens::mainWindowChoosesAnotherAccount()
             QTest::mouseClick(d->secDugmesi(), Qt::LeftButton);
         });
     };
+    CallbackChannel *channel = window.DSClientCallbackChannelManager1();
+    QTRY_VERIFY(channel->isSubscribed());
+    const int subscribed = channel->subscriptions();
     choose(u"ÇAĞDAŞ"_s);
     QTest::mouseClick(window.aramaCubugu()->musteritus(), Qt::LeftButton);
     QCOMPARE(window.sbilgi().CARINO(), ServicesData::ownAccount);
     QCOMPARE(window.ustPanel()->cariadilbl()->text(), u"ÇAĞDAŞ OTO TEST"_s);
+    // The chosen account's notifications reach the window, answered.
+    QTRY_COMPARE(channel->subscriptions(), subscribed + 1);
+    QCOMPARE(s.notifyAccount(u"120.60.001"_s), std::pair(1, 1));
     PageArea *pages = window.sayfalar();
     QCOMPARE(pages->tabText(pages->indexOf(pages->sayfa(Sayfa::StokListesi))), u"0=Stok Listesi"_s);
 
@@ -621,6 +658,9 @@ void TestServicesScreens::mainWindowChoosesAnotherAccount()
     QTest::mouseClick(window.aramaCubugu()->musteritus(), Qt::LeftButton);
     QCOMPARE(window.sbilgi().CARINO(), ServicesData::secondAccount);
     QCOMPARE(window.ustPanel()->cariadilbl()->text(), u"YILDIZ SERVİS"_s);
+    QTRY_COMPARE(channel->subscriptions(), subscribed + 2);
+    QCOMPARE(s.notifyAccount(u"120.60.002"_s), std::pair(1, 1));
+    QCOMPARE(s.notifyAccount(u"120.60.001"_s), std::pair(0, 0));
     QCOMPARE(stok.stok().rowCount(), 0);
     QCOMPARE(pages->tabText(pages->indexOf(pages->sayfa(Sayfa::StokListesi))), u"0=Stok Listesi"_s);
     QCOMPARE(pages->currentWidget(), pages->sayfa(Sayfa::StokListesi));

@@ -318,13 +318,10 @@ void TestServicesServer::detailsOfAComputer()
     QCOMPARE(details->TLBORC(), 1500.0);
     QCOMPARE(details->TLALACAK(), 300.0);
 
-    // An unknown computer gets no record at all.
-    QVERIFY(RecordJson::unmarshalOrNull(
-        m_fixture->call(u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(u"YOK-BOYLE-BIR"_s)})
-            .last()
-            .bytes,
-        &details, &error));
-    QVERIFY(!details);
+    // An unknown computer gets no object at all.
+    QVERIFY(m_fixture->call(u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(u"YOK-BOYLE-BIR"_s)})
+                .last()
+                .isNull());
 }
 
 void TestServicesServer::mailArrivesAsEml()
@@ -504,7 +501,7 @@ void TestServicesServer::reportsRefused_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("another representative's account")
         << 6 << 0 << ServicesData::foreignAccount << u"Bu cari hesap size bağlı değil; raporunu alamazsınız."_s;
-    QTest::newRow("a customer asks") << 7 << 1 << ServicesData::ownAccount
+    QTest::newRow("a customer asks") << 7 << 1 << ServicesData::secondAccount
                                      << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
     QTest::newRow("unknown user") << 6 << -1 << ServicesData::ownAccount
                                   << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;

@@ -7,6 +7,7 @@
 #include "listener/BuiltinMethods.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
+#include "methods/CallerCheck.h"
 #include "platform/rpc/CallbackChannel.h"
 #include "platform/rpc/ChannelMessage.h"
 #include "platform/rpc/FrameBuffer.h"
@@ -14,7 +15,10 @@
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/TablePacket.h"
 #include "server/TServerMethods1Client.h"
+#include "storage/CallbackStore.h"
+#include "storage/Database.h"
 #include "storage/Sql.h"
+#include "storage/Transaction.h"
 #include "support/ServedProcess.h"
 #include "support/StandinFixture.h"
 
@@ -360,7 +364,7 @@ private slots:
         QFETCH(QList<int>, receivers);
         InProcessRpcServer server(m_builtins, quickOptions());
         server.withCallbacks([](CallbackHub &hub) {
-            hub.setResolver([](const QString &machine) -> std::optional<CallbackSubscriber> {
+            hub.setResolver([](const QString &machine, int) -> std::optional<CallbackSubscriber> {
                 if (machine == u"M-A")
                     return CallbackSubscriber{u"AYŞE"_s, u"120.01"_s};
                 if (machine == u"M-B")
@@ -486,9 +490,8 @@ private slots:
         InProcessRpcServer server(fixture.registry(), quickOptions());
         bool started = false;
         server.withCallbacks([&](CallbackHub &hub) {
-            hub.setResolver([&storage](const QString &machine) -> std::optional<CallbackSubscriber> {
-                const std::optional<SessionUser> user = storage.users().byMachine(machine);
-                return user ? std::optional(CallbackSubscriber{user->name, user->accountCode}) : std::nullopt;
+            hub.setResolver([&storage](const QString &machine, int account) {
+                return CallerCheck::subscriber(storage, machine, account);
             });
             auto *relay = new CallbackRelay(storage.database(), hub, &hub);
             QString error;
@@ -512,6 +515,104 @@ private slots:
         QCOMPARE(toAll.reached, 2);
         QCOMPARE(toAll.answered, 2);
         QTRY_COMPARE(other.received(), QList<QByteArray>{"2"});
+    }
+
+    void subscriberActsForTheChosenAccount_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("account"); // whose notices it receives; 0 for nobody's
+        const QString representative = u"TEST-MACHINE-2R"_s;
+        QTest::newRow("customer") << StandinFixture::customerMachine << 0 << 50;
+        QTest::newRow("customer names his own") << StandinFixture::customerMachine << 50 << 50;
+        QTest::newRow("customer names another") << StandinFixture::customerMachine << 51 << 50;
+        QTest::newRow("management, any account") << StandinFixture::staffMachine << 52 << 52;
+        QTest::newRow("management, no such account") << StandinFixture::staffMachine << 9999 << 1;
+        QTest::newRow("representative, his customer") << representative << 51 << 51;
+        QTest::newRow("representative, another's customer") << representative << 52 << 1;
+        QTest::newRow("unknown computer") << u"KIMSE"_s << 51 << 0;
+    }
+
+    // Whose notices a subscription receives: those of the account its user now acts for, when he may.
+    void subscriberActsForTheChosenAccount()
+    {
+        QFETCH(QString, machine);
+        QFETCH(int, chosen);
+        QFETCH(int, account);
+        StandinFixture fixture(u"sqlite"_s);
+        fixture.exec(u"INSERT INTO representatives (id, name) VALUES (7, 'TEMSİLCİ')"_s);
+        fixture.exec(u"UPDATE accounts SET representative_id = 7 WHERE id = 51"_s);
+        fixture.exec(u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
+                     "representative_id, account_id) VALUES ('TEST-MACHINE-2R', 'TESTTEMSILCI', 'T', 1, 2, 5, 7, 1)"_s);
+        Storage &storage = fixture.storage();
+        const std::optional<CallbackSubscriber> who = CallerCheck::subscriber(storage, machine, chosen);
+        QCOMPARE(who.has_value(), account != 0);
+        if (who)
+            QCOMPARE(who->account, storage.users().account(account)->code);
+    }
+
+    void emptiedTableHandsOutNoNumberReadBefore_data() { issuedNotificationIsDeliveredAndReported_data(); }
+
+    // A day without notices empties the table: the next notice is still read.
+    void emptiedTableHandsOutNoNumberReadBefore()
+    {
+        QFETCH(QString, backend);
+        StandinFixture fixture(backend);
+        CallbackStore store(fixture.storage().database());
+        store.post({}, "1");
+        CallbackStore::Cursor cursor = store.cursorAtEnd();
+        fixture.exec(u"UPDATE callback_notices SET created_ms = 0"_s);
+        const CallbackNotice next = store.post({}, "2");
+        const QList<CallbackNotice> read = store.unread(cursor);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().id, next.id);
+        QCOMPARE(read.first().json, QByteArray("2"));
+        QVERIFY(store.unread(cursor).isEmpty());
+    }
+
+    // Two servers on one PostgreSQL database, each reading on a connection of its own. Notice numbers
+    // are drawn before the commit, so two writers commit them the other way round: each notice still
+    // reaches each server once.
+    void noticesCommittedOutOfOrderReachEveryServerOnce()
+    {
+        if (!StandinFixture::backends().contains(u"postgres"_s))
+            QSKIP("ORVANE_TEST_PG names no PostgreSQL cluster");
+        StandinFixture fixture(u"postgres"_s);
+        QString error;
+        const std::optional<DatabaseUrl> url = DatabaseUrl::parse(fixture.databaseUrl(), &error);
+        QVERIFY2(url, qPrintable(error));
+        Database firstServer(*url);
+        Database secondServer(*url);
+        Database firstWriter(*url);
+        Database secondWriter(*url);
+        CallbackHub firstHub;
+        CallbackHub secondHub;
+        QList<qint64> firstGot;
+        QList<qint64> secondGot;
+        connect(&firstHub, &CallbackHub::delivered, this,
+                [&firstGot](const CallbackOutcome &o) { firstGot.append(o.id); });
+        connect(&secondHub, &CallbackHub::delivered, this,
+                [&secondGot](const CallbackOutcome &o) { secondGot.append(o.id); });
+        CallbackRelay first(firstServer, firstHub);
+        CallbackRelay second(secondServer, secondHub);
+        QVERIFY2(first.start(&error), qPrintable(error));
+        QVERIFY2(second.start(&error), qPrintable(error));
+
+        Transaction earlier(firstWriter);
+        const qint64 low = CallbackStore::add(earlier, {}, R"("önce")").id;
+        Transaction later(secondWriter);
+        const qint64 high = CallbackStore::add(later, {}, R"("sonra")").id;
+        QVERIFY(low < high);
+        later.commit();
+        QTRY_VERIFY(firstGot.contains(high) && secondGot.contains(high));
+        earlier.commit();
+        QTRY_VERIFY(firstGot.contains(low) && secondGot.contains(low));
+        // One more through the ordinary way: by the time it is read, anything read twice would have been.
+        const qint64 last = CallbackStore(fixture.storage().database()).post({}, "3").id;
+        QTRY_VERIFY(firstGot.contains(last) && secondGot.contains(last));
+        const QList<qint64> once{high, low, last};
+        QCOMPARE(firstGot, once);
+        QCOMPARE(secondGot, once);
     }
 
     // Two server processes on one PostgreSQL database, a client on each: a notification for one

@@ -130,8 +130,7 @@ private slots:
         QCOMPARE(titles, (QStringList{u"Kış bakım kampanyası"_s, u"Yeni fren serisi"_s, u"Amortisör haftası"_s}));
         // Outside the list there is no advert at all.
         for (const int outside : {3, -1})
-            QCOMPARE(m_fixture->call(u"AcilisREklamVer"_s, {RpcValue::int32(outside)}).last().bytes,
-                     QByteArray("null"));
+            QVERIFY(m_fixture->call(u"AcilisREklamVer"_s, {RpcValue::int32(outside)}).last().isNull());
     }
 
     void advertsEndOnTheirLastDay()

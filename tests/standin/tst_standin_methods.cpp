@@ -1,5 +1,6 @@
 #include "support/StandinFixture.h"
 
+#include "platform/rpc/RpcError.h"
 #include "platform/table/TablePacket.h"
 #include "storage/Pricing.h"
 #include "storage/CatalogueStore.h"
@@ -794,30 +795,31 @@ void TestStandinMethods::badArgumentsChangeNothing_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<int>("position");
     QTest::addColumn<RpcValue>("value");
+    QTest::addColumn<int>("code"); // 5: the method refuses; 3: the call's arguments do not fit the method
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("negative quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(-1);
-    QTest::newRow("zero quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(0);
-    QTest::newRow("NaN quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(nan);
+    QTest::newRow("negative quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(-1) << 5;
+    QTest::newRow("zero quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(0) << 5;
+    QTest::newRow("NaN quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(nan) << 5;
     QTest::newRow("infinite price") << u"SepetEkle2"_s << 7
-                                    << RpcValue::fromDouble(std::numeric_limits<double>::infinity());
-    QTest::newRow("NaN discount") << u"SepetEkle2"_s << 12 << RpcValue::fromDouble(nan);
-    QTest::newRow("huge quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(1e12);
-    QTest::newRow("line over its maximum") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(99999);
-    QTest::newRow("unknown product") << u"SepetEkle2"_s << 2 << RpcValue::int32(123456789);
-    QTest::newRow("other account") << u"SepetEkle2"_s << 1 << RpcValue::int32(StandinFixture::otherAccount);
-    QTest::newRow("unknown account") << u"SepetEkle2"_s << 1 << RpcValue::int32(999999);
-    QTest::newRow("huge text") << u"SepetEkle2"_s << 4 << RpcValue::fromText(QString(100000, u'A'));
-    QTest::newRow("wrong kind") << u"SepetEkle2"_s << 2 << RpcValue::fromText(u"1"_s);
-    QTest::newRow("no session") << u"SepetEkle2"_s << 0 << RpcValue::null();
-    QTest::newRow("broken session") << u"SepetEkle2"_s << 0 << RpcValue::json("{\"type\":");
-    QTest::newRow("update NaN") << u"SepetGuncelle2"_s << 5 << RpcValue::fromDouble(nan);
-    QTest::newRow("tick with 5") << u"SepetSecimGuncelle"_s << 1 << RpcValue::int32(5);
-    QTest::newRow("tick unknown line") << u"SepetSecimGuncelle"_s << 0 << RpcValue::int32(-7);
-    QTest::newRow("order unknown delivery") << u"SiparisKaydet"_s << 2 << RpcValue::int32(99);
-    QTest::newRow("order company of another kind") << u"SiparisKaydet"_s << 6 << RpcValue::int32(12);
-    QTest::newRow("order huge note") << u"SiparisKaydet"_s << 4 << RpcValue::fromText(QString(5000, u'x'));
-    QTest::newRow("search too long") << u"StokAraGetir"_s << 0 << RpcValue::fromText(QString(1000, u'x'));
+                                    << RpcValue::fromDouble(std::numeric_limits<double>::infinity()) << 5;
+    QTest::newRow("NaN discount") << u"SepetEkle2"_s << 12 << RpcValue::fromDouble(nan) << 5;
+    QTest::newRow("huge quantity") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(1e12) << 5;
+    QTest::newRow("line over its maximum") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(99999) << 5;
+    QTest::newRow("unknown product") << u"SepetEkle2"_s << 2 << RpcValue::int32(123456789) << 5;
+    QTest::newRow("other account") << u"SepetEkle2"_s << 1 << RpcValue::int32(StandinFixture::otherAccount) << 5;
+    QTest::newRow("unknown account") << u"SepetEkle2"_s << 1 << RpcValue::int32(999999) << 5;
+    QTest::newRow("huge text") << u"SepetEkle2"_s << 4 << RpcValue::fromText(QString(100000, u'A')) << 5;
+    QTest::newRow("wrong kind") << u"SepetEkle2"_s << 2 << RpcValue::fromText(u"1"_s) << 3;
+    QTest::newRow("no session") << u"SepetEkle2"_s << 0 << RpcValue::null() << 5;
+    QTest::newRow("broken session") << u"SepetEkle2"_s << 0 << RpcValue::json("{\"type\":") << 3;
+    QTest::newRow("update NaN") << u"SepetGuncelle2"_s << 5 << RpcValue::fromDouble(nan) << 5;
+    QTest::newRow("tick with 5") << u"SepetSecimGuncelle"_s << 1 << RpcValue::int32(5) << 5;
+    QTest::newRow("tick unknown line") << u"SepetSecimGuncelle"_s << 0 << RpcValue::int32(-7) << 5;
+    QTest::newRow("order unknown delivery") << u"SiparisKaydet"_s << 2 << RpcValue::int32(99) << 5;
+    QTest::newRow("order company of another kind") << u"SiparisKaydet"_s << 6 << RpcValue::int32(12) << 5;
+    QTest::newRow("order huge note") << u"SiparisKaydet"_s << 4 << RpcValue::fromText(QString(5000, u'x')) << 5;
+    QTest::newRow("search too long") << u"StokAraGetir"_s << 0 << RpcValue::fromText(QString(1000, u'x')) << 5;
 }
 
 void TestStandinMethods::badArgumentsChangeNothing()
@@ -825,6 +827,7 @@ void TestStandinMethods::badArgumentsChangeNothing()
     QFETCH(QString, method);
     QFETCH(int, position);
     QFETCH(RpcValue, value);
+    QFETCH(int, code);
 
     addLine(900001, 2);
     const int lineId = basket().first().value(u"SIRANO"_s).toInt();
@@ -858,6 +861,10 @@ void TestStandinMethods::badArgumentsChangeNothing()
         m_fixture->call(method, args);
         QFAIL("the call was accepted");
     } catch (const MethodError &error) {
+        QCOMPARE(code, RpcErrorCode::MethodFailed);
+        QVERIFY(!error.message().isEmpty());
+    } catch (const RpcError &error) {
+        QCOMPARE(error.code(), code);
         QVERIFY(!error.message().isEmpty());
     }
     QCOMPARE(count(u"orders"_s), orders);

@@ -41,6 +41,8 @@ private slots:
     void balanceChangeRefused();
     void balanceDeleted();
     void priceChangeOnlyForStaff();
+    void priceChangeRefusedOnAClosedLine_data();
+    void priceChangeRefusedOnAClosedLine();
     void movementsOfOneProduct();
     void reportsForStaffOnly();
     void productOfferForReorder();
@@ -325,11 +327,11 @@ void TestStandinOrders::balanceDeleted()
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     Storage &storage = m_fixture->storage();
     const double openBefore = storage.content().counters(StandinFixture::account, 3).openBalance;
-    const qint64 lastNotice = CallbackStore(storage.database()).latestId();
+    CallbackStore::Cursor notices = CallbackStore(storage.database()).cursorAtEnd();
     QCOMPARE(m_fixture->call(u"BakiyeDuzenle"_s, balanceArgs(session, 900003, lines.at(1).id, 2, 2)).last().number, 1);
     // The balances counter no longer counts what was given up, and the account's clients are told.
     QCOMPARE(storage.content().counters(StandinFixture::account, 3).openBalance, openBefore - 2);
-    const QList<CallbackNotice> told = CallbackStore(storage.database()).after(lastNotice);
+    const QList<CallbackNotice> told = CallbackStore(storage.database()).unread(notices);
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().target.kind, CallbackTarget::Kind::Account);
     QCOMPARE(told.first().target.value, u"120.09.050"_s);
@@ -378,6 +380,44 @@ void TestStandinOrders::priceChangeOnlyForStaff()
     const std::optional<OrderSummary> order = m_fixture->storage().orderHistory().order(orderId);
     QCOMPARE(order->gross, 500.0);
     QCOMPARE(order->net, 450.0);
+}
+
+void TestStandinOrders::priceChangeRefusedOnAClosedLine_data()
+{
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("delivered in full") << true;
+    QTest::newRow("given up in full") << false;
+}
+
+void TestStandinOrders::priceChangeRefusedOnAClosedLine()
+{
+    QFETCH(bool, delivered);
+    const int orderId = placeOrder({{900001, 2}, {900003, 3}});
+    OrderHistoryStore &history = m_fixture->storage().orderHistory();
+    const OrderLineRow line = history.lines(StandinFixture::account, orderId).first();
+    if (delivered)
+        history.changeState({orderId, 6, {{1, 2}}, {}, {}});
+    else
+        QCOMPARE(history.deleteBalance(StandinFixture::account, line.id), OrderHistoryStore::Change::Done);
+    const OrderSummary before = *history.order(orderId);
+    QList<RpcValue> args = balanceArgs(staffFor(StandinFixture::account), 0, line.id, 2, 2);
+    args.insert(7, RpcValue::fromDouble(250));
+    args.insert(8, RpcValue::fromDouble(10));
+    try {
+        m_fixture->call(u"BakiyeFiyatDegistir"_s, args);
+        QFAIL("the price of a closed line was changed");
+    } catch (const MethodError &error) {
+        QCOMPARE(error.message(), u"Bu sipariş satırının açık bakiyesi kalmadı."_s);
+    }
+    // The line and its order keep what they were ordered at.
+    const OrderLineRow after = *history.line(line.id);
+    QCOMPARE(after.unitPrice, 300.0);
+    QCOMPARE(after.rates, line.rates);
+    QCOMPARE(after.net, line.net);
+    const OrderSummary order = *history.order(orderId);
+    QCOMPARE(order.gross, before.gross);
+    QCOMPARE(order.net, before.net);
+    QCOMPARE(order.vat, before.vat);
 }
 
 void TestStandinOrders::movementsOfOneProduct()

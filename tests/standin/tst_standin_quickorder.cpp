@@ -2,6 +2,7 @@
 #include "support/StandinFixture.h"
 
 #include "listener/MethodError.h"
+#include "platform/rpc/RpcError.h"
 #include "storage/CatalogueStore.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
@@ -140,9 +141,14 @@ void TestStandinQuickOrder::resolveKeepsOrderAndRefusesHugeBatches()
     } catch (const MethodError &error) {
         QCOMPARE(error.message(), u"Bir seferde en çok 2000 satır gönderilebilir."_s);
     }
-    QVERIFY_THROWS_EXCEPTION(MethodError, m_fixture->call(u"HizliSiparisCoz"_s,
-                                                          {StandinFixture::record(session),
-                                                           RpcValue::json("{\"not\": \"a list\"}"), RpcValue::null()}));
+    // Not a list: the call's arguments do not fit the method.
+    try {
+        m_fixture->call(u"HizliSiparisCoz"_s,
+                        {StandinFixture::record(session), RpcValue::json("{\"not\": \"a list\"}"), RpcValue::null()});
+        QFAIL("an object was taken for the list");
+    } catch (const RpcError &error) {
+        QCOMPARE(error.code(), RpcErrorCode::BadArguments);
+    }
 }
 
 void TestStandinQuickOrder::addStoresGoodLinesAndGivesReasons()

@@ -1,7 +1,12 @@
 #include "support/StandinFixture.h"
 
 #include "demo/DemoData.h"
+#include "listener/RpcDispatcher.h"
 #include "methods/StandinMethods.h"
+#include "platform/rpc/FrameBuffer.h"
+#include "platform/rpc/RpcError.h"
+#include "platform/rpc/RpcMessage.h"
+#include "platform/rpc/RpcValueCodec.h"
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
 #include "server/ServerMethodCatalogue.h"
@@ -164,10 +169,49 @@ QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue
                                      const CallContext &context) const
 {
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(method);
-    const MethodImpl *impl = info ? m_registry.find(*info) : nullptr;
-    if (!impl)
+    if (!info || !m_registry.find(*info))
         qFatal("method %s not registered", qPrintable(method));
-    return (*impl)(MethodArgs(*info, args), context);
+    // The way a client's call goes: encoded, dispatched, answered, and the answer read back against the
+    // method's declared kinds, so what the wire would refuse is refused here too.
+    // The tests give every position, the result's too; the wire leaves that one out.
+    QList<RpcValue> sent = args;
+    if (info->hasResult() && sent.size() == info->params.size()) {
+        if (!sent.constLast().isNull())
+            qFatal("%s: a value in the result position", qPrintable(method));
+        sent.removeLast();
+    }
+    const RpcDispatcher dispatcher(m_registry, u"orvane-test"_s);
+    RpcDispatcher::Accepted accepted = dispatcher.accept(RpcMessage::execute(info->command, sent).toCbor(), context);
+    QByteArray frame;
+    if (auto *execute = std::get_if<RpcDispatcher::Call>(&accepted))
+        frame = dispatcher.execute(std::move(*execute), context).frame;
+    else if (const auto *reply = std::get_if<RpcDispatcher::Reply>(&accepted))
+        frame = reply->frame;
+    else
+        qFatal("%s: a call was taken for a channel message", qPrintable(method));
+    FrameBuffer buffer;
+    buffer.append(frame);
+    QByteArray item;
+    if (buffer.take(&item) != FrameBuffer::Status::Complete)
+        qFatal("%s: the reply is no complete frame", qPrintable(method));
+    RpcProblem problem;
+    std::optional<RpcMessage> reply = RpcMessage::fromCbor(item, &problem);
+    if (!reply)
+        qFatal("%s: the reply cannot be read: %s", qPrintable(method), qPrintable(problem.message));
+    if (reply->op == RpcMessage::Op::Error) {
+        if (reply->code == RpcErrorCode::MethodFailed)
+            throw MethodError(reply->message);
+        throw RpcError(reply->code, reply->message);
+    }
+    if (reply->op != RpcMessage::Op::Result || reply->values.size() != info->params.size())
+        qFatal("%s: unexpected reply", qPrintable(method));
+    for (qsizetype i = 0; i < info->params.size(); ++i) {
+        QString error;
+        if (info->params.at(i).direction != RpcDirection::In &&
+            !RpcValueCodec::conform(reply->values[i], info->params.at(i).kind, &error))
+            qFatal("%s: position %d: %s", qPrintable(method), int(i), qPrintable(error));
+    }
+    return reply->values;
 }
 
 TSonucBilgisi StandinFixture::login(const QString &machineId) const

@@ -42,8 +42,9 @@ public:
     // database), dropped with the fixture.
     QString emptyDatabase();
 
-    // Calls a method through the registry, from 127.0.0.1 or as the context says; MethodError passes
-    // through.
+    // Calls a method through the server's dispatcher, encoded as on the wire, from 127.0.0.1 or as the
+    // context says: one value per position, the result's (null) given or left out. The server's
+    // refusal (error 5) is thrown as MethodError, any other error reply as RpcError.
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args) const;
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args, const CallContext &context) const;
     // The record BuyukGetir returns for a machine, as a record argument.

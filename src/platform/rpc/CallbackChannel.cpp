@@ -30,6 +30,13 @@ void CallbackChannel::setHost(const QString &host, quint16 port)
                               Qt::QueuedConnection);
 }
 
+void CallbackChannel::setAccount(int account)
+{
+    m_settings.account = account;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, account] { worker->setAccount(account); },
+                              Qt::QueuedConnection);
+}
+
 void CallbackChannel::registerCallback(const QString &name, Callback callback)
 {
     QMetaObject::invokeMethod(

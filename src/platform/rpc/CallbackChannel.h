@@ -30,6 +30,8 @@ public:
         QString managerId = QStringLiteral("DervanId");
         // The computer identity, so the server knows whose notifications this connection wants.
         QString machine;
+        // The customer account the user acts for (0: his own): the account whose notifications it wants.
+        int account = 0;
         // The same transport as the calls: TLS when they use it.
         TlsClientSettings tls;
         std::chrono::milliseconds keepAlive{30000};
@@ -51,6 +53,8 @@ public:
     const Settings &settings() const { return m_settings; }
     // Takes effect at the next connection.
     void setHost(const QString &host, quint16 port);
+    // The user acts for another account now: a subscription held is made again for it.
+    void setAccount(int account);
 
     void registerCallback(const QString &name, Callback callback);
     // Withdraws the subscription when no callback is left; waits briefly for the server's word.
@@ -58,7 +62,8 @@ public:
 
     // Whether the server has confirmed the subscription on the present connection.
     bool isSubscribed() const { return m_state->subscribed; }
-    // How many times the server has confirmed a subscription, reconnections included.
+    // How many times the server has confirmed a subscription, reconnections and account changes
+    // included.
     int subscriptions() const { return m_state->subscriptions; }
     // Notifications received and answered.
     int answered() const { return m_state->answered; }

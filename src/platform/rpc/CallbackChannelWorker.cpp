@@ -35,6 +35,14 @@ void CallbackChannelWorker::setHost(const QString &host, quint16 port)
     m_settings.port = port;
 }
 
+void CallbackChannelWorker::setAccount(int account)
+{
+    m_settings.account = account;
+    // A subscription held is made again for the account; one still on its way, once it is confirmed.
+    if (m_state->subscribed && m_subscribedAccount != account)
+        subscribe();
+}
+
 void CallbackChannelWorker::add(const QString &name, const CallbackChannel::Callback &callback)
 {
     m_callbacks.insert(name, callback);
@@ -86,7 +94,14 @@ void CallbackChannelWorker::connected()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_heardFrom.start();
     m_pingTimer.start(m_settings.keepAlive);
-    write(ChannelMessage::subscribe(m_settings.channelName, m_settings.managerId, m_settings.machine));
+    subscribe();
+}
+
+void CallbackChannelWorker::subscribe()
+{
+    m_subscribedAccount = m_settings.account;
+    write(ChannelMessage::subscribe(m_settings.channelName, m_settings.managerId, m_settings.machine,
+                                    m_settings.account));
 }
 
 void CallbackChannelWorker::readArrived()
@@ -124,6 +139,8 @@ void CallbackChannelWorker::handle(const ChannelMessage &message)
         m_state->subscribed = true;
         ++m_state->subscriptions;
         m_nextRetry = m_settings.firstRetry;
+        if (m_subscribedAccount != m_settings.account)
+            subscribe();
         return;
     case ChannelMessage::Op::Notify: {
         QByteArray answer = "null";

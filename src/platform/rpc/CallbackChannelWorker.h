@@ -22,6 +22,7 @@ public:
     ~CallbackChannelWorker() override;
 
     void setHost(const QString &host, quint16 port);
+    void setAccount(int account);
     void add(const QString &name, const CallbackChannel::Callback &callback);
     // When no callback is left, unsubscribes and stays disconnected.
     void remove(const QString &name);
@@ -29,6 +30,7 @@ public:
 private:
     void connectNow();
     void connected();
+    void subscribe();
     void readArrived();
     void handle(const ChannelMessage &message);
     void lost();
@@ -46,4 +48,6 @@ private:
     QTimer m_connectTimer;
     QElapsedTimer m_heardFrom;
     std::chrono::milliseconds m_nextRetry;
+    // The account of the last subscription sent on this connection; -1 before the first.
+    int m_subscribedAccount = -1;
 };

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,7 +60,7 @@ int keyCount(const ChannelMessage &m)
 {
     switch (m.op) {
     case Op::Subscribe:
-        return m.machine.isEmpty() ? 3 : 4;
+        return 3 + (m.machine.isEmpty() ? 0 : 1) + (m.account == 0 ? 0 : 1);
     case Op::Unsubscribe:
     case Op::Notify:
         return 3;
@@ -88,6 +90,10 @@ void encode(const ChannelMessage &m, CborWriter &w)
         if (m.op == Op::Subscribe && !m.machine.isEmpty()) {
             w.text(u"machine");
             w.text(QStringView(m.machine));
+        }
+        if (m.op == Op::Subscribe && m.account != 0) {
+            w.text(u"account");
+            w.integer(m.account);
         }
         return;
     case Op::Subscribed:
@@ -119,9 +125,10 @@ std::nullopt_t failed(RpcProblem *problem, const QString &message, int code = Rp
 
 } // namespace
 
-ChannelMessage ChannelMessage::subscribe(const QString &channel, const QString &managerId, const QString &machine)
+ChannelMessage ChannelMessage::subscribe(const QString &channel, const QString &managerId, const QString &machine,
+                                         int account)
 {
-    return {Op::Subscribe, channel, managerId, machine, {}};
+    return {Op::Subscribe, channel, managerId, machine, {}, account};
 }
 
 ChannelMessage ChannelMessage::subscribed(const QString &channel)
@@ -219,6 +226,13 @@ std::optional<ChannelMessage> ChannelMessage::fromCbor(const QByteArray &item, R
                 return fits(CborReading::readText(reader, &m.managerId));
             if (key == u"machine")
                 return fits(CborReading::readText(reader, &m.machine));
+            if (key == u"account") {
+                qint64 account = 0;
+                const bool ok = CborReading::readInteger(reader, &account) && account >= 0 &&
+                                account <= std::numeric_limits<qint32>::max();
+                m.account = int(account);
+                return fits(ok);
+            }
             if (key == u"value") {
                 RpcValue value;
                 QString error;

@@ -8,7 +8,7 @@
 #include <optional>
 
 // One message of the callback channel, carried in frames like the server-method messages:
-//   subscribe     {"op":"subscribe","channel":text,"id":text[,"machine":text]}
+//   subscribe     {"op":"subscribe","channel":text,"id":text[,"machine":text][,"account":int]}
 //   subscribed    {"op":"subscribed","channel":text}
 //   unsubscribe   {"op":"unsubscribe","channel":text,"id":text}
 //   unsubscribed  {"op":"unsubscribed","channel":text}
@@ -33,8 +33,10 @@ struct ChannelMessage
     QString managerId; // "id" of subscribe and unsubscribe
     QString machine;   // the subscriber's computer identity, when it gives one
     QByteArray json;   // "value" of notify and notified: the JSON text
+    int account = 0;   // the customer account number the subscriber acts for; 0 for his own
 
-    static ChannelMessage subscribe(const QString &channel, const QString &managerId, const QString &machine = {});
+    static ChannelMessage subscribe(const QString &channel, const QString &managerId, const QString &machine = {},
+                                    int account = 0);
     static ChannelMessage subscribed(const QString &channel);
     static ChannelMessage unsubscribe(const QString &channel, const QString &managerId);
     static ChannelMessage unsubscribed(const QString &channel);
