@@ -131,6 +131,8 @@ void TForm1::CariSecAc()
     }
     AnaBilgiAl();
     sepetIslem->SepetYenile();
+    if (auto *hizli = findChild<HizliSiparis *>(QString(), Qt::FindDirectChildrenOnly))
+        hizli->hesabiDenetle();
     // Even for the same account: what was found belonged to the account acted for until now.
     MemoryTable &stok = katalogIslem->stokListesi().stok();
     if (stok.isOpen())

@@ -16,8 +16,9 @@ namespace {
 const QStringList numaraKelimeleri = {u"KOD"_s, u"BARKOD"_s, u"OEM"_s, u"REFERANS"_s, u"CODE"_s, u"SKU"_s, u"EAN"_s};
 const QStringList numaraKisaltmalari = {u"NO"_s, u"NR"_s, u"REF"_s, u"PN"_s, u"NUMARA"_s, u"NUMARASI"_s, u"NUMBER"_s};
 const QStringList konuKelimeleri = {u"PARCA"_s, u"STOK"_s, u"URUN"_s, u"PART"_s, u"MALZEME"_s, u"ITEM"_s};
-const QStringList adKelimeleri = {u"AD"_s, u"ADI"_s, u"ISIM"_s, u"ISMI"_s, u"NAME"_s, u"TANIM"_s, u"TANIMI"_s,
-                                  u"ACIKLAMA"_s, u"ACIKLAMASI"_s, u"DESCRIPTION"_s, u"MARKA"_s, u"MARKASI"_s};
+const QStringList adKelimeleri = {u"AD"_s,         u"ADI"_s,         u"ISIM"_s,   u"ISMI"_s,
+                                  u"NAME"_s,       u"TANIM"_s,       u"TANIMI"_s, u"ACIKLAMA"_s,
+                                  u"ACIKLAMASI"_s, u"DESCRIPTION"_s, u"MARKA"_s,  u"MARKASI"_s};
 const QStringList miktarKelimeleri = {u"MIKTAR"_s, u"ADET"_s, u"ADED"_s, u"QTY"_s, u"QUANTITY"_s, u"SAYI"_s};
 
 // The words of a caption; none when the cell holds a digit (then it is data, not a caption).
@@ -173,7 +174,7 @@ QList<HizliSiparisSatiri> HizliSiparisAyristir::satirlar(const QList<QStringList
 }
 
 QList<HizliSiparisSatiri> HizliSiparisAyristir::satirlar(const QList<QStringList> &hucreler,
-                                                        const HizliSiparisSutunlari &sutunlar)
+                                                         const HizliSiparisSutunlari &sutunlar)
 {
     QList<HizliSiparisSatiri> liste;
     if (sutunlar.kod < 0)
@@ -183,9 +184,8 @@ QList<HizliSiparisSatiri> HizliSiparisAyristir::satirlar(const QList<QStringList
         HizliSiparisSatiri satir;
         satir.kod = hucre.value(sutunlar.kod).trimmed();
         // A number alone orders one piece.
-        satir.miktarMetni = sutunlar.miktar >= 0 && hucre.size() > sutunlar.miktar
-                                ? hucre.at(sutunlar.miktar).trimmed()
-                                : u"1"_s;
+        satir.miktarMetni =
+            sutunlar.miktar >= 0 && hucre.size() > sutunlar.miktar ? hucre.at(sutunlar.miktar).trimmed() : u"1"_s;
         if (satir.kod.isEmpty() && satir.miktarMetni.isEmpty())
             continue;
         liste.append(satir);

@@ -168,8 +168,8 @@ void TestQuickOrderUnits::columnGuessing_data()
     QTest::newRow("name, part number, quantity") << QStringList{u"Ürün Adı"_s, u"Parça No"_s, u"Adet"_s} << 1 << 2;
     QTest::newRow("stock name before stock code") << QStringList{u"Stok Adı"_s, u"Stok Kodu"_s, u"Miktar"_s} << 1 << 2;
     QTest::newRow("stock code before stock name") << QStringList{u"Stok Kodu"_s, u"Stok Adı"_s, u"Miktar"_s} << 0 << 2;
-    QTest::newRow("material name and code") << QStringList{u"Malzeme Adı"_s, u"Malzeme Kodu"_s, u"Sipariş Miktarı"_s}
-                                            << 1 << 2;
+    QTest::newRow("material name and code")
+        << QStringList{u"Malzeme Adı"_s, u"Malzeme Kodu"_s, u"Sipariş Miktarı"_s} << 1 << 2;
     QTest::newRow("without Turkish letters") << QStringList{u"URUN ADI"_s, u"URUN KODU"_s, u"ADEDI"_s} << 1 << 2;
     QTest::newRow("name then barcode") << QStringList{u"Parça Adı"_s, u"Marka"_s, u"Barkod"_s, u"Miktar"_s} << 2 << 3;
     QTest::newRow("English captions") << QStringList{u"Part Name"_s, u"Part Number"_s, u"Qty"_s} << 1 << 2;
@@ -194,8 +194,8 @@ void TestQuickOrderUnits::columnGuessing()
     QCOMPARE(bulunan.kod, kod);
     QCOMPARE(bulunan.miktar, miktar);
     QVERIFY(bulunan.baslik);
-    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(hucreler)), QStringList{u"HUCRE-%1|%2||1"_s.arg(kod).arg(
-                                                                 miktar >= 0 ? 3 : 1)});
+    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(hucreler)),
+             QStringList{u"HUCRE-%1|%2||1"_s.arg(kod).arg(miktar >= 0 ? 3 : 1)});
 }
 
 void TestQuickOrderUnits::cellNumberFormats_data()
@@ -210,8 +210,8 @@ void TestQuickOrderUnits::cellNumberFormats_data()
     QTest::newRow("quoted prefix") << u"\"P\"0000"_s << 12.0 << u"P0012"_s;
     QTest::newRow("colour and second section ignored") << u"[Blue]00000;[Red]-00000"_s << 42.0 << u"00042"_s;
     QTest::newRow("thousands and decimals") << u"#,##0.00"_s << 1234567.5 << u"1.234.567,50"_s;
-    QTest::newRow("text format keeps the number") << SheetNumberFormat::builtin(49) << 8690000910011.0
-                                                  << u"8690000910011"_s;
+    QTest::newRow("text format keeps the number")
+        << SheetNumberFormat::builtin(49) << 8690000910011.0 << u"8690000910011"_s;
     QTest::newRow("built-in whole number") << SheetNumberFormat::builtin(1) << 2.6 << u"3"_s;
     QTest::newRow("General") << u"General"_s << 2.5 << u"2,5"_s;
     QTest::newRow("a date format reads as General") << u"dd.mm.yyyy"_s << 45000.0 << u"45000"_s;
