@@ -35,7 +35,8 @@ void HizliSiparisSutunSecici::goster(const QList<QStringList> &hucreler, const H
     for (const QStringList &satir : hucreler)
         sutunSayisi = std::max(sutunSayisi, satir.size());
     const int satirSayisi = int(std::min<qsizetype>(hucreler.size(), OnizlemeSatiri));
-    onizleme->clear();
+    // The drop-downs of the previous list go with its rows.
+    onizleme->setRowCount(0);
     onizleme->setColumnCount(int(sutunSayisi));
     // The first row holds the drop-downs, the rows of the list follow.
     onizleme->setRowCount(satirSayisi + 1);
