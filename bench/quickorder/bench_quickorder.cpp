@@ -15,6 +15,7 @@
 #include "support/RatioReporting.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -60,8 +61,10 @@ void clientEndToEnd(benchmark::State &state)
             line.miktar = 2;
             lines.append(line);
         }
-        const auto added = HizliSiparisCagrilari::ekle(setup->bagc, setup->sbilgi, lines, {.rapor = false});
-        if (!added.ok() || added.value().count(QString()) != orderLines) {
+        // A key per round: the same key again would be answered without adding.
+        const auto added = HizliSiparisCagrilari::ekle(
+            setup->bagc, setup->sbilgi, lines, QUuid::createUuid().toString(QUuid::WithoutBraces), {.rapor = false});
+        if (!added.ok() || added.value().nedenler.count(QString()) != orderLines) {
             state.SkipWithError("add failed");
             return;
         }

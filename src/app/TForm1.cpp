@@ -137,6 +137,8 @@ void TForm1::CariSecAc()
         geriKanal->setAccount(oturum.CARINO());
     AnaBilgiAl();
     sepetIslem->SepetYenile();
+    if (auto *hizli = findChild<HizliSiparis *>(QString(), Qt::FindDirectChildrenOnly))
+        hizli->hesabiDenetle();
     // Even for the same account: what was found belonged to the account acted for until now.
     MemoryTable &stok = katalogIslem->stokListesi().stok();
     if (stok.isOpen())

@@ -4,6 +4,7 @@
 #include "basket/HizliSiparisCagrilari.h"
 #include "basket/HizliSiparisModeli.h"
 #include "basket/HizliSiparisSecici.h"
+#include "basket/HizliSiparisSutunSecici.h"
 #include "catalogue/SepetIslemleri.h"
 #include "platform/import/DelimitedText.h"
 #include "platform/import/SheetFile.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,12 +38,13 @@ using Durum = HizliSiparisSatiri::Durum;
 } // namespace
 
 HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *parent)
-    : QDialog(parent), ekran(ekran), sepet(sepet), modeli(new HizliSiparisModeli(this)),
-      gorunum(new QTableView(this)), ozet(new QLabel(this)), gosterge(new QProgressBar(this))
+    : QDialog(parent), ekran(ekran), sepet(sepet), modeli(new HizliSiparisModeli(this)), gorunum(new QTableView(this)),
+      ozet(new QLabel(this)), gosterge(new QProgressBar(this)), secici(new HizliSiparisSutunSecici(this)),
+      hesap(ekran.sbilgi->CARINO())
 {
     setObjectName(u"HizliSiparis"_s);
-    setWindowTitle(u"Hızlı Sipariş"_s);
-    resize(1120, 560);
+    basligiYaz();
+    resize(1120, 640);
 
     gorunum->setObjectName(u"hizligrid"_s);
     gorunum->setModel(modeli);
@@ -84,8 +87,12 @@ HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QW
     dugme(u"Sepete Ekle"_s, u"sepeteekle"_s, &HizliSiparis::SepeteEkle);
     dugme(u"Kapat"_s, u"kapat"_s, &HizliSiparis::close);
 
+    secici->hide();
+    connect(secici, &HizliSiparisSutunSecici::degisti, this, &HizliSiparis::sutunlariUygula);
+
     auto *duzen = new QVBoxLayout(this);
     duzen->addWidget(yardim);
+    duzen->addWidget(secici);
     duzen->addWidget(gorunum, 1);
     duzen->addWidget(ozet);
     duzen->addLayout(alt);
@@ -93,6 +100,14 @@ HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QW
     connect(modeli, &QAbstractItemModel::modelReset, this, &HizliSiparis::ozetYaz);
     connect(modeli, &QAbstractItemModel::dataChanged, this, &HizliSiparis::ozetYaz);
     connect(modeli, &QAbstractItemModel::rowsRemoved, this, &HizliSiparis::ozetYaz);
+    // Any other change of the lines (typing, deleting, a check, an add) ends the column choice.
+    const auto baskaDegisiklik = [this] {
+        if (!aktariliyor)
+            aktarimiBitir();
+    };
+    connect(modeli, &QAbstractItemModel::modelReset, this, baskaDegisiklik);
+    connect(modeli, &QAbstractItemModel::rowsRemoved, this, baskaDegisiklik);
+    connect(modeli, &QAbstractItemModel::dataChanged, this, baskaDegisiklik);
     ozetYaz();
 }
 
@@ -103,6 +118,7 @@ HizliSiparis *HizliSiparis::ac(const ScreenContext &ekran, SepetIslemleri &sepet
         pencere = new HizliSiparis(ekran, sepet, ekran.anaPencere);
         pencere->setAttribute(Qt::WA_DeleteOnClose);
     }
+    pencere->hesabiDenetle();
     pencere->show();
     pencere->raise();
     pencere->activateWindow();
@@ -129,12 +145,8 @@ void HizliSiparis::Yapistir()
 
 void HizliSiparis::metniEkle(const QString &metin)
 {
-    if (calisiyor)
-        return;
-    const QList<HizliSiparisSatiri> yeni = HizliSiparisAyristir::satirlar(DelimitedText::split(metin));
-    if (yeni.isEmpty())
-        return;
-    modeli->satirEkle(yeni);
+    if (!calisiyor)
+        iceAktar(DelimitedText::split(metin));
 }
 
 void HizliSiparis::DosyadanYukle()
@@ -154,13 +166,91 @@ void HizliSiparis::dosyaYukle(const QString &yol)
         MesajGoster(dosya.error, MesajTuru::Hata, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
         return;
     }
-    const QList<HizliSiparisSatiri> yeni = HizliSiparisAyristir::satirlar(dosya.rows);
-    if (yeni.isEmpty()) {
+    if (!iceAktar(dosya.rows)) {
         MesajGoster(u"Dosyada sipariş satırı bulunamadı."_s, MesajTuru::Uyari, {MesajDugmesi::Tamam},
                     MesajDugmesi::Tamam);
-        return;
     }
+}
+
+bool HizliSiparis::iceAktar(const QList<QStringList> &hucreler)
+{
+    const HizliSiparisSutunlari tahmin = HizliSiparisAyristir::sutunlariBul(hucreler);
+    const QList<HizliSiparisSatiri> yeni = HizliSiparisAyristir::satirlar(hucreler, tahmin);
+    if (yeni.isEmpty())
+        return false;
+    aktarimiBitir();
+    aktarimOncesi = modeli->satirlar();
+    sonHucreler = hucreler;
+    aktariliyor = true;
     modeli->satirEkle(yeni);
+    aktariliyor = false;
+    qsizetype genislik = 0;
+    for (const QStringList &satir : hucreler)
+        genislik = std::max(genislik, satir.size());
+    if (genislik > 1)
+        secici->goster(hucreler, tahmin);
+    return true;
+}
+
+void HizliSiparis::sutunlariUygula(const HizliSiparisSutunlari &secilen)
+{
+    if (calisiyor || sonHucreler.isEmpty())
+        return;
+    aktariliyor = true;
+    modeli->satirlariKoy(
+        HizliSiparisAyristir::birlestir(aktarimOncesi + HizliSiparisAyristir::satirlar(sonHucreler, secilen)));
+    aktariliyor = false;
+}
+
+void HizliSiparis::aktarimiBitir()
+{
+    secici->hide();
+    sonHucreler.clear();
+    aktarimOncesi.clear();
+}
+
+void HizliSiparis::basligiYaz()
+{
+    const TSonucBilgisi &oturum = *ekran.sbilgi;
+    const QString cari =
+        oturum.carikod().isEmpty() ? oturum.CariAdi() : u"%1 (%2)"_s.arg(oturum.CariAdi(), oturum.carikod());
+    setWindowTitle(u"Hızlı Sipariş - %1"_s.arg(cari));
+}
+
+void HizliSiparis::hesabiDenetle()
+{
+    basligiYaz();
+    if (ekran.sbilgi->CARINO() == hesap)
+        return;
+    hesap = ekran.sbilgi->CARINO();
+    aktarimiBitir();
+    // Products and prices were found for the previous account; what went into its basket stays so.
+    QList<HizliSiparisSatiri> liste = modeli->satirlar();
+    for (HizliSiparisSatiri &s : liste) {
+        if (s.durum == Durum::Eklendi)
+            continue;
+        s.durum = Durum::Kontrolsuz;
+        s.adaylar.clear();
+        s.secilen = 0;
+        s.sunucuNedeni.clear();
+    }
+    modeli->satirlariKoy(liste);
+}
+
+void HizliSiparis::reject()
+{
+    // The running call ends into this window: its result and the basket's refresh must not be lost.
+    if (calisiyor)
+        return;
+    const auto gonderilmemis = std::count_if(modeli->satirlar().cbegin(), modeli->satirlar().cend(),
+                                             [](const HizliSiparisSatiri &s) { return s.durum != Durum::Eklendi; });
+    if (gonderilmemis > 0 &&
+        MesajGoster(u"Listede sepete eklenmemiş %1 satır var. Pencere kapanırsa bu satırlar silinecek.\r\n"
+                    "Kapatmak istiyor musunuz?"_s.arg(gonderilmemis),
+                    MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir},
+                    MesajDugmesi::Hayir) != MesajSonucu::Evet)
+        return;
+    QDialog::reject();
 }
 
 void HizliSiparis::Temizle()
@@ -184,7 +274,7 @@ void HizliSiparis::mesgulOl(bool mesgul, const QString &yazi)
     calisiyor = mesgul;
     gorunum->setEnabled(!mesgul);
     for (QPushButton *d : std::as_const(dugmeler))
-        d->setEnabled(!mesgul || d->objectName() == u"kapat"_s);
+        d->setEnabled(!mesgul);
     gosterge->setVisible(mesgul);
     if (mesgul)
         ozet->setText(yazi);
@@ -219,6 +309,7 @@ void HizliSiparis::KontrolEt()
 {
     if (calisiyor)
         return;
+    hesabiDenetle();
     QList<int> satirlar;
     QStringList kodlar;
     for (int i = 0; i < modeli->satirlar().size(); ++i) {
@@ -239,11 +330,18 @@ void HizliSiparis::KontrolEt()
     const ServerCall::Options secenek = ekran.cagri(false);
     Arkaplan(this, [klon, kopya, kodlar, secenek] {
         return HizliSiparisCagrilari::coz(*klon, *kopya, kodlar, secenek);
-    })->Await([this, satirlar](CallResult<QList<QList<HizliSiparisAdayi>>> sonuc) {
+    })->Await([this, satirlar, kimin = kopya->CARINO()](CallResult<QList<QList<HizliSiparisAdayi>>> sonuc) {
         mesgulOl(false);
         if (!sonuc.ok()) {
             ekleyeDevam = false;
             CagriHatasiGoster(sonuc);
+            emit islemBitti();
+            return;
+        }
+        // Found at the prices of an account the session no longer acts for: the lines stay unchecked.
+        hesabiDenetle();
+        if (kimin != hesap) {
+            ekleyeDevam = false;
             emit islemBitti();
             return;
         }
@@ -294,43 +392,79 @@ void HizliSiparis::ekle()
         emit islemBitti();
         return;
     }
+    // The same list sent again after a lost answer carries the same key.
+    QString icerik = QString::number(hesap);
+    for (const HizliSiparisSatiri &s : std::as_const(eklenecek))
+        icerik += u";%1:%2"_s.arg(s.secilen).arg(s.miktar, 0, 'g', 17);
+    if (icerik != bekleyenIcerik) {
+        bekleyenIcerik = icerik;
+        bekleyenAnahtar = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
     mesgulOl(true, u"%1 satır sepete ekleniyor…"_s.arg(eklenecek.size()));
     std::shared_ptr<ServerConnection> klon = ekran.bagc->clone();
     std::shared_ptr<const TSonucBilgisi> kopya = ServerCall::kopya(*ekran.sbilgi);
     const ServerCall::Options secenek = ekran.cagri(false);
-    Arkaplan(this, [klon, kopya, eklenecek, secenek] {
-        return HizliSiparisCagrilari::ekle(*klon, *kopya, eklenecek, secenek);
-    })->Await([this, satirlar](CallResult<QStringList> sonuc) {
+    Arkaplan(this, [klon, kopya, eklenecek, anahtar = bekleyenAnahtar, secenek] {
+        return HizliSiparisCagrilari::ekle(*klon, *kopya, eklenecek, anahtar, secenek);
+    })->Await([this, satirlar](CallResult<HizliEkleme> sonuc) {
         mesgulOl(false);
         if (!sonuc.ok()) {
             CagriHatasiGoster(sonuc);
             emit islemBitti();
             return;
         }
-        // Lines in the basket leave the grid; refused ones stay with the server's reason.
-        QList<HizliSiparisSatiri> liste = modeli->satirlar();
-        QList<bool> sepette(liste.size(), false);
-        int eklenen = 0;
-        for (qsizetype i = 0; i < satirlar.size() && i < sonuc.value().size(); ++i) {
-            const QString &neden = sonuc.value().at(i);
-            HizliSiparisSatiri &s = liste[satirlar.at(i)];
-            if (neden.isEmpty()) {
-                sepette[satirlar.at(i)] = true;
-                ++eklenen;
-            } else {
-                s.durum = Durum::Eklenemedi;
-                s.sunucuNedeni = neden;
-            }
+        bekleyenAnahtar.clear();
+        bekleyenIcerik.clear();
+        ekledi(satirlar, sonuc.value());
+        emit islemBitti();
+    });
+}
+
+void HizliSiparis::ekledi(const QList<int> &satirlar, const HizliEkleme &sonuc)
+{
+    QList<HizliSiparisSatiri> liste = modeli->satirlar();
+    QList<bool> sepette(liste.size(), false);
+    QStringList eklenenler;
+    int eklenemeyen = 0;
+    for (qsizetype i = 0; i < satirlar.size() && i < sonuc.nedenler.size(); ++i) {
+        const QString &neden = sonuc.nedenler.at(i);
+        HizliSiparisSatiri &s = liste[satirlar.at(i)];
+        if (neden.isEmpty()) {
+            sepette[satirlar.at(i)] = true;
+            s.durum = Durum::Eklendi;
+            eklenenler.append(s.kod);
+        } else {
+            s.durum = Durum::Eklenemedi;
+            s.sunucuNedeni = neden;
+            ++eklenemeyen;
         }
+    }
+    if (sonuc.tekTek) {
+        // One at a time, each line went in or not on its own: the grid keeps every line with what
+        // became of it.
+        modeli->satirlariKoy(liste);
+    } else {
+        // Lines in the basket leave the grid; refused ones stay with the server's reason.
         QList<HizliSiparisSatiri> kalan;
         for (qsizetype i = 0; i < liste.size(); ++i) {
             if (!sepette.at(i))
                 kalan.append(liste.at(i));
         }
         modeli->satirlariKoy(kalan);
-        if (eklenen > 0)
-            sepet.SepetYenile();
-        ozet->setText(u"%1 satır sepete eklendi. "_s.arg(eklenen) + ozet->text());
-        emit islemBitti();
-    });
+    }
+    if (!eklenenler.isEmpty())
+        sepet.SepetYenile();
+    ozet->setText(u"%1 satır sepete eklendi. "_s.arg(eklenenler.size()) + ozet->text());
+    if (sonuc.tekTek) {
+        constexpr qsizetype gosterilen = 20;
+        QString adlar = eklenenler.mid(0, gosterilen).join(u", "_s);
+        if (eklenenler.size() > gosterilen)
+            adlar += u" ve %1 satır daha"_s.arg(eklenenler.size() - gosterilen);
+        MesajGoster(u"Sunucu listeyi tek işlemde alamıyor; satırlar sepete tek tek eklendi.\r\n"
+                    "%1 satır eklendi, %2 satır eklenemedi. Listede eklenenler \"Sepete eklendi\", "
+                    "eklenemeyenler nedeniyle birlikte gösteriliyor.%3"_s.arg(eklenenler.size())
+                        .arg(eklenemeyen)
+                        .arg(eklenenler.isEmpty() ? QString() : u"\r\nEklenenler: "_s + adlar),
+                    MesajTuru::Uyari, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+    }
 }

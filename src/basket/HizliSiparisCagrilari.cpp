@@ -141,31 +141,34 @@ CallResult<QList<QList<HizliSiparisAdayi>>> HizliSiparisCagrilari::coz(ServerCon
         [&](TServerMethods1Client &proxy) { return aramaylaCoz(proxy, oturum, kodlar); });
 }
 
-CallResult<QStringList> HizliSiparisCagrilari::ekle(ServerConnection &baglanti, const TSonucBilgisi &oturum,
-                                                   const QList<HizliSiparisSatiri> &satirlar,
-                                                   ServerCall::Options secenek)
+CallResult<HizliEkleme> HizliSiparisCagrilari::ekle(ServerConnection &baglanti, const TSonucBilgisi &oturum,
+                                                    const QList<HizliSiparisSatiri> &satirlar, const QString &anahtar,
+                                                    ServerCall::Options secenek)
 {
     return partiPartiYoksaTekTek(
         baglanti, secenek,
         [&](TServerMethods1Client &proxy) {
-            QStringList nedenler;
-            for (qsizetype bas = 0; bas < satirlar.size(); bas += Parti) {
-                QJsonArray gonderilen;
-                for (const HizliSiparisSatiri &s : satirlar.mid(bas, Parti))
-                    gonderilen.append(QJsonObject{{u"stokno"_s, s.secilen}, {u"miktar"_s, s.miktar}});
-                const QJsonArray *gelen = proxy.HizliSepetEkle(ServerCall::kopya(oturum), gonderilen);
-                if (!gelen || gelen->size() != gonderilen.size())
-                    throw std::runtime_error("Sunucunun cevabı satırlarla uyuşmuyor.");
-                for (const QJsonValue &sonuc : *gelen) {
-                    const QJsonObject o = sonuc.toObject();
-                    nedenler.append(o.contains(u"sirano"_s) ? QString() : o.value(u"hata"_s).toString());
-                }
+            QJsonArray gonderilen;
+            for (const HizliSiparisSatiri &s : satirlar)
+                gonderilen.append(QJsonObject{{u"stokno"_s, s.secilen}, {u"miktar"_s, s.miktar}});
+            const QJsonArray *gelen = proxy.HizliSepetEkle2(ServerCall::kopya(oturum), anahtar, gonderilen);
+            if (!gelen || gelen->size() != gonderilen.size())
+                throw std::runtime_error("Sunucunun cevabı satırlarla uyuşmuyor.");
+            HizliEkleme sonuc;
+            for (const QJsonValue &satir : *gelen) {
+                const QJsonObject o = satir.toObject();
+                sonuc.nedenler.append(o.contains(u"sirano"_s) ? QString() : o.value(u"hata"_s).toString());
             }
-            return nedenler;
+            return sonuc;
         },
         [&](TServerMethods1Client &proxy) {
-            QStringList nedenler;
+            HizliEkleme sonuc;
+            sonuc.tekTek = true;
             for (const HizliSiparisSatiri &s : satirlar) {
+                if (sonuc.nedenler.size() > 0 && sonuc.nedenler.last().startsWith(u"Bağlantı koptu"_s)) {
+                    sonuc.nedenler.append(u"Bağlantı koptu, gönderilmedi."_s);
+                    continue;
+                }
                 const HizliSiparisAdayi *a = s.secilenAday();
                 try {
                     const qint32 alindi = proxy.SepetEkle2(
@@ -173,14 +176,15 @@ CallResult<QStringList> HizliSiparisCagrilari::ekle(ServerConnection &baglanti, 
                         a ? a->adi : QString(), s.miktar, a ? a->kdv : 0, a ? a->fiyat : 0,
                         a ? a->indirimler[0] : 0, oturum.Sirano(), a ? a->kampanya : 0, a ? a->indirimler[1] : 0,
                         a ? a->indirimler[2] : 0, a ? a->indirimler[3] : 0);
-                    nedenler.append(alindi == 1 ? QString() : u"Sunucu satırı almadı."_s);
+                    sonuc.nedenler.append(alindi == 1 ? QString() : u"Sunucu satırı almadı."_s);
                 } catch (const RpcError &hata) {
-                    // A line the server refuses keeps the others going; a broken connection ends all.
-                    if (hata.code() == RpcErrorCode::Transport)
-                        throw;
-                    nedenler.append(hata.message());
+                    // A line the server refuses keeps the others going; a broken connection ends the
+                    // add with what went in so far.
+                    sonuc.nedenler.append(hata.code() == RpcErrorCode::Transport
+                                              ? u"Bağlantı koptu: sepete girip girmediği bilinmiyor."_s
+                                              : hata.message());
                 }
             }
-            return nedenler;
+            return sonuc;
         });
 }

@@ -165,6 +165,7 @@ const std::array<Row, ServerMethodCatalogue::ExtensionCount> kExtensionRows{{
     {u"HizliSiparisCoz", u"bilgi:object, kodlar:json", u"json"},
     {u"HizliSepetEkle", u"bilgi:object, satirlar:json", u"json"},
     {u"MuadilleriVer", u"stokno:int32, bilgi:object", u"packet"},
+    {u"HizliSepetEkle2", u"bilgi:object, anahtar:text, satirlar:json", u"json"},
 }};
 
 RpcKind kindOf(QStringView name, QStringView method)

@@ -801,9 +801,11 @@ QJsonArray *TServerMethods1Client::HizliSiparisCoz(std::unique_ptr<TSonucBilgisi
     return c.jsonArrayAt(c.resultPosition());
 }
 
-QJsonArray *TServerMethods1Client::HizliSepetEkle(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &satirlar)
+QJsonArray *TServerMethods1Client::HizliSepetEkle2(std::unique_ptr<TSonucBilgisi> bilgi, const QString &anahtar,
+                                                   const QJsonArray &satirlar)
 {
-    ServerMethodCommand &c = run(u"HizliSepetEkle", {recordValue(std::move(bilgi)), jsonArrayValue(satirlar)});
+    ServerMethodCommand &c =
+        run(u"HizliSepetEkle2", {recordValue(std::move(bilgi)), RpcValue::fromText(anahtar), jsonArrayValue(satirlar)});
     return c.jsonArrayAt(c.resultPosition());
 }
 

@@ -186,8 +186,10 @@ public:
     // Extensions (docs/protocol.md); a server without them raises RpcError code 2.
     // kodlar: the looked-up texts; one resolution per text, in their order.
     QJsonArray *HizliSiparisCoz(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &kodlar);
-    // satirlar: {"stokno", "miktar"} objects; one outcome per line, in their order.
-    QJsonArray *HizliSepetEkle(std::unique_ptr<TSonucBilgisi> bilgi, const QJsonArray &satirlar);
+    // satirlar: {"stokno", "miktar"} objects, all in one transaction; one outcome per line, in their
+    // order. anahtar names the press of the button: sent again, the server answers its first answer.
+    QJsonArray *HizliSepetEkle2(std::unique_ptr<TSonucBilgisi> bilgi, const QString &anahtar,
+                                const QJsonArray &satirlar);
     // The products sharing an OEM number with stokno, as StokAraGetir lists them.
     QByteArray MuadilleriVer(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi);
 

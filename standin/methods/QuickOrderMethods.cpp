@@ -11,15 +11,21 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Most lines one call takes; a client sends longer lists in several calls.
+// Most texts one look-up takes; a client looks longer lists up in several calls.
 constexpr qsizetype maxBatch = 2000;
+// Most lines one add takes: a whole list goes in one call and one transaction (about 40 bytes a
+// line, far below the frame limit).
+constexpr qsizetype maxAddLines = 20000;
+// Longest key of one press of "Sepete Ekle".
+constexpr int maxKeyLength = 64;
 
-QJsonArray jsonList(const MethodArgs &args, QStringView name)
+QJsonArray jsonList(const MethodArgs &args, QStringView name, qsizetype maxBatch)
 {
     const RpcValue &value = args.value(name);
     QJsonParseError error{};
@@ -52,6 +58,56 @@ QJsonObject candidate(const Product &product, const CatalogueStore::DiscountTabl
             {u"kalan"_s, product.stockQty}};
 }
 
+// The lines of satirlar priced for the caller and stored in one transaction, under the key when
+// there is one; the answer as JSON text.
+QByteArray addLines(Storage &storage, const MethodArgs &args, const std::optional<QString> &key)
+{
+    const TSonucBilgisi session = args.session(u"bilgi");
+    const QJsonArray lines = jsonList(args, u"satirlar", maxAddLines);
+    const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+    QList<int> ids;
+    for (const QJsonValue &line : lines)
+        ids.append(line.toObject().value(u"stokno"_s).toInt());
+    const QHash<int, Product> products = storage.catalogue().products(ids);
+    const CatalogueStore::DiscountTable discounts = storage.catalogue().discounts(caller.accountId);
+
+    QList<QString> reasons(lines.size());
+    QList<NewBasketLine> good;
+    QList<qsizetype> goodAt;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonValue quantity = lines.at(i).toObject().value(u"miktar"_s);
+        const double amount = quantity.toDouble(-1);
+        const auto product = products.constFind(ids.at(i));
+        if (product == products.constEnd())
+            reasons[i] = u"Ürün bulunamadı."_s;
+        else if (!quantity.isDouble() || !std::isfinite(amount) || amount <= 0)
+            reasons[i] = u"Miktar sıfırdan büyük olmalı."_s;
+        else if (amount > BasketStore::maxQuantity)
+            reasons[i] = BasketOffer::tooMuchText();
+        else {
+            good.append(BasketOffer::line(*product, discounts, caller, amount));
+            goodAt.append(i);
+        }
+    }
+    const auto answer = [&](const QList<std::optional<int>> &stored) {
+        QList<QJsonObject> outcomes(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            outcomes[i] = QJsonObject{{u"hata"_s, reasons.at(i)}};
+        for (qsizetype g = 0; g < goodAt.size(); ++g) {
+            const std::optional<int> id = stored.at(g);
+            outcomes[goodAt.at(g)] =
+                id ? QJsonObject{{u"sirano"_s, *id}} : QJsonObject{{u"hata"_s, BasketOffer::tooMuchText()}};
+        }
+        QJsonArray result;
+        for (const QJsonObject &outcome : std::as_const(outcomes))
+            result.append(outcome);
+        return compact(result);
+    };
+    if (key)
+        return storage.basket().addOnce(caller.accountId, *key, good, answer);
+    return answer(storage.basket().addMany(caller.accountId, good));
+}
+
 } // namespace
 
 void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage)
@@ -60,7 +116,7 @@ void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage)
     // several when the user has to choose.
     registry.add(u"HizliSiparisCoz", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      const TSonucBilgisi session = args.session(u"bilgi");
-                     const QJsonArray texts = jsonList(args, u"kodlar");
+                     const QJsonArray texts = jsonList(args, u"kodlar", maxBatch);
                      const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
                      QStringList codes;
                      for (const QJsonValue &text : texts)
@@ -77,48 +133,16 @@ void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage)
                  }));
 
     // Every good line in one transaction; one entry per line: {"sirano": n} when stored, {"hata":
-    // reason} when not. A bad line stores nothing of itself and keeps the others.
+    // reason} when not. A bad line stores nothing of itself and keeps the others. The second form
+    // carries the client's key of the press: the same key again answers the first answer.
     registry.add(u"HizliSepetEkle", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     const TSonucBilgisi session = args.session(u"bilgi");
-                     const QJsonArray lines = jsonList(args, u"satirlar");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
-                     QList<int> ids;
-                     for (const QJsonValue &line : lines)
-                         ids.append(line.toObject().value(u"stokno"_s).toInt());
-                     const QHash<int, Product> products = storage.catalogue().products(ids);
-                     const CatalogueStore::DiscountTable discounts = storage.catalogue().discounts(caller.accountId);
-
-                     QList<QString> reasons(lines.size());
-                     QList<NewBasketLine> good;
-                     QList<qsizetype> goodAt;
-                     for (qsizetype i = 0; i < lines.size(); ++i) {
-                         const QJsonValue quantity = lines.at(i).toObject().value(u"miktar"_s);
-                         const double amount = quantity.toDouble(-1);
-                         const auto product = products.constFind(ids.at(i));
-                         if (product == products.constEnd())
-                             reasons[i] = u"Ürün bulunamadı."_s;
-                         else if (!quantity.isDouble() || !std::isfinite(amount) || amount <= 0)
-                             reasons[i] = u"Miktar sıfırdan büyük olmalı."_s;
-                         else if (amount > BasketStore::maxQuantity)
-                             reasons[i] = BasketOffer::tooMuchText();
-                         else {
-                             good.append(BasketOffer::line(*product, discounts, caller, amount));
-                             goodAt.append(i);
-                         }
-                     }
-                     const QList<std::optional<int>> stored = storage.basket().addMany(caller.accountId, good);
-                     QJsonArray result;
-                     QList<QJsonObject> outcomes(lines.size());
-                     for (qsizetype i = 0; i < lines.size(); ++i)
-                         outcomes[i] = QJsonObject{{u"hata"_s, reasons.at(i)}};
-                     for (qsizetype g = 0; g < goodAt.size(); ++g) {
-                         const std::optional<int> id = stored.at(g);
-                         outcomes[goodAt.at(g)] = id ? QJsonObject{{u"sirano"_s, *id}}
-                                                     : QJsonObject{{u"hata"_s, BasketOffer::tooMuchText()}};
-                     }
-                     for (const QJsonObject &outcome : std::as_const(outcomes))
-                         result.append(outcome);
-                     return args.reply(RpcValue::json(compact(result)));
+                     return args.reply(RpcValue::json(addLines(storage, args, std::nullopt)));
+                 }));
+    registry.add(u"HizliSepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+                     const QString key = args.text(u"anahtar", maxKeyLength, u"İşlem anahtarı");
+                     if (key.isEmpty())
+                         throw MethodError(u"İşlem anahtarı boş olamaz."_s);
+                     return args.reply(RpcValue::json(addLines(storage, args, key)));
                  }));
 
     registry.add(u"MuadilleriVer", guarded([&storage](const MethodArgs &args, const CallContext &) {

@@ -107,7 +107,40 @@ QList<std::optional<int>> BasketStore::addMany(int accountId, const QList<NewBas
     Transaction transaction(m_database);
     if (!transaction.lockAccount(accountId))
         throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
-    AddStatements statements(transaction.db());
+    QList<std::optional<int>> ids = addManyIn(transaction.db(), accountId, lines);
+    transaction.commit();
+    return ids;
+}
+
+QByteArray BasketStore::addOnce(int accountId, const QString &key, const QList<NewBasketLine> &lines,
+                                const Answer &answer)
+{
+    Transaction transaction(m_database);
+    // Under the account's lock, a second call with the key waits for the first and then finds it.
+    if (!transaction.lockAccount(accountId))
+        throw StorageError(u"Cari hesap bulunamadı: %1"_s.arg(accountId));
+    const QSqlDatabase &db = transaction.db();
+    Sql forget(db, u"DELETE FROM quick_order_adds WHERE account_id = ? AND created_at < ?"_s);
+    forget.bind(accountId).bind(QDateTime::currentDateTime().addDays(-keyDays).toString(Qt::ISODate)).exec();
+    Sql earlier(db, u"SELECT answer FROM quick_order_adds WHERE account_id = ? AND request_key = ?"_s);
+    earlier.bind(accountId).bind(key);
+    const QVariant first = Sql::scalar(earlier);
+    if (first.isValid()) {
+        transaction.commit();
+        return first.toString().toUtf8();
+    }
+    const QByteArray result = answer(addManyIn(db, accountId, lines));
+    Sql remember(db,
+                 u"INSERT INTO quick_order_adds (account_id, request_key, answer, created_at) VALUES (?, ?, ?, ?)"_s);
+    remember.bind(accountId).bind(key).bind(QString::fromUtf8(result)).bind(now()).exec();
+    transaction.commit();
+    return result;
+}
+
+QList<std::optional<int>> BasketStore::addManyIn(const QSqlDatabase &db, int accountId,
+                                                 const QList<NewBasketLine> &lines)
+{
+    AddStatements statements(db);
     QList<std::optional<int>> ids;
     ids.reserve(lines.size());
     for (const NewBasketLine &line : lines) {
@@ -115,7 +148,6 @@ QList<std::optional<int>> BasketStore::addMany(int accountId, const QList<NewBas
             throw StorageError(u"Sepet satırı başka bir cari hesaba ait: %1"_s.arg(line.accountId));
         ids.append(addIn(statements, line));
     }
-    transaction.commit();
     return ids;
 }
 

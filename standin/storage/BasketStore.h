@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Database;
+class QSqlDatabase;
 
 // One basket line with what the basket list shows about its product, user and account.
 struct BasketLine
@@ -67,6 +69,13 @@ public:
     // line, in order, nullopt for a line that would go above maxQuantity (the others are stored).
     // Throws StorageError, storing nothing, when a line is for another account.
     QList<std::optional<int>> addMany(int accountId, const QList<NewBasketLine> &lines);
+    // addMany under the caller's key for one press of its button: the first call with a key stores
+    // the lines and the answer made of their results, together; a later call with the same key for
+    // the account (the same press sent again after a lost answer, by this or another server) stores
+    // nothing and returns the first answer. Keys are forgotten after keyDays days.
+    static constexpr int keyDays = 7;
+    using Answer = std::function<QByteArray(const QList<std::optional<int>> &ids)>;
+    QByteArray addOnce(int accountId, const QString &key, const QList<NewBasketLine> &lines, const Answer &answer);
     // Quantity and, when given, unit price of a line of this account; false when there is no such line.
     bool update(int accountId, int lineId, double quantity, std::optional<double> unitPrice);
     bool remove(int accountId, int lineId);
@@ -76,6 +85,8 @@ public:
 private:
     struct AddStatements;
     static std::optional<int> addIn(AddStatements &statements, const NewBasketLine &line);
+    static QList<std::optional<int>> addManyIn(const QSqlDatabase &db, int accountId,
+                                               const QList<NewBasketLine> &lines);
 
     Database &m_database;
 };

@@ -387,8 +387,19 @@ const QStringList version11 = {
     u"{POSTGRES}CREATE INDEX callback_notices_xact ON callback_notices(xact)"_s,
 };
 
+// The answer of each quick order add by the client's key for it, so that the add sent again after a
+// lost answer gets the first answer instead of adding the lines twice.
+const QStringList version12 = {
+    uR"(CREATE TABLE quick_order_adds (
+        account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+        request_key {KEY} NOT NULL,
+        answer TEXT NOT NULL,
+        created_at TEXT NOT NULL,
+        PRIMARY KEY (account_id, request_key)){NOROWID})"_s,
+};
+
 const QList<QStringList> migrations = {version1, version2, version3, version4,  version5, version6,
-                                       version7, version8, version9, version10, version11};
+                                       version7, version8, version9, version10, version11, version12};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 

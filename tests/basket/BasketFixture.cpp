@@ -40,11 +40,12 @@ void BasketFixture::start(const QString &machine)
 {
     // Every method of the stand-in, counted, unless the test replaced it.
     for (const QString &method :
-         {u"BuyukGetir"_s, u"SepetVer2"_s, u"SepetEkle2"_s, u"SepetGuncelle2"_s, u"SepetSatirSil"_s,
-          u"SepetHepsiniSil"_s, u"SepetSecimGuncelle"_s, u"CariVadeGunGecmismiBul"_s, u"TeslimVer"_s, u"KargoVer"_s,
-          u"KargolarVer"_s, u"SiparisKaydet"_s, u"KayanYaziGetir"_s, u"BannerResimVer"_s, u"BannerResimVer2"_s,
-          u"BannerResimVer3"_s, u"AcilisReklamAdet"_s, u"BalonGetir"_s, u"StokAraGetir"_s, u"HizliSiparisCoz"_s,
-          u"HizliSepetEkle"_s, u"MuadilleriVer"_s}) {
+         {u"BuyukGetir"_s,       u"SepetVer2"_s,       u"SepetEkle2"_s,         u"SepetGuncelle2"_s,
+          u"SepetSatirSil"_s,    u"SepetHepsiniSil"_s, u"SepetSecimGuncelle"_s, u"CariVadeGunGecmismiBul"_s,
+          u"TeslimVer"_s,        u"KargoVer"_s,        u"KargolarVer"_s,        u"SiparisKaydet"_s,
+          u"KayanYaziGetir"_s,   u"BannerResimVer"_s,  u"BannerResimVer2"_s,    u"BannerResimVer3"_s,
+          u"AcilisReklamAdet"_s, u"BalonGetir"_s,      u"StokAraGetir"_s,       u"HizliSiparisCoz"_s,
+          u"HizliSepetEkle"_s,   u"HizliSepetEkle2"_s, u"MuadilleriVer"_s}) {
         if (!m_extensions && ServerMethodCatalogue::instance().find(method)->slot >= ServerMethodCatalogue::MethodCount)
             continue;
         const MethodImpl impl = m_replacements.value(method, *m_standin.registry().find(method));

@@ -6,6 +6,7 @@
 #include "platform/export/XlsWriter.h"
 #include "platform/import/DelimitedText.h"
 #include "platform/import/SheetFile.h"
+#include "platform/import/SheetNumberFormat.h"
 #include "platform/import/ZipReader.h"
 
 #include <QAbstractItemModelTester>
@@ -52,6 +53,11 @@ private slots:
     void delimitedText_data();
     void delimitedText();
     void headerFindsItsColumns();
+    void columnGuessing_data();
+    void columnGuessing();
+    void cellNumberFormats_data();
+    void cellNumberFormats();
+    void xlsxNumbersReadAsShown();
     void csvFiles_data();
     void csvFiles();
     void xlsWrittenByOurWriterReadsBack();
@@ -152,6 +158,97 @@ void TestQuickOrderUnits::headerFindsItsColumns()
     QVERIFY(!HizliSiparisAyristir::baslikMi({u"OEM-STOK"_s, u"2"_s}));
     QVERIFY(!HizliSiparisAyristir::baslikMi({u"PARCA-7"_s}));
     QVERIFY(HizliSiparisAyristir::baslikMi({u"Parça No"_s}));
+}
+
+void TestQuickOrderUnits::columnGuessing_data()
+{
+    QTest::addColumn<QStringList>("baslik");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<int>("miktar");
+    QTest::newRow("name, part number, quantity") << QStringList{u"Ürün Adı"_s, u"Parça No"_s, u"Adet"_s} << 1 << 2;
+    QTest::newRow("stock name before stock code") << QStringList{u"Stok Adı"_s, u"Stok Kodu"_s, u"Miktar"_s} << 1 << 2;
+    QTest::newRow("stock code before stock name") << QStringList{u"Stok Kodu"_s, u"Stok Adı"_s, u"Miktar"_s} << 0 << 2;
+    QTest::newRow("material name and code")
+        << QStringList{u"Malzeme Adı"_s, u"Malzeme Kodu"_s, u"Sipariş Miktarı"_s} << 1 << 2;
+    QTest::newRow("without Turkish letters") << QStringList{u"URUN ADI"_s, u"URUN KODU"_s, u"ADEDI"_s} << 1 << 2;
+    QTest::newRow("name then barcode") << QStringList{u"Parça Adı"_s, u"Marka"_s, u"Barkod"_s, u"Miktar"_s} << 2 << 3;
+    QTest::newRow("English captions") << QStringList{u"Part Name"_s, u"Part Number"_s, u"Qty"_s} << 1 << 2;
+    QTest::newRow("one word, no separator") << QStringList{u"StokAdi"_s, u"StokKodu"_s, u"Adet"_s} << 1 << 2;
+    QTest::newRow("quantity first") << QStringList{u"Adet"_s, u"Açıklama"_s, u"OEM No"_s} << 2 << 0;
+    QTest::newRow("a bare subject beats a name") << QStringList{u"Açıklama"_s, u"Ürün"_s, u"Adet"_s} << 1 << 2;
+    QTest::newRow("no quantity caption, a blank one") << QStringList{u"Parça No"_s, QString()} << 0 << 1;
+    QTest::newRow("no quantity column") << QStringList{u"Ürün Adı"_s, u"Parça No"_s} << 1 << -1;
+}
+
+void TestQuickOrderUnits::columnGuessing()
+{
+    QFETCH(QStringList, baslik);
+    QFETCH(int, kod);
+    QFETCH(int, miktar);
+    // One line: each cell names its column, the quantity column holds 3.
+    QStringList satir;
+    for (int i = 0; i < baslik.size(); ++i)
+        satir.append(i == miktar ? u"3"_s : u"HUCRE-%1"_s.arg(i));
+    const QList<QStringList> hucreler{baslik, satir};
+    const HizliSiparisSutunlari bulunan = HizliSiparisAyristir::sutunlariBul(hucreler);
+    QCOMPARE(bulunan.kod, kod);
+    QCOMPARE(bulunan.miktar, miktar);
+    QVERIFY(bulunan.baslik);
+    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(hucreler)),
+             QStringList{u"HUCRE-%1|%2||1"_s.arg(kod).arg(miktar >= 0 ? 3 : 1)});
+}
+
+void TestQuickOrderUnits::cellNumberFormats_data()
+{
+    QTest::addColumn<QString>("bicim");
+    QTest::addColumn<double>("deger");
+    QTest::addColumn<QString>("metin");
+    QTest::newRow("leading zeros") << u"00000"_s << 123.0 << u"00123"_s;
+    QTest::newRow("more digits than zeros") << u"000"_s << 123456.0 << u"123456"_s;
+    QTest::newRow("dash between digit groups") << u"000-000"_s << 12345.0 << u"012-345"_s;
+    QTest::newRow("escaped dash, optional digits") << u"###\\-###"_s << 12345.0 << u"12-345"_s;
+    QTest::newRow("quoted prefix") << u"\"P\"0000"_s << 12.0 << u"P0012"_s;
+    QTest::newRow("colour and second section ignored") << u"[Blue]00000;[Red]-00000"_s << 42.0 << u"00042"_s;
+    QTest::newRow("thousands and decimals") << u"#,##0.00"_s << 1234567.5 << u"1.234.567,50"_s;
+    QTest::newRow("text format keeps the number")
+        << SheetNumberFormat::builtin(49) << 8690000910011.0 << u"8690000910011"_s;
+    QTest::newRow("built-in whole number") << SheetNumberFormat::builtin(1) << 2.6 << u"3"_s;
+    QTest::newRow("General") << u"General"_s << 2.5 << u"2,5"_s;
+    QTest::newRow("a date format reads as General") << u"dd.mm.yyyy"_s << 45000.0 << u"45000"_s;
+    QTest::newRow("a percentage reads as General") << u"0%"_s << 0.25 << u"0,25"_s;
+}
+
+void TestQuickOrderUnits::cellNumberFormats()
+{
+    QFETCH(QString, bicim);
+    QFETCH(double, deger);
+    QFETCH(QString, metin);
+    QCOMPARE(SheetNumberFormat::apply(bicim, deger), metin);
+}
+
+void TestQuickOrderUnits::xlsxNumbersReadAsShown()
+{
+    // Style 1 is the custom "00000", style 2 the built-in text format, style 0 General.
+    const QByteArray stiller = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<numFmts count="1"><numFmt numFmtId="164" formatCode="00000"/></numFmts>
+<cellStyleXfs count="1"><xf numFmtId="4"/></cellStyleXfs>
+<cellXfs count="3"><xf numFmtId="0" xfId="0"/><xf numFmtId="164" xfId="0" applyNumberFormat="1"/>
+<xf numFmtId="49" xfId="0" applyNumberFormat="1"/></cellXfs></styleSheet>)";
+    const QByteArray sayfa = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>Parça No</t></is></c><c r="B1" t="inlineStr"><is><t>Adet</t></is></c></row>
+<row r="2"><c r="A2" s="1"><v>123</v></c><c r="B2"><v>2</v></c></row>
+<row r="3"><c r="A3" s="2"><v>4567</v></c><c r="B3" s="0"><v>1.5</v></c></row>
+<row r="4"><c r="A4" t="inlineStr"><is><t>00089</t></is></c><c r="B4"><v>1</v></c></row>
+</sheetData></worksheet>)";
+    QTemporaryDir klasor;
+    const SheetFile dosya = SheetFile::read(yaz(klasor, u"liste.xlsx"_s,
+                                                xlsxArsivi({{u"xl/workbook.xml"_s, "<workbook/>"},
+                                                            {u"xl/styles.xml"_s, stiller},
+                                                            {u"xl/worksheets/sheet1.xml"_s, sayfa}})));
+    QVERIFY2(dosya.ok(), qPrintable(dosya.error));
+    QCOMPARE(dosya.rows.at(1), (QStringList{u"00123"_s, u"2"_s}));
+    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(dosya.rows)),
+             (QStringList{u"00123|2||1"_s, u"4567|1.5||1"_s, u"00089|1||1"_s}));
 }
 
 void TestQuickOrderUnits::csvFiles_data()

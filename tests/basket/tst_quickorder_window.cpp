@@ -4,25 +4,37 @@
 #include "app/TForm1.h"
 #include "basket/HizliSiparis.h"
 #include "basket/HizliSiparisModeli.h"
+#include "basket/HizliSiparisSutunSecici.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/StokListesi.h"
+#include "listener/MethodError.h"
 #include "methods/ProductTable.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "services/Tseccari.h"
 #include "shell/GeneralMenu.h"
 #include "shell/PageArea.h"
+#include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
+#include "storage/Transaction.h"
 #include "support/CrossReferencedProducts.h"
+#include "support/ModalAnswer.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +79,11 @@ private slots:
     void fiveHundredLines();
     void menuEntryAndShortcutOpenOneWindow();
     void equivalentsInTheStockList();
+    void closingAsksAndWaitsForTheCall();
+    void accountChangeUnchecksAndRetitles();
+    void columnsChosenOverThePreview();
+    void retryAfterALostAnswerAddsOnce();
+    void longListFailingMidwayLeavesTheBasket();
 
 private:
     // Runs an action of the window and waits until it has ended.
@@ -121,7 +138,7 @@ void TestQuickOrderWindow::twelveLinesCheckedChosenAndAdded()
 
     const int yenilemeler = f.calls(u"SepetVer2"_s);
     bekle(*pencere, &HizliSiparis::SepeteEkle);
-    QCOMPARE(f.calls(u"HizliSepetEkle"_s), 1);
+    QCOMPARE(f.calls(u"HizliSepetEkle2"_s), 1);
     // One reload of the basket page for the whole list.
     QTRY_COMPARE(f.calls(u"SepetVer2"_s), yenilemeler + 1);
     QMap<int, double> beklenen{{910001, 10}, {910005, 4}, {910003, 1000}};
@@ -165,10 +182,27 @@ void TestQuickOrderWindow::olderServerIsServedLineByLine()
     bekle(*pencere, &HizliSiparis::SepeteEkle);
     QCOMPARE(f.calls(u"SepetEkle2"_s), 3);
     QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 3}, {910001, 99999}}));
-    const HizliSiparisSatiri &reddedilen = pencere->model().satirlar().at(2);
-    QCOMPARE(reddedilen.kod, u"8690000910011"_s);
-    QCOMPARE(reddedilen.durum, Durum::Eklenemedi);
-    QCOMPARE(reddedilen.sunucuNedeni, u"Sepette bir üründen en çok 100000 adet olabilir."_s);
+    // Each line went in or not on its own: the grid says which, and the user is told.
+    QCOMPARE(durumlar(pencere->model()), (QStringList{
+                                             satir(u"QO-TEK"_s, Durum::Eklendi, 910005),
+                                             satir(u"11427953129"_s, Durum::Secenekli, 0),
+                                             satir(u"YOK-BUNDAN"_s, Durum::Bulunamadi, 0),
+                                             satir(u"QO-FILTRE-1"_s, Durum::Eklendi, 910001),
+                                             satir(u"8690000910011"_s, Durum::Eklenemedi, 910001),
+                                         }));
+    QCOMPARE(pencere->model().satirlar().at(4).sunucuNedeni, u"Sepette bir üründen en çok 100000 adet olabilir."_s);
+    QCOMPARE(f.presenter().requests().size(), 1);
+    const QString mesaj = f.presenter().requests().first().text;
+    QVERIFY2(mesaj.contains(u"satırlar sepete tek tek eklendi"_s), qPrintable(mesaj));
+    QVERIFY2(mesaj.contains(u"2 satır eklendi, 1 satır eklenemedi"_s), qPrintable(mesaj));
+    QVERIFY2(mesaj.contains(u"Eklenenler: QO-TEK, QO-FILTRE-1"_s), qPrintable(mesaj));
+    // What went in is not sent again, and closing asks only about the lines that did not.
+    f.presenter().enqueue(MesajSonucu::Hayir);
+    pencere->close();
+    QVERIFY(pencere->isVisible());
+    QVERIFY2(f.presenter().requests().last().text.contains(u"eklenmemiş 3 satır"_s),
+             qPrintable(f.presenter().requests().last().text));
+    f.presenter().enqueue(MesajSonucu::Evet);
     pencere->close();
 }
 
@@ -205,7 +239,7 @@ void TestQuickOrderWindow::fiveHundredLines()
     QCOMPARE(pencere->model().satirlar().size(), 300 + 50);
     bekle(*pencere, &HizliSiparis::SepeteEkle);
     QCOMPARE(f.calls(u"HizliSiparisCoz"_s), 1);
-    QCOMPARE(f.calls(u"HizliSepetEkle"_s), 1);
+    QCOMPARE(f.calls(u"HizliSepetEkle2"_s), 1);
     QCOMPARE(pencere->model().satirlar().size(), 50);
 
     const QList<QVariantMap> sepet = f.serverLines();
@@ -242,6 +276,8 @@ void TestQuickOrderWindow::menuEntryAndShortcutOpenOneWindow()
     QTest::keyClick(pencere->tablo(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(pencere->model().satirlar().size(), 2);
     QCOMPARE(pencere->model().satirlar().at(1).miktar, 1.5);
+    // Closed with its lines not in the basket, once the user agrees.
+    f.presenter().enqueue(MesajSonucu::Evet);
     pencere->close();
     QTRY_VERIFY(f.window().findChildren<HizliSiparis *>().isEmpty());
 }
@@ -266,6 +302,234 @@ void TestQuickOrderWindow::equivalentsInTheStockList()
     QCOMPARE(bulunan, (QSet<int>{910001, 910002, 910003}));
     PageArea *sayfalar = f.window().sayfalar();
     QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))), u"3=QO-FILTRE-1 Muadilleri"_s);
+}
+
+void TestQuickOrderWindow::closingAsksAndWaitsForTheCall()
+{
+    BasketFixture f;
+    insertCrossReferenced(f.server().storage());
+    // The add waits on the server until the test lets it go.
+    QSemaphore birak;
+    const MethodImpl gercek = f.standinMethod(u"HizliSepetEkle2"_s);
+    f.replace(u"HizliSepetEkle2"_s, [&birak, gercek](const MethodArgs &args, const CallContext &baglam) {
+        birak.acquire();
+        return gercek(args, baglam);
+    });
+    f.start();
+    auto serbest = qScopeGuard([&birak] { birak.release(100); });
+    f.server().storage().basket().removeAll(StandinFixture::account);
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> izleyen(pencere);
+    pencere->metniEkle(u"QO-TEK;2\nYOK-BUNDAN;1\n"_s);
+
+    // Escape, "Kapat" and the frame each ask once; "Hayır" keeps the window and its lines.
+    QPushButton *kapat = pencere->findChild<QPushButton *>(u"kapat"_s);
+    const QList<std::function<void()>> kapatmalar = {[&] { QTest::keyClick(pencere, Qt::Key_Escape); },
+                                                     [&] { kapat->click(); }, [&] { pencere->close(); }};
+    for (qsizetype i = 0; i < kapatmalar.size(); ++i) {
+        f.presenter().enqueue(MesajSonucu::Hayir);
+        kapatmalar.at(i)();
+        QCOMPARE(f.presenter().requests().size(), i + 1);
+        QVERIFY(pencere->isVisible());
+    }
+    const MessageRequest soru = f.presenter().requests().first();
+    QCOMPARE(soru.text, u"Listede sepete eklenmemiş 2 satır var. Pencere kapanırsa bu satırlar silinecek.\r\n"
+                        "Kapatmak istiyor musunuz?"_s);
+    QCOMPARE(pencere->model().satirlar().size(), 2);
+
+    // While the add runs nothing closes it, and nothing is asked.
+    QSignalSpy bitti(pencere, &HizliSiparis::islemBitti);
+    pencere->SepeteEkle();
+    QTRY_VERIFY(f.calls(u"HizliSepetEkle2"_s) == 1);
+    QVERIFY(pencere->mesgul());
+    QVERIFY(!kapat->isEnabled());
+    for (const auto &kapatma : kapatmalar)
+        kapatma();
+    QVERIFY(pencere->isVisible());
+    QCOMPARE(f.presenter().requests().size(), 3);
+
+    // Its answer reaches the window and the basket.
+    const int yenilemeler = f.calls(u"SepetVer2"_s);
+    birak.release();
+    QVERIFY(bitti.wait(60000));
+    QTRY_COMPARE(f.calls(u"SepetVer2"_s), yenilemeler + 1);
+    QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 2}}));
+    QCOMPARE(pencere->model().satirlar().size(), 1);
+    QVERIFY(kapat->isEnabled());
+
+    // The one line left: "Evet" closes.
+    f.presenter().enqueue(MesajSonucu::Evet);
+    QTest::keyClick(pencere, Qt::Key_Escape);
+    QCOMPARE(f.presenter().requests().size(), 4);
+    QVERIFY(f.presenter().requests().last().text.contains(u"eklenmemiş 1 satır"_s));
+    QTRY_VERIFY(!izleyen || !izleyen->isVisible());
+}
+
+void TestQuickOrderWindow::accountChangeUnchecksAndRetitles()
+{
+    BasketFixture f;
+    insertCrossReferenced(f.server().storage());
+    // A member of staff acts for a customer chosen with "Başka Cari Seç".
+    f.start(StandinFixture::staffMachine);
+    f.server().storage().basket().removeAll(StandinFixture::account);
+    TSonucBilgisi &oturum = f.window().sbilgi();
+    const auto cariSec = [&](int carino, const QString &kod, const QString &ad) {
+        // The selection writes the chosen account into the session, then the main window follows it.
+        answerNextModal<Tseccari>([&oturum, carino, kod, ad](Tseccari *secim) {
+            oturum.setCARINO(carino);
+            oturum.setcarikod(kod);
+            oturum.setCariAdi(ad);
+            secim->accept();
+        });
+        f.window().CariSecAc();
+    };
+    cariSec(StandinFixture::otherAccount, u"120.09.051"_s, u"BAŞKA CARİ"_s);
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QCOMPARE(pencere->windowTitle(), u"Hızlı Sipariş - BAŞKA CARİ (120.09.051)"_s);
+    pencere->metniEkle(u"QO-TEK;2\n11427953129;1\n"_s);
+    bekle(*pencere, &HizliSiparis::KontrolEt);
+    pencere->model().adaySec(1, 0);
+    QCOMPARE(durumlar(pencere->model()), (QStringList{satir(u"QO-TEK"_s, Durum::Bulundu, 910005),
+                                                      satir(u"11427953129"_s, Durum::Bulundu,
+                                                            pencere->model().satirlar().at(1).adaylar.at(0).stokno)}));
+
+    cariSec(StandinFixture::account, u"120.09.050"_s, u"TEST OTO YEDEK PARÇA"_s);
+    QCOMPARE(pencere->windowTitle(), u"Hızlı Sipariş - TEST OTO YEDEK PARÇA (120.09.050)"_s);
+    QCOMPARE(durumlar(pencere->model()),
+             (QStringList{satir(u"QO-TEK"_s, Durum::Kontrolsuz, 0), satir(u"11427953129"_s, Durum::Kontrolsuz, 0)}));
+    QVERIFY(pencere->model().satirlar().at(0).adaylar.isEmpty());
+
+    // "Sepete Ekle" checks again, at the new account's prices, and fills its basket.
+    const int kontroller = f.calls(u"HizliSiparisCoz"_s);
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    QCOMPARE(f.calls(u"HizliSiparisCoz"_s), kontroller + 1);
+    QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 2}}));
+    QCOMPARE(f.server().storage().basket().lines(StandinFixture::otherAccount).size(), 0);
+    f.presenter().enqueue(MesajSonucu::Evet);
+    pencere->close();
+}
+
+void TestQuickOrderWindow::columnsChosenOverThePreview()
+{
+    BasketFixture f;
+    f.start();
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    pencere->metniEkle(u"İlk;1\n"_s);
+    pencere->metniEkle(u"Ürün Adı\tParça No\tAdet\tNot\nHava Filtresi\tQO-TEK\t2\tx\nYağ Filtresi\tW 712/95\t3\ty\n"_s);
+    const auto kodlar = [pencere] {
+        QStringList k;
+        for (const HizliSiparisSatiri &s : pencere->model().satirlar())
+            k << s.kod + u"="_s + s.miktarMetni;
+        return k;
+    };
+    QCOMPARE(kodlar(), (QStringList{u"İlk=1"_s, u"QO-TEK=2"_s, u"W 712/95=3"_s}));
+
+    // The drop-downs over the preview show the guess; choosing another column reads the list again.
+    HizliSiparisSutunSecici *secici = pencere->sutunSecici();
+    QVERIFY(secici->isVisibleTo(pencere));
+    QCOMPARE(secici->secici(0)->currentText(), u"—"_s);
+    QCOMPARE(secici->secici(1)->currentText(), u"Parça No"_s);
+    QCOMPARE(secici->secici(2)->currentText(), u"Miktar"_s);
+    const auto sec = [secici](int sutun, const QString &ne) {
+        QComboBox *kutu = secici->secici(sutun);
+        const int i = kutu->findText(ne);
+        kutu->setCurrentIndex(i);
+        emit kutu->activated(i);
+    };
+    sec(0, u"Parça No"_s);
+    QCOMPARE(secici->secici(1)->currentText(), u"—"_s);
+    QCOMPARE(kodlar(), (QStringList{u"İlk=1"_s, u"Hava Filtresi=2"_s, u"Yağ Filtresi=3"_s}));
+    // The quantity taken by the number column: each line orders one.
+    sec(2, u"Parça No"_s);
+    sec(1, u"Miktar"_s);
+    QCOMPARE(kodlar(), (QStringList{u"İlk=1"_s, u"2=QO-TEK"_s, u"3=W 712/95"_s}));
+    sec(1, u"Parça No"_s);
+    sec(2, u"Miktar"_s);
+    QCOMPARE(kodlar(), (QStringList{u"İlk=1"_s, u"QO-TEK=2"_s, u"W 712/95=3"_s}));
+
+    // Editing a line ends the choice: the list is not read again over the edit.
+    QVERIFY(pencere->model().setData(pencere->model().index(1, HizliSiparisModeli::Miktar), u"5"_s, Qt::EditRole));
+    QVERIFY(!secici->isVisibleTo(pencere));
+    f.presenter().enqueue(MesajSonucu::Evet);
+    pencere->close();
+}
+
+void TestQuickOrderWindow::retryAfterALostAnswerAddsOnce()
+{
+    BasketFixture f;
+    insertCrossReferenced(f.server().storage());
+    // The first add is stored but its answer never arrives.
+    std::atomic<int> eklemeler = 0;
+    const MethodImpl gercek = f.standinMethod(u"HizliSepetEkle2"_s);
+    f.replace(u"HizliSepetEkle2"_s, [&eklemeler, gercek](const MethodArgs &args, const CallContext &baglam) {
+        QList<RpcValue> cevap = gercek(args, baglam);
+        if (eklemeler++ == 0)
+            throw MethodError(u"Cevap yolda kayboldu."_s);
+        return cevap;
+    });
+    f.start();
+    f.server().storage().basket().removeAll(StandinFixture::account);
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    pencere->metniEkle(u"QO-TEK;2\nQO-FILTRE-1;3\n"_s);
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    QCOMPARE(pencere->model().satirlar().size(), 2);
+    QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 2}, {910001, 3}}));
+
+    // Pressed again, the same list goes with the same key: nothing is added twice.
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    QCOMPARE(eklemeler.load(), 2);
+    QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 2}, {910001, 3}}));
+    QCOMPARE(pencere->model().satirlar().size(), 0);
+
+    // A new press is a new add.
+    pencere->metniEkle(u"QO-TEK;2\nQO-FILTRE-1;3\n"_s);
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    QCOMPARE(miktarlar(f.serverLines()), (QMap<int, double>{{910005, 4}, {910001, 6}}));
+    pencere->close();
+}
+
+void TestQuickOrderWindow::longListFailingMidwayLeavesTheBasket()
+{
+    BasketFixture f;
+    // 1,500 products of their own, the 1,200th refused by the database when it is stored.
+    QList<Product> urunler;
+    for (int i = 0; i < 1500; ++i) {
+        Product p;
+        p.id = 920000 + i;
+        p.code = u"QO-COK-%1"_s.arg(i);
+        p.name = u"ÜRÜN %1"_s.arg(i);
+        p.brand = u"MANN-FILTER"_s;
+        p.listPrice = 10;
+        p.stockQty = 10;
+        urunler.append(p);
+    }
+    {
+        Transaction islem(f.server().storage().database());
+        CatalogueStore::insertProducts(islem.db(), urunler);
+        islem.commit();
+    }
+    f.server().exec(u"CREATE TRIGGER injected_fault BEFORE INSERT ON basket_lines WHEN NEW.product_id = 921199 "
+                    "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s);
+    f.start();
+    f.server().storage().basket().removeAll(StandinFixture::account);
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QString liste;
+    for (const Product &p : std::as_const(urunler))
+        liste += p.code + u";1\n"_s;
+    pencere->metniEkle(liste);
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    // The list went as one: nothing of it is in the basket, every line is still to be added.
+    QCOMPARE(f.serverLines().size(), 0);
+    QCOMPARE(pencere->model().satirlar().size(), 1500);
+    QCOMPARE(pencere->model().satirlar().at(0).durum, Durum::Bulundu);
+
+    // Once the database takes it, the same press adds the whole list in one call.
+    f.server().exec(u"DROP TRIGGER injected_fault"_s);
+    const int eklemeler = f.calls(u"HizliSepetEkle2"_s);
+    bekle(*pencere, &HizliSiparis::SepeteEkle);
+    QCOMPARE(f.calls(u"HizliSepetEkle2"_s), eklemeler + 1);
+    QCOMPARE(f.serverLines().size(), 1500);
+    QCOMPARE(pencere->model().satirlar().size(), 0);
 }
 
 QTEST_MAIN(TestQuickOrderWindow)

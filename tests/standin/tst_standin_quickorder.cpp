@@ -1,9 +1,14 @@
 #include "support/CrossReferencedProducts.h"
 #include "support/StandinFixture.h"
 
+#include "listener/MethodArgs.h"
 #include "listener/MethodError.h"
+#include "methods/StandinMethods.h"
 #include "platform/rpc/RpcError.h"
+#include "server/ServerMethodCatalogue.h"
 #include "storage/CatalogueStore.h"
+#include "storage/DatabaseUrl.h"
+#include "storage/Sql.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
 
@@ -11,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -58,6 +64,8 @@ private slots:
     void addPricesAsTheSingleAdd();
     void addIsOneTransaction();
     void addManyRefusesAnotherAccountsLine();
+    void wholeListIsOneTransaction();
+    void repeatedKeyAddsOnce();
     void equivalentsShareAnOemNumber();
     void fullOemSearchFindsEveryCarrier_data();
     void fullOemSearchFindsEveryCarrier();
@@ -65,6 +73,10 @@ private slots:
 private:
     QJsonArray resolveTexts(const QStringList &texts) const;
     QJsonArray add(const QJsonArray &lines) const;
+    QJsonArray addWithKey(const QString &key, const QJsonArray &lines, const MethodRegistry *registry = nullptr,
+                          const QString &machine = StandinFixture::customerMachine) const;
+    // The first count products of the catalogue (fewer when it has fewer), one line of 2 each.
+    QJsonArray manyLines(int count) const;
     QList<QVariantMap> basket() const;
 
     QString m_backend;
@@ -84,6 +96,29 @@ QJsonArray TestStandinQuickOrder::add(const QJsonArray &lines) const
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     return jsonResult(m_fixture->call(u"HizliSepetEkle"_s,
                                       {StandinFixture::record(session), RpcValue::json(json(lines)), RpcValue::null()}));
+}
+
+QJsonArray TestStandinQuickOrder::addWithKey(const QString &key, const QJsonArray &lines,
+                                             const MethodRegistry *registry, const QString &machine) const
+{
+    const TSonucBilgisi session = m_fixture->login(machine);
+    const QList<RpcValue> args{StandinFixture::record(session), RpcValue::fromText(key), RpcValue::json(json(lines)),
+                               RpcValue::null()};
+    if (!registry)
+        return jsonResult(m_fixture->call(u"HizliSepetEkle2"_s, args));
+    const MethodImpl *method = registry->find(u"HizliSepetEkle2"_s);
+    const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(u"HizliSepetEkle2"_s);
+    return jsonResult((*method)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost)}));
+}
+
+QJsonArray TestStandinQuickOrder::manyLines(int count) const
+{
+    QJsonArray lines;
+    Sql ids(m_fixture->storage().database().connection(), u"SELECT id FROM products ORDER BY id LIMIT ?"_s);
+    ids.bind(count).exec();
+    while (ids.next())
+        lines.append(QJsonObject{{u"stokno"_s, ids.value(0).toInt()}, {u"miktar"_s, 2}});
+    return lines;
 }
 
 QList<QVariantMap> TestStandinQuickOrder::basket() const
@@ -264,6 +299,77 @@ void TestStandinQuickOrder::addManyRefusesAnotherAccountsLine()
                              m_fixture->storage().basket().addMany(StandinFixture::account, {ours, theirs}));
     QCOMPARE(m_fixture->storage().basket().lines(StandinFixture::account).size(), 0);
     QCOMPARE(m_fixture->storage().basket().lines(StandinFixture::otherAccount).size(), 0);
+}
+
+void TestStandinQuickOrder::wholeListIsOneTransaction()
+{
+    // A list longer than the parts a client used to send: every product of the catalogue again and
+    // again, 2 each time. It fails where a product's line would reach 10, at the fifth round (past
+    // line 1,000): nothing of it stays, not even the lines before.
+    const QJsonArray products = manyLines(1500);
+    QJsonArray lines;
+    for (int i = 0; i < 1500; ++i)
+        lines.append(products.at(i % products.size()));
+    QVERIFY(products.size() * 4 > 1000 && products.size() * 4 < 1500);
+    if (m_fixture->isPostgres()) {
+        m_fixture->exec(u"CREATE OR REPLACE FUNCTION injected_fault() RETURNS trigger AS $$ BEGIN "
+                        "IF NEW.quantity >= 10 THEN RAISE EXCEPTION 'injected'; END IF; "
+                        "RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+        m_fixture->exec(u"CREATE TRIGGER injected_fault BEFORE UPDATE ON basket_lines "
+                        "FOR EACH ROW EXECUTE FUNCTION injected_fault()"_s);
+    } else {
+        m_fixture->exec(u"CREATE TRIGGER injected_fault BEFORE UPDATE ON basket_lines WHEN NEW.quantity >= 10 "
+                        "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s);
+    }
+    QVERIFY_THROWS_EXCEPTION(MethodError, addWithKey(u"liste-1"_s, lines));
+    m_fixture->exec(u"DROP TRIGGER injected_fault"_s + (m_fixture->isPostgres() ? u" ON basket_lines"_s : QString()));
+    QCOMPARE(basket().size(), 0);
+
+    // The failed press is not remembered: sent again, it adds the whole list.
+    QCOMPARE(addWithKey(u"liste-1"_s, lines).size(), 1500);
+    const QList<QVariantMap> stored = basket();
+    QCOMPARE(stored.size(), products.size());
+    double total = 0;
+    for (const QVariantMap &line : stored)
+        total += line.value(u"MIKTAR"_s).toDouble();
+    QCOMPARE(total, 1500 * 2.0);
+}
+
+void TestStandinQuickOrder::repeatedKeyAddsOnce()
+{
+    const QJsonArray lines{QJsonObject{{u"stokno"_s, 910001}, {u"miktar"_s, 3}},
+                           QJsonObject{{u"stokno"_s, 910005}, {u"miktar"_s, 2}},
+                           QJsonObject{{u"stokno"_s, 999999}, {u"miktar"_s, 1}}};
+    const auto quantities = [this] {
+        QMap<int, double> m;
+        for (const QVariantMap &line : basket())
+            m[line.value(u"STOKNO"_s).toInt()] += line.value(u"MIKTAR"_s).toDouble();
+        return m;
+    };
+    const QJsonArray first = addWithKey(u"basis-7f3a"_s, lines);
+    QCOMPARE(quantities(), (QMap<int, double>{{910001, 3}, {910005, 2}}));
+
+    // The answer was lost and the client sends the press again: the same answer, nothing added.
+    QCOMPARE(addWithKey(u"basis-7f3a"_s, lines), first);
+    QCOMPARE(quantities(), (QMap<int, double>{{910001, 3}, {910005, 2}}));
+
+    // Another server process on the same database (or this one after a restart) knows the key too.
+    QString error;
+    const std::optional<DatabaseUrl> url = DatabaseUrl::parse(m_fixture->databaseUrl(), &error);
+    QVERIFY2(url, qPrintable(error));
+    std::unique_ptr<Storage> other = Storage::open(*url);
+    MethodRegistry otherRegistry;
+    registerAllMethods(otherRegistry, *other);
+    QCOMPARE(addWithKey(u"basis-7f3a"_s, lines, &otherRegistry), first);
+    QCOMPARE(quantities(), (QMap<int, double>{{910001, 3}, {910005, 2}}));
+
+    // A new press adds again; the key belongs to its account only.
+    addWithKey(u"basis-8000"_s, lines);
+    QCOMPARE(quantities(), (QMap<int, double>{{910001, 6}, {910005, 4}}));
+    m_fixture->storage().basket().removeAll(StandinFixture::typeFourAccount);
+    addWithKey(u"basis-7f3a"_s, lines, nullptr, u"TEST-MACHINE-4B"_s);
+    QCOMPARE(m_fixture->storage().basket().lines(StandinFixture::typeFourAccount).size(), 2);
+    QVERIFY_THROWS_EXCEPTION(MethodError, addWithKey(QString(), lines));
 }
 
 void TestStandinQuickOrder::equivalentsShareAnOemNumber()

@@ -1,5 +1,7 @@
 #include "platform/import/XlsSheet.h"
 
+#include "platform/import/SheetNumberFormat.h"
+
 #include <QFile>
 
 #include <freexl.h>
@@ -45,7 +47,8 @@ bool XlsSheet::read(const QString &path, QList<QStringList> *rows, QString *erro
                 row.append(QString::number(cell.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE:
-                row.append(QString::number(cell.value.double_value, 'g', 15).replace(u'.', u','));
+                // The library gives no cell formats: a number reads as "General" shows it.
+                row.append(SheetNumberFormat::general(cell.value.double_value));
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:

@@ -1,6 +1,9 @@
 #include "platform/import/XlsxSheet.h"
 
+#include "platform/import/SheetNumberFormat.h"
 #include "platform/import/ZipReader.h"
+
+#include <QHash>
 
 #include <QXmlStreamReader>
 
@@ -49,13 +52,38 @@ int columnOf(QStringView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
-QString numberText(const QString &value)
+// The number format of each cell style, by the style's index (a cell's "s" attribute).
+QStringList cellFormats(const QByteArray &xml)
+{
+    QHash<int, QString> custom;
+    QStringList formats;
+    QXmlStreamReader reader(xml);
+    bool inCellXfs = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"numFmt") {
+            custom.insert(reader.attributes().value(u"numFmtId"_s).toInt(),
+                          reader.attributes().value(u"formatCode"_s).toString());
+        } else if (reader.isStartElement() && reader.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (reader.isEndElement() && reader.name() == u"cellXfs") {
+            inCellXfs = false;
+        } else if (inCellXfs && reader.isStartElement() && reader.name() == u"xf") {
+            const int id = reader.attributes().value(u"numFmtId"_s).toInt();
+            formats.append(custom.value(id, SheetNumberFormat::builtin(id)));
+        }
+    }
+    return formats;
+}
+
+// A number cell as the sheet shows it.
+QString numberText(const QString &value, const QString &format)
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
         return value;
-    return QString::number(number, 'g', 15).replace(u'.', u',');
+    return SheetNumberFormat::apply(format, number);
 }
 
 QString firstSheet(const QStringList &names)
@@ -92,6 +120,15 @@ bool XlsxSheet::read(const QByteArray &file, QList<QStringList> *rows, QString *
         }
         strings = sharedStrings(*xml);
     }
+    QStringList formats;
+    if (zip.names().contains(u"xl/styles.xml"_s)) {
+        const std::optional<QByteArray> xml = zip.member(u"xl/styles.xml"_s);
+        if (!xml) {
+            *error = zip.error();
+            return false;
+        }
+        formats = cellFormats(*xml);
+    }
     const std::optional<QByteArray> sheet = zip.member(sheetName);
     if (!sheet) {
         *error = zip.error();
@@ -100,7 +137,7 @@ bool XlsxSheet::read(const QByteArray &file, QList<QStringList> *rows, QString *
 
     QXmlStreamReader reader(*sheet);
     QStringList row;
-    QString type, value, reference;
+    QString type, value, reference, format;
     bool inCell = false;
     rows->clear();
     while (!reader.atEnd()) {
@@ -111,6 +148,7 @@ bool XlsxSheet::read(const QByteArray &file, QList<QStringList> *rows, QString *
             inCell = true;
             type = reader.attributes().value(u"t"_s).toString();
             reference = reader.attributes().value(u"r"_s).toString();
+            format = formats.value(reader.attributes().value(u"s"_s).toInt());
             value.clear();
         } else if (inCell && reader.isStartElement() && (reader.name() == u"v" || reader.name() == u"t")) {
             value += reader.readElementText();
@@ -122,7 +160,7 @@ bool XlsxSheet::read(const QByteArray &file, QList<QStringList> *rows, QString *
                 const int index = value.toInt(&ok);
                 text = ok && index >= 0 && index < strings.size() ? strings.at(index) : QString();
             } else if (type.isEmpty() || type == u"n") {
-                text = numberText(value);
+                text = numberText(value, format);
             }
             const int column = reference.isEmpty() ? int(row.size()) : columnOf(reference);
             if (column < 0)
