@@ -3,7 +3,6 @@
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
-#include "account/SiparisToplami.h"
 #include "account/Tbakiyedegistir.h"
 #include "account/Tfiyatdegistir.h"
 #include "platform/grid/DataGrid.h"
@@ -13,6 +12,7 @@
 #include "shell/StatusLegend.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
+#include "util/SatirToplami.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -145,7 +145,7 @@ bool Tbakiyesiparisler::BakiyeAlalim()
 
 void Tbakiyesiparisler::ToplamHesapla()
 {
-    altPanel->toplamGoster(SiparisToplami::hesapla(*tablo));
+    altPanel->toplamGoster(SatirToplami::hepsi(*tablo));
     altPanel->dipGoster(dip, false);
 }
 
@@ -269,7 +269,7 @@ void Tbakiyesiparisler::F1Click()
     if (satir < 0)
         return;
     const BakiyeSatiri b = BakiyeSatiri::oku(*tablo, satir);
-    Tfiyatdegistir pencere(this);
+    Tfiyatdegistir pencere(tablo->value(satir, u"KDV"_s).toDouble(), this);
     pencere.fiyat()->setValue(tablo->value(satir, u"BIRIMFIYAT"_s).toDouble());
     pencere.iskonto()->setValue(tablo->value(satir, u"INDIRIMORANI1"_s).toDouble());
     if (pencere.exec() != QDialog::Accepted)
