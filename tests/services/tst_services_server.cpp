@@ -264,6 +264,11 @@ void TestServicesServer::accountRowCarriesDetails()
     QCOMPARE(r[u"VERGIDAIRESI"_s].toString(), u"Ulus V.D."_s);
     QCOMPARE(r[u"INDIRIM"_s].toDouble(), 12.5);
     QCOMPARE(r[u"VADE"_s].toInt(), 60);
+    // The grouping codes and the months of the overdue check are the account's own.
+    QCOMPARE((QStringList{r[u"KOD1"_s].toString(), r[u"KOD2"_s].toString(), r[u"KOD3"_s].toString(),
+                          r[u"KOD4"_s].toString(), r[u"KOD5"_s].toString()}),
+             (QStringList{u"İÇ ANADOLU"_s, u"RİSK A"_s, u"HAVALE"_s, u"SAHA"_s, u"2011"_s}));
+    QCOMPARE(r[u"VADEKONTROLAY"_s].toInt(), 2);
 }
 
 void TestServicesServer::accessRule_data()
@@ -309,6 +314,7 @@ void TestServicesServer::detailsOfAComputer()
     QCOMPARE(details->ADRES2(), u"Kat 2"_s);
     QCOMPARE(details->ILCE(), u"Çankaya"_s);
     QCOMPARE(details->SEHIR(), u"ANKARA"_s);
+    QCOMPARE(details->ULKE(), u"KKTC"_s);
     QCOMPARE(details->TEL1(), u"0312 111 22 33"_s);
     QCOMPARE(details->FAX1(), u"0312 111 22 99"_s);
     QCOMPARE(details->VERGINO(), u"1234567890"_s);

@@ -38,6 +38,8 @@ private slots:
     void listsHaveTheirColumns_data();
     void listsHaveTheirColumns();
     void totalsAtMixedRates();
+    void linesCarryTheirNoteAndTransfer_data();
+    void linesCarryTheirNoteAndTransfer();
     void stateChangeAndDeliveries();
     void balanceChangeAccepted();
     void balanceChangeRefused_data();
@@ -291,6 +293,40 @@ void TestStandinOrders::totalsAtMixedRates()
     QCOMPARE(orders.first().value(u"NETTUTAR"_s).toDouble(), 1527.31);
     QCOMPARE(orders.first().value(u"VERGI"_s).toDouble(), 57.52);
     QCOMPARE(orders.first().value(u"TUTAR"_s).toDouble(), 1584.83);
+}
+
+void TestStandinOrders::linesCarryTheirNoteAndTransfer_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("order lines") << u"SiparisAyrintisi2"_s;
+    QTest::newRow("open balances") << u"BakiyelerVer2"_s;
+    QTest::newRow("movements") << u"TumSiparislerVer"_s;
+}
+
+void TestStandinOrders::linesCarryTheirNoteAndTransfer()
+{
+    QFETCH(QString, method);
+    const int orderId = placeOrder({{900001, 2}, {900003, 1}});
+    m_fixture->exec(
+        u"UPDATE order_lines SET note = 'Orijinal kutusunda gönderilsin.' WHERE order_id = %1 AND line_no = 1"_s.arg(
+            orderId));
+    m_fixture->exec(u"UPDATE orders SET transferred = 1 WHERE id = %1"_s.arg(orderId));
+    QList<RpcValue> args{RpcValue::int32(StandinFixture::account)};
+    if (method == u"SiparisAyrintisi2"_s)
+        args.append(RpcValue::int32(orderId));
+    if (method == u"TumSiparislerVer"_s)
+        args.append(RpcValue::int32(0));
+    args.append(RpcValue::null());
+    QMap<int, QVariantMap> byProduct;
+    for (const QVariantMap &line : rows(method, args)) {
+        if (line.value(u"IDNO"_s).toInt() == orderId)
+            byProduct.insert(line.value(u"STOK_STOKNO"_s).toInt(), line);
+    }
+    QCOMPARE(byProduct.size(), 2);
+    QCOMPARE(byProduct[900001].value(u"ACIKLAMA"_s).toString(), u"Orijinal kutusunda gönderilsin."_s);
+    QCOMPARE(byProduct[900003].value(u"ACIKLAMA"_s).toString(), QString());
+    QCOMPARE(byProduct[900001].value(u"AKTAR"_s).toInt(), 1);
+    QCOMPARE(byProduct[900003].value(u"AKTAR"_s).toInt(), 1);
 }
 
 void TestStandinOrders::stateChangeAndDeliveries()
