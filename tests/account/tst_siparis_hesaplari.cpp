@@ -237,6 +237,9 @@ private slots:
             alanlar << k.field;
             if (k.visible)
                 gosterilen << k.field;
+            // A shown column says what it holds.
+            if (k.visible)
+                QVERIFY2(!k.caption.trimmed().isEmpty(), qPrintable(k.field));
             // A hidden column kept from the user is never in the chooser; a shown one always is,
             // except the key columns.
             if (!k.visible && !k.chooser)
