@@ -3,7 +3,6 @@
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
-#include "account/SiparisToplami.h"
 #include "account/Tbakiyedegistir.h"
 #include "account/Tfiyatdegistir.h"
 #include "platform/grid/DataGrid.h"
@@ -16,6 +15,7 @@
 #include "shell/StatusLegend.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
+#include "util/SatirToplami.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -176,7 +176,7 @@ void Tbakiyesiparisler::YuklemeBitti(CallResult<TableContents> sonuc)
 
 void Tbakiyesiparisler::ToplamHesapla()
 {
-    altPanel->toplamGoster(SiparisToplami::hesapla(*tablo));
+    altPanel->toplamGoster(SatirToplami::hepsi(*tablo));
     altPanel->dipGoster(dip, false);
 }
 
@@ -331,7 +331,7 @@ void Tbakiyesiparisler::F1Click()
     if (satir < 0)
         return;
     const BakiyeSatiri b = BakiyeSatiri::oku(*tablo, satir);
-    Tfiyatdegistir pencere(this);
+    Tfiyatdegistir pencere(tablo->value(satir, u"KDV"_s).toDouble(), this);
     pencere.fiyat()->setValue(tablo->value(satir, u"BIRIMFIYAT"_s).toDouble());
     pencere.iskonto()->setValue(tablo->value(satir, u"INDIRIMORANI1"_s).toDouble());
     if (pencere.exec() != QDialog::Accepted)

@@ -3,6 +3,7 @@
 #include "account/SiparisToplami.h"
 #include "records/TSiparisDipAyrinti.h"
 #include "util/ParaBicimi.h"
+#include "util/SatirToplami.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -124,7 +125,7 @@ void SiparisDipPaneli::dipGoster(const TSiparisDipAyrinti &dip, bool saticiNotuy
     bizimNot->setPlainText(BizimNotuYazisi(dip, saticiNotuyla));
 }
 
-void SiparisDipPaneli::toplamGoster(const SiparisToplami &t)
+void SiparisDipPaneli::toplamGoster(const SatirToplami &t)
 {
     aratoplaml()->setText(ParaYaz(t.toplam));
     indiriml()->setText(ParaYaz(t.indirim));

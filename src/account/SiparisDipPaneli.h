@@ -7,7 +7,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class TSiparisDipAyrinti;
-struct SiparisToplami;
+struct SatirToplami;
 
 // The bottom panel of the order detail and the open balances: the group "Sipariş Bilgileri" with
 // the order's state, delivery and cargo, the customer's and our notes, the totals group "Tutar",
@@ -22,7 +22,7 @@ public:
     // State, delivery, cargo, who placed it and both notes; the representative's note below ours
     // when saticiNotuyla.
     void dipGoster(const TSiparisDipAyrinti &dip, bool saticiNotuyla);
-    void toplamGoster(const SiparisToplami &toplam);
+    void toplamGoster(const SatirToplami &toplam);
 
     QLabel *sipdurun() const { return deger[0]; }
     QLabel *teslimcinsi() const { return deger[1]; }

@@ -73,7 +73,7 @@ const std::initializer_list<Tanim> satirBaslari = {
     {u"BIRIMFIYAT", u"Birim Fiyat"},       {u"TUTAR", u"Tutar"},
 };
 const std::initializer_list<Tanim> satirSonlari = {
-    {u"NETBIRIMFIYAT", u"Net Fiyat"}, {u"KDV", u""},        {u"VERGITUTARI", u"Vergi Tutarı"},
+    {u"NETBIRIMFIYAT", u"Net Fiyat"}, {u"KDV", u"KDV %"},   {u"VERGITUTARI", u"Vergi Tutarı"},
     {u"NETTUTAR", u"Net Tutar"},      {u"VEREN", u"Veren"}, {u"TESLIMEDILEN", u"Teslim Edilen"},
     {u"KALAN", u"Kalan Bakiye"},
 };

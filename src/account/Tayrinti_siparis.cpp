@@ -3,10 +3,10 @@
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
-#include "account/SiparisToplami.h"
 #include "catalogue/ListeGridOlaylari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "util/SatirToplami.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -48,8 +48,7 @@ Tayrinti_siparis::~Tayrinti_siparis()
 void Tayrinti_siparis::SepetHesapla()
 {
     satirGrid->beginUpdate();
-    const SiparisToplami toplam = SiparisToplami::hesapla(*tablo);
-    altPanel->toplamGoster(toplam);
+    altPanel->toplamGoster(SatirToplami::hepsi(*tablo));
     satirGrid->endUpdate();
     DipGoster();
 }

@@ -38,7 +38,7 @@ double okunan(const QDoubleSpinBox *kutu)
 
 } // namespace
 
-Tfiyatdegistir::Tfiyatdegistir(QWidget *parent) : QDialog(parent)
+Tfiyatdegistir::Tfiyatdegistir(double kdvOrani, QWidget *parent) : QDialog(parent), kdvOrani(kdvOrani)
 {
     setObjectName(u"fiyatdegistir"_s);
     setWindowTitle(u"Fiyat Değiştir"_s);
@@ -75,7 +75,7 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *parent) : QDialog(parent)
 
 void Tfiyatdegistir::FiyatOnizle()
 {
-    const FiyatOnizleme onizleme = FiyatOnizleme::hesapla(okunan(fiyatKutusu), okunan(iskontoKutusu));
+    const FiyatOnizleme onizleme = FiyatOnizleme::hesapla(okunan(fiyatKutusu), okunan(iskontoKutusu), kdvOrani);
     netEtiketi->setText(IkiHaneliYaz(onizleme.net));
     kdvEtiketi->setText(IkiHaneliYaz(onizleme.kdvDahil));
 }

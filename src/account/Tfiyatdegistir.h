@@ -7,13 +7,13 @@ class QLabel;
 class QPushButton;
 
 // "Fiyat Değiştir": a balance line's new unit price and discount rate, with a preview of the net and
-// the VAT-inclusive price on every key release.
+// the VAT-inclusive price (at the line's VAT rate, in percent) on every key release.
 class Tfiyatdegistir : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Tfiyatdegistir(QWidget *parent = nullptr);
+    explicit Tfiyatdegistir(double kdvOrani, QWidget *parent = nullptr);
 
     QDoubleSpinBox *fiyat() const { return fiyatKutusu; }
     QDoubleSpinBox *iskonto() const { return iskontoKutusu; }
@@ -28,6 +28,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    double kdvOrani;
     QDoubleSpinBox *fiyatKutusu = nullptr;
     QDoubleSpinBox *iskontoKutusu = nullptr;
     QLabel *netEtiketi = nullptr;

@@ -35,7 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QSize PencereBoyutu(440, 300);
-const QString DestekTelefonu = u"0850 000 00 00"_s;
 const QString HataliGiris = u"Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"_s;
 
 // The password box shows "*" for every letter, whatever character the style would draw.
@@ -116,7 +115,7 @@ void Tgirisform::pencereKur()
     mesgulResmi->setObjectName(u"mesgul"_s);
     mesgulResmi->hide();
 
-    telefonEtiketi = new QLabel(DestekTelefonu, this);
+    telefonEtiketi = new QLabel(bag.dagitim.supportPhone(), this);
     telefonEtiketi->setObjectName(u"telefon"_s);
     QFont buyuk = telefonEtiketi->font();
     buyuk.setPointSize(18);

@@ -115,7 +115,7 @@ void Sepet::SepetYenile()
 void Sepet::ToplamHesapla()
 {
     GuncellemeKilidi kilit(*page->sepetgrid());
-    sonToplam = SepetToplami::hesapla(*tablo);
+    sonToplam = SatirToplami::secilenler(*tablo);
     page->aratoplaml()->setText(ParaYaz(sonToplam.toplam));
     page->indiriml()->setText(ParaYaz(sonToplam.indirim));
     page->nettutarl()->setText(ParaYaz(sonToplam.net));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "basket/BasketPage.h"
-#include "basket/SepetToplami.h"
 #include "catalogue/SepetIslemleri.h"
 #include "shell/ScreenContext.h"
+#include "util/SatirToplami.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +33,7 @@ public:
     BasketPage *sayfa() const { return page; }
     SiparisGonderimi &siparis() const { return *gonderim; }
     const ScreenContext &baglam() const { return ekran; }
-    const SepetToplami &toplam() const { return sonToplam; }
+    const SatirToplami &toplam() const { return sonToplam; }
     // The grid's context menu: "Satır Değiştir", "Satır Sil", "Hepsini Sil".
     QMenu *popsepet() const { return menu; }
 
@@ -74,6 +74,6 @@ private:
     MemoryTable *tablo;
     SiparisGonderimi *gonderim;
     QMenu *menu = nullptr;
-    SepetToplami sonToplam;
+    SatirToplami sonToplam;
     bool yuklu = false;
 };

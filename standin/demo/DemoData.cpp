@@ -32,6 +32,18 @@ double demoDelivered(int state, int line, double quantity)
     return 0;
 }
 
+// A few order lines carry a note of the customer's; which ones follows from the order and line
+// numbers, so the generator's sequence (and every other figure of the demo) stays as it was.
+QString demoLineNote(int orderId, int line)
+{
+    static const QStringList notes = {u"Orijinal kutusunda gönderilsin."_s, u"Araç serviste bekliyor, acil."_s,
+                                      u"Eşdeğer ürün gönderilmesin."_s, u"Faturaya şasi numarası yazılsın."_s,
+                                      u"Sağ ve sol takım olarak."_s};
+    if ((orderId * 7 + line) % 5 != 0)
+        return {};
+    return notes.at((orderId + line) % notes.size());
+}
+
 struct Person
 {
     QString name;
@@ -56,6 +68,10 @@ const QStringList districts = {u"Merkez"_s, u"Sanayi"_s, u"Osmangazi"_s, u"Çank
 const QStringList taxOffices = {u"Kozyatağı"_s, u"Ulus"_s, u"Karşıyaka"_s, u"Nilüfer"_s, u"Meram"_s,
                                 u"Erciyes"_s, u"Samsun"_s, u"Boztepe"_s, u"Gökalp"_s, u"Anadolu"_s};
 const QStringList accountGroups = {u"YEDEK PARÇA"_s, u"SERVİS"_s, u"TOPTAN"_s};
+const QStringList regions = {u"MARMARA"_s, u"EGE"_s, u"İÇ ANADOLU"_s, u"AKDENİZ"_s, u"KARADENİZ"_s, u"GÜNEYDOĞU"_s};
+const QStringList riskClasses = {u"RİSK A"_s, u"RİSK B"_s, u"RİSK C"_s};
+const QStringList paymentHabits = {u"HAVALE"_s, u"ÇEK"_s, u"KREDİ KARTI"_s, u"NAKİT"_s};
+const QStringList channels = {u"SAHA"_s, u"TELEFON"_s, u"B2B"_s};
 
 // A person's name as the local part of a mail address: Turkish letters as their ASCII forms.
 QString mailLocalPart(const QString &person)
@@ -220,6 +236,13 @@ public:
                 "contact = ?, special_code = ?, main_group = ?, sub_group = ?, tax_office = ?, tax_no = ?, "
                 "discount_rate = ?, due_days = ? WHERE id = ?"_s,
                 values);
+        // The grouping codes: region, risk class, payment habit, sales channel and the year the
+        // account was opened; drawn after the details above, so those stay as they were.
+        execute(m_db,
+                u"UPDATE accounts SET code1 = ?, code2 = ?, code3 = ?, code4 = ?, code5 = ?, country = 'TÜRKİYE', "
+                "due_check_months = ? WHERE id = ?"_s,
+                {r.pick(regions), r.pick(riskClasses), r.pick(paymentHabits), r.pick(channels),
+                 QString::number(r.between(1998, 2024)), r.pick(QList<int>{1, 2, 3, 6}), account});
     }
 
     void discounts(int account)
@@ -288,18 +311,22 @@ public:
                     const Pricing::LineAmounts a = Pricing::line(p.listPrice, quantity, p.vat, rates);
                     execute(m_db,
                             u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, "
-                            "delivered, vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
+                            "delivered, vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net, "
+                            "note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)"_s,
                             {orderId, line, p.id, p.code, p.name, quantity, demoDelivered(state, line, quantity), p.vat,
-                             p.listPrice, rates[0], rates[1], a.gross, a.discount, a.vat, a.net});
+                             p.listPrice, rates[0], rates[1], a.gross, a.discount, a.vat, a.net,
+                             demoLineNote(orderId, line)});
                     gross += a.gross;
                     discount += a.discount;
                     vat += a.vat;
                     net += a.net;
                 }
-                execute(m_db, u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ? WHERE id = ?"_s,
+                // An approved order has gone over to the distributor's accounting.
+                execute(m_db,
+                        u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ?, transferred = ? "
+                        "WHERE id = ?"_s,
                         {Pricing::round2(gross), Pricing::round2(discount), Pricing::round2(vat), Pricing::round2(net),
-                         orderId});
+                         state >= 3 ? 1 : 0, orderId});
                 if (state == 7)
                     balance += invoice(account, orderId, placed.addDays(1), Pricing::round2(net + vat));
             }
@@ -332,18 +359,20 @@ public:
                 const Pricing::LineAmounts a = Pricing::line(p.listPrice, quantity, p.vat, rates);
                 execute(m_db,
                         u"INSERT INTO order_lines (order_id, line_no, product_id, barcode, name, quantity, delivered, "
-                        "vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"_s,
+                        "vat, unit_price, rate1, rate2, rate3, rate4, gross, discount, vat_amount, net, note) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)"_s,
                         {orderId, line, p.id, p.code, p.name, quantity, quantity, p.vat, p.listPrice, rates[0],
-                         rates[1], a.gross, a.discount, a.vat, a.net});
+                         rates[1], a.gross, a.discount, a.vat, a.net, demoLineNote(orderId, line)});
                 gross += a.gross;
                 discount += a.discount;
                 net += a.net;
                 vat += a.vat;
             }
-            execute(m_db, u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ? WHERE id = ?"_s,
-                    {Pricing::round2(gross), Pricing::round2(discount), Pricing::round2(vat), Pricing::round2(net),
-                     orderId});
+            execute(
+                m_db,
+                u"UPDATE orders SET gross = ?, discount = ?, vat_amount = ?, net = ?, transferred = 1 WHERE id = ?"_s,
+                {Pricing::round2(gross), Pricing::round2(discount), Pricing::round2(vat), Pricing::round2(net),
+                 orderId});
             const double total = Pricing::round2(net + vat);
             balance += invoice(account, orderId, placed.addDays(1), total);
             if (month == 1)
@@ -381,19 +410,32 @@ public:
         return carried;
     }
 
+    // The invoice of a shipped order with its waybill, made out the same day. Every fourth one carries
+    // a packing expense on its first line, taxed at that line's rate, which its total includes.
     double invoice(int account, int orderId, const QDateTime &issued, double total)
     {
         const QString number = u"ORV%1"_s.arg(orderId, 7, 10, QChar(u'0'));
-        const int invoiceId =
-            insertReturningId(m_db,
-                              u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, "
-                              "total, order_id) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                              {account, number, iso(issued), iso(issued.addDays(30)), total, orderId});
+        const int invoiceId = insertReturningId(
+            m_db,
+            u"INSERT INTO invoices (account_id, invoice_no, issued_on, due_on, total, order_id, waybill_no, "
+            "waybill_on, waybill_kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Toptan Satış İrsaliyesi')"_s,
+            {account, number, iso(issued), iso(issued.addDays(30)), total, orderId,
+             u"IRS%1"_s.arg(orderId, 7, 10, QChar(u'0')), iso(issued.addSecs(-3600))});
         execute(m_db,
                 u"INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, "
                 "net, rate1, rate2, rate3, rate4) SELECT ?, line_no, product_id, name, quantity, unit_price, vat, net, "
                 "rate1, rate2, rate3, rate4 FROM order_lines WHERE order_id = ?"_s,
                 {invoiceId, orderId});
+        if (orderId % 4 == 0) {
+            constexpr double packing = 25.0;
+            Sql firstVat(m_db, u"SELECT vat FROM invoice_lines WHERE invoice_id = ? AND line_no = 1"_s);
+            firstVat.bind(invoiceId);
+            const int vat = Sql::scalar(firstVat).toInt();
+            execute(m_db, u"UPDATE invoice_lines SET expense = ? WHERE invoice_id = ? AND line_no = 1"_s,
+                    {packing, invoiceId});
+            total = Pricing::round2(total + Pricing::withVat(packing, vat));
+            execute(m_db, u"UPDATE invoices SET total = ? WHERE id = ?"_s, {total, invoiceId});
+        }
         execute(m_db,
                 u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
                 "description, debit, invoice_id) VALUES (?, ?, ?, 'FATURA', ?, ?, ?, ?)"_s,

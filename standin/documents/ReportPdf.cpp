@@ -3,6 +3,8 @@
 #include "documents/DocumentStyle.h"
 #include "documents/PdfDocument.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,7 +20,9 @@ constexpr double left = 40;
 constexpr double right = PdfDocument::pageWidth - 40;
 constexpr double bottom = PdfDocument::pageHeight - 50;
 constexpr double rowHeight = 15;
+constexpr double lineHeight = 10.5; // each further line of a cell
 constexpr double textSize = 8.5;
+constexpr double padding = 3; // between a cell's text and its column's edges
 
 class Writer
 {
@@ -66,39 +70,89 @@ private:
                    u"%1 · Sayfa %2"_s.arg(m_report.title).arg(m_pdf.pageCount()), PdfDocument::Align::Right, dark);
     }
 
-    // Cuts a cell to its column so neighbours never overlap.
-    QString fit(const QString &text, int font, double width) const
+    // The columns' widths on the page: a column of numbers is at least as wide as its caption, its
+    // totals and its widest value, so nothing of an amount is lost; the columns of text give up
+    // what that takes beyond the page, in proportion to their widths, and break their texts into
+    // lines instead.
+    QList<double> widthsOf(const ReportPdf::Table &table) const
     {
-        if (m_pdf.textWidth(font, textSize, text) <= width)
-            return text;
-        QString cut = text;
-        while (!cut.isEmpty() && m_pdf.textWidth(font, textSize, cut + u'…') > width)
-            cut.chop(1);
-        return cut + u'…';
+        QList<double> widths;
+        double total = 0, text = 0;
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const ReportPdf::Column &c = table.columns.at(i);
+            double width = c.width;
+            if (c.number) {
+                double widest = std::max(m_pdf.textWidth(m_bold, textSize, c.caption),
+                                         m_pdf.textWidth(m_bold, textSize, table.totals.value(i)));
+                for (const QStringList &row : table.rows)
+                    widest = std::max(widest, m_pdf.textWidth(m_regular, textSize, row.value(i)));
+                width = std::max(width, widest + 2 * padding);
+            } else {
+                text += width;
+            }
+            widths.append(width);
+            total += width;
+        }
+        const double excess = total - (right - left);
+        if (excess > 0 && text > 0) {
+            const double kept = std::max(0.0, 1 - excess / text);
+            for (qsizetype i = 0; i < widths.size(); ++i) {
+                if (!table.columns.at(i).number)
+                    widths[i] *= kept;
+            }
+        }
+        return widths;
     }
 
-    void cells(const QList<ReportPdf::Column> &columns, const QStringList &values, int font)
+    // The lines of each cell: a number on one line (its column is wide enough for it), a text
+    // broken at blanks into lines that fit its column.
+    QList<QStringList> cellLines(const ReportPdf::Table &table, const QList<double> &widths, const QStringList &values,
+                                 int font) const
+    {
+        QList<QStringList> lines;
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const QString value = values.value(i);
+            lines.append(table.columns.at(i).number
+                             ? QStringList{value}
+                             : DocumentStyle::wrap(m_pdf, font, textSize, value, widths.at(i) - 2 * padding));
+        }
+        return lines;
+    }
+
+    static double heightOf(const QList<QStringList> &lines)
+    {
+        qsizetype most = 1;
+        for (const QStringList &cell : lines)
+            most = std::max(most, cell.size());
+        return rowHeight + double(most - 1) * lineHeight;
+    }
+
+    void cells(const ReportPdf::Table &table, const QList<double> &widths, const QList<QStringList> &lines, int font)
     {
         double x = left;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const ReportPdf::Column &c = columns.at(i);
-            const QString value = fit(values.value(i), font, c.width - 6);
-            if (c.number)
-                m_pdf.text(font, textSize, x + c.width - 3, m_y + 10.5, value, PdfDocument::Align::Right);
-            else
-                m_pdf.text(font, textSize, x + 3, m_y + 10.5, value);
-            x += c.width;
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const double width = widths.at(i);
+            double y = m_y + 10.5;
+            for (const QString &line : lines.at(i)) {
+                if (table.columns.at(i).number)
+                    m_pdf.text(font, textSize, x + width - padding, y, line, PdfDocument::Align::Right);
+                else
+                    m_pdf.text(font, textSize, x + padding, y, line);
+                y += lineHeight;
+            }
+            x += width;
         }
-        m_y += rowHeight;
+        m_y += heightOf(lines);
     }
 
-    void captions(const ReportPdf::Table &table)
+    void captions(const ReportPdf::Table &table, const QList<double> &widths)
     {
-        m_pdf.box(left, m_y, right - left, rowHeight, header);
         QStringList names;
         for (const ReportPdf::Column &c : table.columns)
             names.append(c.caption);
-        cells(table.columns, names, m_bold);
+        const QList<QStringList> lines = cellLines(table, widths, names, m_bold);
+        m_pdf.box(left, m_y, right - left, heightOf(lines), header);
+        cells(table, widths, lines, m_bold);
     }
 
     void writeTable(const ReportPdf::Table &table)
@@ -109,25 +163,28 @@ private:
             m_pdf.text(m_bold, 10.5, left, m_y + 12, table.heading);
             m_y += 20;
         }
-        captions(table);
+        const QList<double> widths = widthsOf(table);
+        captions(table, widths);
         if (table.rows.isEmpty()) {
-            m_pdf.text(m_regular, textSize, left + 3, m_y + 10.5, table.empty, PdfDocument::Align::Left, dark);
+            m_pdf.text(m_regular, textSize, left + padding, m_y + 10.5, table.empty, PdfDocument::Align::Left, dark);
             m_y += rowHeight;
         }
         for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            if (m_y + rowHeight > bottom) {
+            const QList<QStringList> lines = cellLines(table, widths, table.rows.at(r), m_regular);
+            if (m_y + heightOf(lines) > bottom) {
                 nextPage();
-                captions(table);
+                captions(table, widths);
             }
             if (r % 2 == 1)
-                m_pdf.box(left, m_y, right - left, rowHeight, stripe);
-            cells(table.columns, table.rows.at(r), m_regular);
+                m_pdf.box(left, m_y, right - left, heightOf(lines), stripe);
+            cells(table, widths, lines, m_regular);
         }
         if (!table.totals.isEmpty()) {
-            if (m_y + rowHeight > bottom)
+            const QList<QStringList> lines = cellLines(table, widths, table.totals, m_bold);
+            if (m_y + heightOf(lines) > bottom)
                 nextPage();
             m_pdf.line(left, m_y, right, m_y, 0.8, rule);
-            cells(table.columns, table.totals, m_bold);
+            cells(table, widths, lines, m_bold);
         }
         m_y += 16;
     }

@@ -43,7 +43,7 @@ TMobilCariBilgisi details(const MachineAccount &m, const QString &machineId)
     r.setADRES2(a.address2);
     r.setILCE(a.district);
     r.setSEHIR(a.city);
-    r.setULKE(u"TÜRKİYE"_s);
+    r.setULKE(a.country);
     r.setTEL1(a.phone1);
     r.setTEL2(a.phone2);
     r.setFAX1(a.fax1);

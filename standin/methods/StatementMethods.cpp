@@ -79,9 +79,9 @@ void registerStatementMethods(MethodRegistry &registry, Storage &storage)
 
     registry.add(u"FaturaAltGetir", guarded([&storage](const MethodArgs &args, const CallContext &) {
                      const qint32 invoiceId = args.int32(u"idnosu");
-                     const InvoiceHeader header = invoiceOf(storage, invoiceId);
-                     return args.reply(RpcValue::table(
-                         StatementTables::invoiceTotals(header, storage.statement().invoiceLines(invoiceId))));
+                     invoiceOf(storage, invoiceId); // an unknown invoice is refused, not answered with zeros
+                     return args.reply(
+                         RpcValue::table(StatementTables::invoiceTotals(storage.statement().invoiceLines(invoiceId))));
                  }));
 
     registry.add(u"Tahsilat", guarded([&storage](const MethodArgs &args, const CallContext &) {

@@ -46,7 +46,7 @@ struct LineAmounts
 };
 
 // The amounts of an invoice line from what it keeps: VAT per unit on the net unit price, as the
-// basket and the order price a line.
+// basket and the order price a line, and the VAT of the line's expenses at the line's rate.
 LineAmounts amounts(const InvoiceLine &line)
 {
     LineAmounts a;
@@ -57,7 +57,13 @@ LineAmounts amounts(const InvoiceLine &line)
         const double total = Pricing::round2(Pricing::withVat(a.netUnit, line.vat) * line.quantity);
         a.vat = Pricing::round2(total - line.net);
     }
+    a.vat = Pricing::round2(a.vat + Pricing::withVat(line.expense, line.vat) - line.expense);
     return a;
+}
+
+QString waybillKindOrNone(const InvoiceHeader &h)
+{
+    return h.waybillNo.isEmpty() ? QString() : h.waybillKind;
 }
 
 } // namespace
@@ -191,23 +197,23 @@ QByteArray StatementTables::invoiceLines(const InvoiceHeader &h, const QList<Inv
                      l.rates[1],
                      l.vat,
                      a.discount,
-                     0.0,
+                     l.expense,
                      a.netUnit,
                      l.net,
                      l.specialCode,
                      l.code,
                      dateTimeOrNull(h.issuedAt),
-                     u"Satış Faturası"_s,
+                     typeName(h.kind),
                      h.invoiceNo,
                      a.vat,
-                     QString(),
-                     QVariant(),
+                     h.waybillNo,
+                     dateTimeOrNull(h.waybillAt),
                      QString(),
                      h.issuedAt.isValid() ? h.issuedAt.toString(u"HH:mm:ss"_s) : QString(),
                      dueDays,
                      orderNo,
                      dateTimeOrNull(h.orderedAt),
-                     QString(),
+                     waybillKindOrNone(h),
                      l.rates[2],
                      l.rates[3],
                      0.0,
@@ -244,21 +250,23 @@ QByteArray StatementTables::invoiceLines(const InvoiceHeader &h, const QList<Inv
     return writer.finish();
 }
 
-QByteArray StatementTables::invoiceTotals(const InvoiceHeader &header, const QList<InvoiceLine> &lines)
+QByteArray StatementTables::invoiceTotals(const QList<InvoiceLine> &lines)
 {
     TableWriter writer({{u"TOPLAM"_s, FieldType::Double, 0},
                         {u"TOPLAMINDIRIM"_s, FieldType::Double, 0},
                         {u"MATRAH"_s, FieldType::Double, 0},
                         {u"KDVTUTAR"_s, FieldType::Double, 0},
                         {u"KDVDAHIL"_s, FieldType::Double, 0}});
-    double gross = 0, net = 0;
+    // Each a sum of the lines' amounts, as the invoice adds them; the total is net plus VAT.
+    double gross = 0, discount = 0, net = 0, vat = 0;
     for (const InvoiceLine &l : lines) {
-        gross += amounts(l).gross;
-        net += l.net;
+        const LineAmounts a = amounts(l);
+        gross = Pricing::round2(gross + a.gross);
+        discount = Pricing::round2(discount + a.discount);
+        net = Pricing::round2(net + l.net + l.expense);
+        vat = Pricing::round2(vat + a.vat);
     }
-    gross = Pricing::round2(gross);
-    net = Pricing::round2(net);
-    add(writer, {gross, Pricing::round2(gross - net), net, Pricing::round2(header.total - net), header.total});
+    add(writer, {gross, discount, net, vat, Pricing::round2(net + vat)});
     return writer.finish();
 }
 

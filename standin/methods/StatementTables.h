@@ -25,9 +25,9 @@ QByteArray carried(int accountId, const QDate &day, const CarriedBalance &balanc
 // One row per invoice line with the product's details, the amounts worked out from the line (gross,
 // discount, net and VAT per unit as the basket prices them) and the invoice's header on every row.
 QByteArray invoiceLines(const InvoiceHeader &header, const QList<InvoiceLine> &lines);
-// TOPLAM (gross), TOPLAMINDIRIM, MATRAH (net), KDVTUTAR, KDVDAHIL (the invoice's total, as its
-// statement row shows it).
-QByteArray invoiceTotals(const InvoiceHeader &header, const QList<InvoiceLine> &lines);
+// TOPLAM (gross), TOPLAMINDIRIM, MATRAH (net with the expenses), KDVTUTAR, KDVDAHIL (net plus VAT):
+// each the sum of the lines' amounts rounded to kuruş, as an order's totals are added.
+QByteArray invoiceTotals(const QList<InvoiceLine> &lines);
 
 // Tarih, Türü, Cins, Vade, Tutar, Açıklama, EvrakNo, Ref, Saat, Kur, KurTL, Döviz Tutar.
 QByteArray collection(const Collection &collection);

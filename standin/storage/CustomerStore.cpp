@@ -24,7 +24,8 @@ const QString accountSelect =
     "(SELECT COUNT(*) FROM orders o WHERE o.account_id = a.id AND o.state = 7), "
     "a.special_code, a.phone, a.phone2, a.district, a.city, a.gsm, a.contact, a.discount_rate, a.due_days, "
     "a.overdue_days, a.tax_office, a.tax_no, a.address, a.address2, a.main_group, a.sub_group, a.fax1, a.fax2, "
-    "a.email FROM accounts a LEFT JOIN representatives r ON r.id = a.representative_id "_s;
+    "a.email, a.code1, a.code2, a.code3, a.code4, a.code5, a.country, a.due_check_months "
+    "FROM accounts a LEFT JOIN representatives r ON r.id = a.representative_id "_s;
 
 // The scope as a condition on accounts a with three parameters.
 const QString inScope = u"(? = 0 OR a.representative_id = ? OR a.id = ?)"_s;
@@ -65,6 +66,10 @@ CustomerAccount readAccount(const Sql &row, int first = 0)
     a.fax1 = text(28);
     a.fax2 = text(29);
     a.email = text(30);
+    for (int i = 0; i < 5; ++i)
+        a.codes[i] = text(31 + i);
+    a.country = text(36);
+    a.dueCheckMonths = row.value(first + 37).toInt();
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 class Database;
@@ -38,6 +39,9 @@ struct CustomerAccount
     QString fax1;
     QString fax2;
     QString email;
+    std::array<QString, 5> codes; // the grouping codes KOD1 to KOD5
+    QString country;
+    int dueCheckMonths = 0; // how many months back the overdue check looks
 };
 
 // The account a registered computer belongs to, with its user and representative.

@@ -53,7 +53,7 @@ const QString &lineSelect()
         "o.created_at, COALESCE(o.delivery_id, 0), COALESCE(o.cargo_kind_id, 0), COALESCE(d.name, ''), "
         "COALESCE(k.name, ''), l.barcode, l.name, l.quantity, l.delivered, l.cancelled, l.vat, l.unit_price, "
         "COALESCE(l.first_price, l.unit_price), l.rate1, l.rate2, l.rate3, l.rate4, l.gross, l.discount, l.vat_amount, "
-        "l.net, "_s +
+        "l.net, l.note, o.transferred, "_s +
         ProductRow::columns() +
         u" FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN accounts a ON a.id = o.account_id "
         "JOIN products p ON p.id = l.product_id LEFT JOIN users u ON u.id = o.user_id "
@@ -92,6 +92,8 @@ OrderLineRow readLine(const Sql &row)
     l.discount = row.value(i++).toDouble();
     l.vatAmount = row.value(i++).toDouble();
     l.net = row.value(i++).toDouble();
+    l.note = row.value(i++).toString();
+    l.transferred = row.value(i++).toInt() != 0;
     l.product = ProductRow::read(row, i);
     return l;
 }

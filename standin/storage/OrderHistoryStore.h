@@ -65,6 +65,8 @@ struct OrderLineRow
     double discount = 0;
     double vatAmount = 0;
     double net = 0;
+    QString note;             // the line's own note
+    bool transferred = false; // its order has gone over to the distributor's accounting
     Product product;
 
     // What is still owed: ordered, less delivered, less what the customer took back.

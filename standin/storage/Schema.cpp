@@ -398,8 +398,29 @@ const QStringList version12 = {
         PRIMARY KEY (account_id, request_key)){NOROWID})"_s,
 };
 
+// What the records have that the lists once left blank: an order line's note and whether its order
+// has gone over to the distributor's accounting; an invoice's waybill and each line's expenses (part
+// of the VAT base); an account's five grouping codes, its country and the months its overdue check
+// looks back.
+const QStringList version13 = {
+    u"ALTER TABLE order_lines ADD COLUMN note TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE orders ADD COLUMN transferred INTEGER NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE invoices ADD COLUMN waybill_no TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE invoices ADD COLUMN waybill_on TEXT"_s,
+    u"ALTER TABLE invoices ADD COLUMN waybill_kind TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE invoice_lines ADD COLUMN expense {REAL} NOT NULL DEFAULT 0"_s,
+    u"ALTER TABLE accounts ADD COLUMN code1 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN code2 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN code3 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN code4 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN code5 TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN country TEXT NOT NULL DEFAULT ''"_s,
+    u"ALTER TABLE accounts ADD COLUMN due_check_months INTEGER NOT NULL DEFAULT 0"_s,
+};
+
 const QList<QStringList> migrations = {version1, version2, version3, version4,  version5, version6,
-                                       version7, version8, version9, version10, version11, version12};
+                                       version7, version8, version9, version10, version11, version12,
+                                       version13};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 

@@ -83,7 +83,9 @@ std::optional<InvoiceHeader> StatementStore::invoice(int invoiceId) const
 {
     Sql query(m_database.connection(),
               u"SELECT i.id, i.account_id, a.code, i.invoice_no, i.issued_on, i.due_on, i.total, "
-              "COALESCE(i.order_id, 0), COALESCE(o.created_at, ''), COALESCE(r.name, '') FROM invoices i "
+              "COALESCE(i.order_id, 0), COALESCE(o.created_at, ''), COALESCE(r.name, ''), "
+              "COALESCE((SELECT MIN(s.kind) FROM statement_entries s WHERE s.invoice_id = i.id), 'FATURA'), "
+              "i.waybill_no, COALESCE(i.waybill_on, ''), i.waybill_kind FROM invoices i "
               "JOIN accounts a ON a.id = i.account_id LEFT JOIN orders o ON o.id = i.order_id "
               "LEFT JOIN representatives r ON r.id = a.representative_id WHERE i.id = ?"_s);
     query.bind(invoiceId).exec();
@@ -100,6 +102,10 @@ std::optional<InvoiceHeader> StatementStore::invoice(int invoiceId) const
     h.orderId = query.value(7).toInt();
     h.orderedAt = when(query.value(8));
     h.representative = query.value(9).toString();
+    h.kind = query.value(10).toString();
+    h.waybillNo = query.value(11).toString();
+    h.waybillAt = when(query.value(12));
+    h.waybillKind = query.value(13).toString();
     return h;
 }
 
@@ -111,7 +117,7 @@ QList<InvoiceLine> StatementStore::invoiceLines(int invoiceId) const
               "COALESCE(p.other_name, ''), COALESCE(p.oem_no, ''), COALESCE(p.finish_code, ''), "
               "COALESCE(p.maker_code, ''), COALESCE(p.brand, ''), COALESCE(p.model, ''), COALESCE(p.main_group, ''), "
               "COALESCE(p.special_code, ''), COALESCE(p.unit, 'ADET'), COALESCE(p.dp_code, ''), "
-              "COALESCE(p.p_code, '') FROM invoice_lines l LEFT JOIN products p ON p.id = l.product_id "
+              "COALESCE(p.p_code, ''), l.expense FROM invoice_lines l LEFT JOIN products p ON p.id = l.product_id "
               "WHERE l.invoice_id = ? ORDER BY l.line_no, l.id"_s);
     query.bind(invoiceId).exec();
     QList<InvoiceLine> lines;
@@ -139,6 +145,7 @@ QList<InvoiceLine> StatementStore::invoiceLines(int invoiceId) const
         l.unit = query.value(21).toString();
         l.dpCode = query.value(22).toString();
         l.pCode = query.value(23).toString();
+        l.expense = query.value(24).toDouble();
         lines.append(l);
     }
     return lines;

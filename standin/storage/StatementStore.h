@@ -46,6 +46,10 @@ struct InvoiceHeader
     int orderId = 0;  // 0 when the invoice names no order
     QDateTime orderedAt;
     QString representative;
+    QString kind; // as its statement row books it: FATURA, İADE FATURA
+    QString waybillNo;
+    QDateTime waybillAt;
+    QString waybillKind;
 };
 
 struct InvoiceLine
@@ -56,7 +60,8 @@ struct InvoiceLine
     double quantity = 0;
     double unitPrice = 0;
     int vat = 0;
-    double net = 0;
+    double net = 0;     // after the discounts, without the expenses
+    double expense = 0; // the line's expenses (freight, packing), taxed with it
     Pricing::Rates rates{};
     // Of the product, when the line names one.
     QString code;

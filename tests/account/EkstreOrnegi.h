@@ -51,9 +51,11 @@ inline const QStringList sql = {
                    "(7001, 51, 'ORV7001', '2025-01-05T09:00:00', '2025-02-04T09:00:00', 1234.56), "
                    "(7002, 51, 'IADE7002', '2025-01-20T09:00:00', '2025-01-20T09:00:00', 234.56), "
                    "(7003, 51, 'ORV7003', '2025-02-15T09:00:00', '2025-03-17T09:00:00', 0.10)"),
-    // 4 × 300 with 10 % and 5 % off: 1.026,00 net.
+    // 4 × 300 with 10 % and 5 % off: 1.026,00 net, 1.231,20 with 20 % VAT; a packing expense of 2,80
+    // is 3,36 with its VAT, 1.234,56 in all.
     QStringLiteral("INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, net, "
-                   "rate1, rate2) VALUES (7001, 1, NULL, 'YAĞ FİLTRESİ FIAT DOBLO 1.3 MJET', 4, 300, 20, 1026, 10, 5)"),
+                   "rate1, rate2, expense) VALUES (7001, 1, NULL, 'YAĞ FİLTRESİ FIAT DOBLO 1.3 MJET', 4, 300, 20, "
+                   "1026, 10, 5, 2.80)"),
     QStringLiteral("INSERT INTO collections (id, account_id, received_on, kind, amount, description) VALUES "
                    "(7101, 51, '2025-01-05T16:00:00', 'Nakit', 500, 'Kasaya nakit ödeme'), "
                    "(7102, 51, '2025-02-01T11:00:00', 'Havale', 2000, 'Havale'), "

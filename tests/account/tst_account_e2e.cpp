@@ -164,8 +164,9 @@ void AccountE2e::opensAnInvoiceAndACollection()
         QCOMPARE(w->_evrakno()->text(), u"ORV7001"_s);
         QCOMPARE(w->aratoplaml()->text(), u"1.200,00"_s);
         QCOMPARE(w->indiriml()->text(), u"174,00"_s);
-        QCOMPARE(w->nettutarl()->text(), u"1.026,00"_s);
-        QCOMPARE(w->vergil()->text(), u"208,56"_s);
+        // The net with the line's packing expense, the VAT of the line and of its expense.
+        QCOMPARE(w->nettutarl()->text(), u"1.028,80"_s);
+        QCOMPARE(w->vergil()->text(), u"205,76"_s);
         QCOMPARE(w->geneltoplaml()->text(), u"1.234,56"_s);
         w->kapat()->click();
     });

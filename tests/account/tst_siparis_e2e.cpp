@@ -6,7 +6,6 @@
 #include "account/OncekiSiparisler.h"
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisHareketleri.h"
-#include "account/SiparisToplami.h"
 #include "account/Siparisler.h"
 #include "account/Tayrinti_siparis.h"
 #include "account/Tbakiyedegistir.h"
@@ -35,6 +34,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -119,7 +120,11 @@ private slots:
         QTRY_VERIFY(sepetSayfasi.kargocombo()->count() > 1);
         sepetSayfasi.kargocombo()->setCurrentIndex(1);
         sepetSayfasi.aciklamagir()->setPlainText(u"Öğleden önce"_s);
-        answerNextModal<TONAYSIP>([](TONAYSIP *d) { QTest::mouseClick(d->evetButonu(), Qt::LeftButton); });
+        QString ozet;
+        answerNextModal<TONAYSIP>([&ozet](TONAYSIP *d) {
+            ozet = d->ozet();
+            QTest::mouseClick(d->evetButonu(), Qt::LeftButton);
+        });
         sunucu.enqueue(MesajSonucu::Tamam);
         QTest::mouseClick(sepetSayfasi.gonderButonu(), Qt::LeftButton);
         QCOMPARE(sunucu.requests().last().text, u"Siparişiniz Gönderildi !"_s);
@@ -140,10 +145,23 @@ private slots:
 
         // 3. Its detail: lines, totals, footer.
         int satirSayisi = 0;
-        QString araToplam, durum, sizin, kargo;
+        QString araToplam, vergi, genelToplam, durum, sizin, kargo;
+        double satirVergileri = 0;
         connect(&oncekiler, &OncekiSiparisler::ayrintiAcildi, this, [&](Tayrinti_siparis *p) {
             satirSayisi = p->sepet().rowCount();
+            // Each line's VAT from its own rate, as an invoice line has it: the net unit price with
+            // VAT, rounded, times the quantity, rounded, less the net.
+            const MemoryTable &satirlar = p->sepet();
+            for (int r = 0; r < satirlar.rowCount(); ++r) {
+                const double birim = satirlar.value(r, u"NETBIRIMFIYAT"_s).toDouble();
+                const double oran = satirlar.value(r, u"KDV"_s).toDouble();
+                const double miktar = satirlar.value(r, u"MIKTAR"_s).toDouble();
+                const double kdvli = std::round(birim * (100 + oran)) / 100;
+                satirVergileri += std::round(kdvli * miktar * 100) / 100 - satirlar.value(r, u"NETTUTAR"_s).toDouble();
+            }
             araToplam = p->panel()->nettutarl()->text();
+            vergi = p->panel()->vergil()->text();
+            genelToplam = p->panel()->geneltoplaml()->text();
             durum = p->panel()->sipdurun()->text();
             sizin = p->panel()->sizin()->toPlainText();
             kargo = p->panel()->kargo()->text();
@@ -157,6 +175,12 @@ private slots:
         oncekiler.SiparisiIncele();
         QCOMPARE(satirSayisi, 2);
         QCOMPARE(araToplam, ParaYaz(listeNet));
+        // The detail's VAT is its lines' VAT at their own rates, and its grand total the list's amount
+        // and the one the summary before sending showed.
+        QCOMPARE(vergi, ParaYaz(satirVergileri));
+        QCOMPARE(vergi, ParaYaz(listeVergi));
+        QCOMPARE(genelToplam, ParaYaz(liste.value(0, u"TUTAR"_s).toDouble()));
+        QVERIFY2(ozet.contains(u"Tutar    : "_s + genelToplam + u"\r\n"_s), qPrintable(ozet));
         QCOMPARE(durum, u"Alındı"_s);
         QCOMPARE(sizin, u"Öğleden önce"_s);
         QCOMPARE(kargo, sepetSayfasi.kargocombo()->itemText(1));

@@ -8,7 +8,6 @@
 #include "account/Raporlar.h"
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisHareketleri.h"
-#include "account/SiparisToplami.h"
 #include "account/Siparisler.h"
 #include "account/Tayrinti_siparis.h"
 #include "account/Tbakiyedegistir.h"
@@ -157,10 +156,8 @@ private slots:
         QStringList etiketler;
         QString bizim;
         int satirSayisi = 0;
-        SiparisToplami beklenen;
         connect(&oncekiler, &OncekiSiparisler::ayrintiAcildi, this, [&](Tayrinti_siparis *p) {
             satirSayisi = p->sepet().rowCount();
-            beklenen = SiparisToplami::hesapla(p->sepet());
             SiparisDipPaneli *panel = p->panel();
             etiketler = {p->windowTitle(),
                          panel->sipdurun()->text(),
@@ -170,7 +167,9 @@ private slots:
                          panel->veren()->text(),
                          panel->sizin()->toPlainText(),
                          panel->aratoplaml()->text(),
+                         panel->indiriml()->text(),
                          panel->nettutarl()->text(),
+                         panel->vergil()->text(),
                          panel->geneltoplaml()->text()};
             bizim = panel->bizim()->toPlainText();
             QTimer::singleShot(0, p, &QDialog::accept);
@@ -179,11 +178,16 @@ private slots:
         oncekiler.SiparisiIncele();
         QCOMPARE(acilan, 1);
         QCOMPARE(satirSayisi, 2);
-        QCOMPARE(beklenen.toplam, 2 * 300.0 + 4 * 99.99);
-        QCOMPARE(etiketler,
-                 (QStringList{u"Sipariş Ayrıntısı"_s, u"Onaylandı"_s, u"Kargo ile Gönderim"_s, u"Alıcı Ödemeli"_s,
-                              u"Yurtiçi Kargo"_s, u"TESTUSER"_s, u"Kapıya bırakın"_s, ParaYaz(beklenen.toplam),
-                              ParaYaz(beklenen.net), IkiHaneliYaz(beklenen.genel)}));
+        // Worked out by hand. The filter: 2 × 300,00 = 600,00 less 10 % and 5 % is 513,00; 256,50 a
+        // piece, 307,80 with 20 % VAT, 615,60 for two: VAT 102,60. The bulb: 4 × 99,99 = 399,96 less
+        // the brand's 20 % is 319,97; 79,99 a piece (319,96 for four), 87,99 with 10 % VAT, 351,96 for
+        // four: VAT 32,00. Gross 999,96, discount 167,00, net 832,96, VAT 134,60, in all 967,56.
+        QCOMPARE(etiketler, (QStringList{u"Sipariş Ayrıntısı"_s, u"Onaylandı"_s, u"Kargo ile Gönderim"_s,
+                                         u"Alıcı Ödemeli"_s, u"Yurtiçi Kargo"_s, u"TESTUSER"_s, u"Kapıya bırakın"_s,
+                                         u"999,96"_s, u"167,00"_s, u"832,96"_s, u"134,60"_s, u"967,56"_s}));
+        // The list says what the detail says.
+        QCOMPARE(oncekiler.ONCEKILER().value(0, u"TUTAR"_s).toDouble(), 967.56);
+        QCOMPARE(oncekiler.ONCEKILER().value(0, u"VERGI"_s).toDouble(), 134.60);
         QCOMPARE(bizim, u"Onay verildi\n----------------------\nSatıcı Notu:\nSalı sevk edilir"_s);
     }
 
@@ -406,14 +410,14 @@ private slots:
 
     void pricePreviewOnKeyRelease()
     {
-        Tfiyatdegistir d;
+        Tfiyatdegistir d(20);
         d.show();
         QCOMPARE(d.LBLNET()->text(), u"0"_s);
         d.fiyat()->setValue(100);
         d.iskonto()->setValue(10);
         QTest::keyRelease(d.iskonto(), Qt::Key_0);
         QCOMPARE(d.LBLNET()->text(), u"90,00"_s);
-        QCOMPARE(d.LABELKDV()->text(), u"106,20"_s);
+        QCOMPARE(d.LABELKDV()->text(), u"108,00"_s);
     }
 
     void priceChangeForARepresentative()
@@ -435,14 +439,19 @@ private slots:
         QVERIFY(p.grid()->isColumnVisible(u"ALINANSIPARIS"_s));
         QVERIFY(p.grid()->isColumnVisible(u"DURUM"_s));
         p.grid()->setCurrentTableRow(0);
-        answerNextModal<Tfiyatdegistir>([](Tfiyatdegistir *d) {
+        QString kdvDahil;
+        answerNextModal<Tfiyatdegistir>([&kdvDahil](Tfiyatdegistir *d) {
             d->fiyat()->setValue(250);
             d->iskonto()->setValue(10);
+            QTest::keyRelease(d->iskonto(), Qt::Key_0);
+            kdvDahil = d->LABELKDV()->text();
             QTest::mouseClick(d->degistir(), Qt::LeftButton);
         });
         BoxCatcher kutular;
         p.F1Click();
         QTRY_COMPARE(kutular.boxes, QStringList{u"Bilgi|Fiyat Değiştirildi !"_s});
+        // The preview at the line's own 20 %: 250,00 less 10 % is 225,00, with VAT 270,00.
+        QCOMPARE(kdvDahil, u"270,00"_s);
         const std::optional<OrderLineRow> satir = f.server().storage().orderHistory().line(satirNo);
         QCOMPARE(satir->unitPrice, 250.0);
         QCOMPARE(satir->rates[0], 10.0);
@@ -510,7 +519,7 @@ private slots:
         QCOMPARE(grup, 1);
         QVERIFY(kapali);
         QCOMPARE(stokSatiri, 2);
-        QVERIFY(toplam.contains(u'4'));
+        QCOMPARE(toplam, u"4,00"_s); // 1 + 3 pieces
     }
 
     void reorderWithAVanishedProduct()

@@ -5,6 +5,7 @@
 #include "account/TekrarSiparis.h"
 #include "platform/table/MemoryTable.h"
 #include "records/TSiparisDipAyrinti.h"
+#include "util/SatirToplami.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,12 +20,14 @@ namespace {
 
 const QLocale turkce(QLocale::Turkish, QLocale::Turkey);
 
-// An order's lines with TUTAR, INDIRIMTUTAR and KDV; a null cell where the amount is missing.
+// An order's lines with TUTAR, INDIRIMTUTAR, KDV and VERGITUTARI; a null cell where the amount is
+// missing.
 void satirlar(MemoryTable &t, const QList<QVariantList> &degerler)
 {
     t.create({{u"TUTAR"_s, FieldType::Double, 0},
               {u"INDIRIMTUTAR"_s, FieldType::Double, 0},
-              {u"KDV"_s, FieldType::Int32, 0}});
+              {u"KDV"_s, FieldType::Int32, 0},
+              {u"VERGITUTARI"_s, FieldType::Double, 0}});
     for (const QVariantList &satir : degerler)
         t.appendRow(satir);
 }
@@ -71,19 +74,26 @@ private slots:
         QTest::addColumn<QString>("genel");
         QTest::newRow("no lines") << QList<QVariantList>{} << u"0,00"_s << u"0,00"_s << u"0,00"_s << u"0,00"_s
                                   << u"00,00"_s;
-        QTest::newRow("one line") << QList<QVariantList>{{100.0, 10.0, 20}} << u"100,00"_s << u"10,00"_s << u"90,00"_s
-                                  << u"16,20"_s << u"106,20"_s;
-        // The lines' own 8 % does not count: VAT is 18 % of the net.
-        QTest::newRow("lines at 8 %") << QList<QVariantList>{{50.0, 0.0, 8}, {50.0, 0.0, 8}} << u"100,00"_s << u"0,00"_s
-                                      << u"100,00"_s << u"18,00"_s << u"118,00"_s;
+        QTest::newRow("one line") << QList<QVariantList>{{100.0, 10.0, 18, 16.20}} << u"100,00"_s << u"10,00"_s
+                                  << u"90,00"_s << u"16,20"_s << u"106,20"_s;
+        // Each line's VAT at its own rate, worked out by hand: 225,00 at 0 %; 1.000,00 at 1 % is 10,00;
+        // 79,99 at 10 % is 7,999, 8,00 in kuruş; 513,00 at 20 % is 102,60. The totals are their sums.
+        QTest::newRow("mixed rates") << QList<QVariantList>{{250.0, 25.0, 0, 0.0},
+                                                            {1000.0, 0.0, 1, 10.0},
+                                                            {99.99, 20.0, 10, 8.0},
+                                                            {600.0, 87.0, 20, 102.60}}
+                                     << u"1.949,99"_s << u"132,00"_s << u"1.817,99"_s << u"120,60"_s << u"1.938,59"_s;
+        QTest::newRow("lines at 8 %") << QList<QVariantList>{{50.0, 0.0, 8, 4.0}, {50.0, 0.0, 8, 4.0}} << u"100,00"_s
+                                      << u"0,00"_s << u"100,00"_s << u"8,00"_s << u"108,00"_s;
         // Rounded after every line: 0.005 + 0.005 + 0.005 gives 0.03, not 0.02.
         QTest::newRow("rounded as it grows")
-            << QList<QVariantList>{{0.005, 0.0, 20}, {0.005, 0.0, 20}, {0.005, 0.0, 20}} << u"0,03"_s << u"0,00"_s
-            << u"0,03"_s << u"0,01"_s << u"00,04"_s;
-        QTest::newRow("empty amounts count 0") << QList<QVariantList>{{QVariant(), QVariant(), 20}, {10.0, 1.0, 20}}
-                                               << u"10,00"_s << u"1,00"_s << u"9,00"_s << u"1,62"_s << u"10,62"_s;
-        QTest::newRow("thousands") << QList<QVariantList>{{12345.67, 345.67, 20}} << u"12.345,67"_s << u"345,67"_s
-                                   << u"12.000,00"_s << u"2.160,00"_s << u"14.160,00"_s;
+            << QList<QVariantList>{{0.005, 0.0, 20, 0.0}, {0.005, 0.0, 20, 0.0}, {0.005, 0.0, 20, 0.0}} << u"0,03"_s
+            << u"0,00"_s << u"0,03"_s << u"0,00"_s << u"00,03"_s;
+        QTest::newRow("empty amounts count 0")
+            << QList<QVariantList>{{QVariant(), QVariant(), 20, QVariant()}, {10.0, 1.0, 20, 1.80}} << u"10,00"_s
+            << u"1,00"_s << u"9,00"_s << u"1,80"_s << u"10,80"_s;
+        QTest::newRow("thousands") << QList<QVariantList>{{12345.67, 345.67, 20, 2400.0}} << u"12.345,67"_s
+                                   << u"345,67"_s << u"12.000,00"_s << u"2.400,00"_s << u"14.400,00"_s;
     }
 
     void toplamlar()
@@ -91,7 +101,7 @@ private slots:
         QFETCH(QList<QVariantList>, degerler);
         MemoryTable tablo;
         satirlar(tablo, degerler);
-        const SiparisToplami t = SiparisToplami::hesapla(tablo);
+        const SatirToplami t = SatirToplami::hepsi(tablo);
         QTEST(ParaYaz(t.toplam, turkce), "toplam");
         QTEST(ParaYaz(t.indirim, turkce), "indirim");
         QTEST(ParaYaz(t.net, turkce), "net");
@@ -129,19 +139,23 @@ private slots:
     {
         QTest::addColumn<double>("fiyat");
         QTest::addColumn<double>("oran");
+        QTest::addColumn<double>("kdv");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("kdvDahil");
-        QTest::newRow("10 %") << 100.0 << 10.0 << u"90,00"_s << u"106,20"_s;
-        QTest::newRow("no discount") << 100.0 << 0.0 << u"100,00"_s << u"118,00"_s;
-        QTest::newRow("small price") << 5.0 << 0.0 << u"05,00"_s << u"05,90"_s;
-        QTest::newRow("negative rate is no discount") << 100.0 << -5.0 << u"100,00"_s << u"118,00"_s;
+        QTest::newRow("10 % off, 18 % VAT") << 100.0 << 10.0 << 18.0 << u"90,00"_s << u"106,20"_s;
+        QTest::newRow("no discount, 20 % VAT") << 100.0 << 0.0 << 20.0 << u"100,00"_s << u"120,00"_s;
+        QTest::newRow("1 % VAT") << 250.0 << 0.0 << 1.0 << u"250,00"_s << u"252,50"_s;
+        QTest::newRow("no VAT") << 80.0 << 25.0 << 0.0 << u"60,00"_s << u"60,00"_s;
+        QTest::newRow("small price, 10 % VAT") << 5.0 << 0.0 << 10.0 << u"05,00"_s << u"05,50"_s;
+        QTest::newRow("negative rate is no discount") << 100.0 << -5.0 << 20.0 << u"100,00"_s << u"120,00"_s;
     }
 
     void fiyatOnizleme()
     {
         QFETCH(double, fiyat);
         QFETCH(double, oran);
-        const FiyatOnizleme o = FiyatOnizleme::hesapla(fiyat, oran);
+        QFETCH(double, kdv);
+        const FiyatOnizleme o = FiyatOnizleme::hesapla(fiyat, oran, kdv);
         QTEST(IkiHaneliYaz(o.net, turkce), "net");
         QTEST(IkiHaneliYaz(o.kdvDahil, turkce), "kdvDahil");
     }
@@ -226,6 +240,9 @@ private slots:
             alanlar << k.field;
             if (k.visible)
                 gosterilen << k.field;
+            // A shown column says what it holds.
+            if (k.visible)
+                QVERIFY2(!k.caption.trimmed().isEmpty(), qPrintable(k.field));
             // A hidden column kept from the user is never in the chooser; a shown one always is,
             // except the key columns.
             if (!k.visible && !k.chooser)

@@ -1,9 +1,9 @@
 #include "basket/SepetKolonlari.h"
-#include "basket/SepetToplami.h"
 #include "basket/SiparisOzeti.h"
 #include "basket/TONAYSIP.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/widgets/RadioGroup.h"
+#include "util/SatirToplami.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -92,14 +92,14 @@ private slots:
                       {u"INDIRIMTUTAR"_s, FieldType::Double, 0},
                       {u"VERGITUTARI"_s, FieldType::Double, 0}});
         QVERIFY(sepet.appendRow({sec, 10.0, 0.0, 0.0}));
-        QCOMPARE(SepetToplami::hesapla(sepet).toplam, gross);
-        QCOMPARE(SepetToplami::hesapla(sepet).genel, gross);
+        QCOMPARE(SatirToplami::secilenler(sepet).toplam, gross);
+        QCOMPARE(SatirToplami::secilenler(sepet).genel, gross);
     }
 
     void totalsOfAnUnloadedTable()
     {
         const MemoryTable kapali;
-        const SepetToplami t = SepetToplami::hesapla(kapali);
+        const SatirToplami t = SatirToplami::secilenler(kapali);
         QCOMPARE(t.genel, 0.0);
         QVERIFY(!t.indirimGoster() && !t.vergiGoster());
     }

@@ -1,4 +1,5 @@
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +150,8 @@ private slots:
     void cleanup();
     void proportionalWidths_data();
     void proportionalWidths();
+    void valueColumnsHoldTheirWidestValue_data();
+    void valueColumnsHoldTheirWidestValue();
     void showsCaptionsImagesChecksAndMoney();
     void footerCountsAndSumsShownRows();
     void incrementalSearchFollowsTyping();
@@ -199,7 +203,8 @@ void DataGridTest::proportionalWidths_data()
         << 1040 << QStringList() << QList<int>{91, 91, 182, 273, 182, 182};
     QTest::newRow("hidden columns share nothing")
         << 1000 << QStringList{u"BILGI"_s, u"ADI"_s} << QList<int>{161, 161, 322, -1, 322, -1};
-    QTest::newRow("narrower than the reserve") << 20 << QStringList() << QList<int>{0, 0, 0, 0, 0, 0};
+    // The amount column keeps its minimum (valueColumnsHoldTheirWidestValue).
+    QTest::newRow("narrower than the reserve") << 20 << QStringList() << QList<int>{0, 0, 0, 0, -1, 0};
 }
 
 void DataGridTest::proportionalWidths()
@@ -218,6 +223,67 @@ void DataGridTest::proportionalWidths()
     }
     grid->setColumnVisible(u"MARKA"_s, true);
     QCOMPARE(grid->columnWidth(u"MARKA"_s), 55); // hidden while the widths were shared: untouched
+}
+
+void DataGridTest::valueColumnsHoldTheirWidestValue_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("proportional") << u"proportional"_s;
+    QTest::newRow("best fit") << u"best fit"_s;
+    QTest::newRow("set by hand") << u"set by hand"_s;
+}
+
+// The style option a cell is painted with: the view's, word wrap on, completed by the delegate.
+struct OpenDelegate : GridDelegate
+{
+    static QStyleOptionViewItem option(const QAbstractItemDelegate *delegate, const QModelIndex &index)
+    {
+        QStyleOptionViewItem o;
+        o.features |= QStyleOptionViewItem::WrapText;
+        const auto init = &OpenDelegate::initStyleOption;
+        (static_cast<const GridDelegate *>(delegate)->*init)(&o, index);
+        return o;
+    }
+};
+
+void DataGridTest::valueColumnsHoldTheirWidestValue()
+{
+    QFETCH(QString, layout);
+    grid->setWordWrap(true);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    // A large amount arrives in a narrow grid.
+    grid->beginUpdate();
+    QVERIFY(table->appendRow({5, 1, 1, u"KRK-500"_s, u"Krank mili"_s, u"Febi"_s, -7388123.73, 45003.0}));
+    grid->endUpdate();
+    grid->resize(300, 200);
+    if (layout == u"proportional"_s)
+        OrantiliGenislik(*grid, 300);
+    else if (layout == u"best fit"_s)
+        grid->bestFit();
+    else
+        grid->setColumnWidth(u"NETTUTAR"_s, 20);
+
+    const QModelIndex amount = grid->view()->model()->index(4, 6);
+    QCOMPARE(amount.data().toString(), u"-7.388.123,73"_s);
+    const int text = QFontMetrics(grid->view()->font()).horizontalAdvance(amount.data().toString());
+    const int caption = QFontMetrics(grid->view()->horizontalHeader()->font()).horizontalAdvance(u"Net Tutar"_s);
+    const int width = grid->columnWidth(u"NETTUTAR"_s);
+    QVERIFY2(width >= text && width >= caption, qPrintable(u"%1 < %2, %3"_s.arg(width).arg(text).arg(caption)));
+    // An amount stays on one line; the text columns may wrap.
+    QVERIFY(!(OpenDelegate::option(grid->view()->itemDelegate(), amount).features & QStyleOptionViewItem::WrapText));
+    QVERIFY(OpenDelegate::option(grid->view()->itemDelegate(), amount.siblingAtColumn(3)).features &
+            QStyleOptionViewItem::WrapText);
+
+    // A table of small amounts loaded in its place gives a smaller minimum.
+    const int large = grid->minimumColumnWidth(u"NETTUTAR"_s);
+    MemoryTable small;
+    fillBasket(small);
+    grid->attach(&small);
+    QVERIFY(grid->minimumColumnWidth(u"NETTUTAR"_s) < large);
+    QVERIFY(grid->minimumColumnWidth(u"NETTUTAR"_s) >= caption);
+    QCOMPARE(grid->minimumColumnWidth(u"ADI"_s), 0);
+    grid->attach(table.get());
 }
 
 void DataGridTest::showsCaptionsImagesChecksAndMoney()

@@ -20,6 +20,8 @@
 #include "util/MakineKimligi.h"
 #include "util/TurkceHarf.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -321,6 +323,30 @@ private slots:
             QCOMPARE(ayar->isim, TurkceBuyukHarf(ad));
             QCOMPARE(ayar->hatirla, true);
         }
+    }
+
+    void supportPhoneFromTheDeploymentFile_data()
+    {
+        QTest::addColumn<QByteArray>("satir");
+        QTest::addColumn<QString>("telefon");
+        QTest::newRow("named") << QByteArray("phone=0212 555 00 00\n") << u"0212 555 00 00"_s;
+        QTest::newRow("not named") << QByteArray() << QString();
+    }
+
+    void supportPhoneFromTheDeploymentFile()
+    {
+        QFETCH(QByteArray, satir);
+        QTemporaryDir klasor;
+        QFile dosya(klasor.filePath(u"deployment.ini"_s));
+        QVERIFY(dosya.open(QIODevice::WriteOnly));
+        dosya.write("[company]\ndomain=127.0.0.1\n" + satir);
+        dosya.close();
+        ServerConnection baglanti;
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(Deployment::load({dosya.fileName()})), baglanti, oturum);
+        QLabel *telefon = giris.findChild<QLabel *>(u"telefon"_s);
+        QVERIFY(telefon);
+        QTEST(telefon->text(), "telefon");
     }
 
     void serverUnreachable()

@@ -54,6 +54,7 @@ void DeploymentTest::compiledDefaultsWithoutFiles()
     QCOMPARE(deployment.serverPort(), 9090);
     QCOMPARE(deployment.webPort(), 0);
     QCOMPARE(deployment.secureScheme(), u"https"_s);
+    QVERIFY(deployment.supportPhone().isEmpty());
     QVERIFY(deployment.aliasSerial().isEmpty());
     QVERIFY(deployment.problems().isEmpty());
 }
@@ -61,33 +62,35 @@ void DeploymentTest::compiledDefaultsWithoutFiles()
 void DeploymentTest::userFileWinsKeyByKey()
 {
     const QString user = write(u"user.ini"_s, "[company]\ndomain=127.0.0.1\n[server]\nport=19090\n");
-    const QString machine =
-        write(u"machine.ini"_s, "[company]\ndomain=bayi.example.com\nwebsite=web.example.com\n"
-                                "[server]\nport=9191\n[maker]\nbase_url=http://updates.example.com/\n");
+    const QString machine = write(
+        u"machine.ini"_s, "[company]\ndomain=bayi.example.com\nwebsite=web.example.com\nphone=+90 (212) 555-00-00\n"
+                          "[server]\nport=9191\n[maker]\nbase_url=http://updates.example.com/\n");
     const Deployment deployment = Deployment::load({user, machine});
     QCOMPARE(deployment.companyDomain(), u"127.0.0.1"_s);
     QCOMPARE(deployment.serverPort(), 19090);
     QCOMPARE(deployment.companyWebsite(), u"web.example.com"_s);
     QCOMPARE(deployment.makerBaseUrl(), u"http://updates.example.com"_s);
     QCOMPARE(deployment.secureScheme(), u"https"_s);
+    QCOMPARE(deployment.supportPhone(), u"+90 (212) 555-00-00"_s);
     QVERIFY(deployment.problems().isEmpty());
 }
 
 void DeploymentTest::invalidValuesAreSkippedAndNamed()
 {
     const QString user = write(u"user.ini"_s, "[company]\ndomain=bad host/\nweb_port=70000\nsecure_scheme=ftp\n"
-                                              "[server]\nport=abc\n[maker]\nbase_url=not a url\n");
-    const QString machine = write(u"machine.ini"_s, "[server]\nport=9191\n");
+                                              "phone=bizi arayın\n[server]\nport=abc\n[maker]\nbase_url=not a url\n");
+    const QString machine = write(u"machine.ini"_s, "[company]\nphone=0850 555 12 34\n[server]\nport=9191\n");
     const Deployment deployment = Deployment::load({user, machine});
     QCOMPARE(deployment.companyDomain(), u"orvane.com.tr"_s);
     QCOMPARE(deployment.webPort(), 0);
     QCOMPARE(deployment.secureScheme(), u"https"_s);
     QCOMPARE(deployment.serverPort(), 9191);
     QCOMPARE(deployment.makerBaseUrl(), u"http://yazilim.orvane.com.tr"_s);
+    QCOMPARE(deployment.supportPhone(), u"0850 555 12 34"_s);
     const QString problems = deployment.problems().join(u'\n');
-    QCOMPARE(deployment.problems().size(), 5);
-    for (const QString &key : {u"company/domain"_s, u"company/web_port"_s, u"company/secure_scheme"_s, u"server/port"_s,
-                               u"maker/base_url"_s})
+    QCOMPARE(deployment.problems().size(), 6);
+    for (const QString &key : {u"company/domain"_s, u"company/web_port"_s, u"company/secure_scheme"_s,
+                               u"company/phone"_s, u"server/port"_s, u"maker/base_url"_s})
         QVERIFY2(problems.contains(user + u": invalid value of "_s + key), qPrintable(problems));
 }
 

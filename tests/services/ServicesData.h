@@ -25,6 +25,8 @@ inline const QStringList sql = {
                    "(61, '120.60.002', 'YILDIZ SERVİS', '', '', '', 'İZMİR', '', '', '', '', '', '', '', '', 0, 0, 9), "
                    "(62, '120.60.003', 'BAŞKA TEMSİLCİ CARİSİ', '', '', '', 'BURSA', '', '', '', '', '', '', '', '', 0, "
                    "0, 2)"),
+    QStringLiteral("UPDATE accounts SET code1 = 'İÇ ANADOLU', code2 = 'RİSK A', code3 = 'HAVALE', code4 = 'SAHA', "
+                   "code5 = '2011', country = 'KKTC', due_check_months = 2 WHERE id = 60"),
     QStringLiteral("INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
                    "representative_id, account_id, mail) VALUES ('TEST-MACHINE-2', 'TESTTEMSILCI', 'TEMSIL', 1, 2, 5, "
                    "9, 1, 'temsilci@ornek.com'), ('TEST-MACHINE-60', 'CAGDAS', 'OTO60', 1, 3, 5, NULL, 60, "

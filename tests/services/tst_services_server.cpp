@@ -129,6 +129,7 @@ private slots:
     void reportsRefused();
     // Last: it adds accounts the tests above do not expect.
     void longReportRunsOverPages();
+    void longNamesAndLargeAmountsAreWhole();
 
 private:
     RpcValue session(const TSonucBilgisi &who, int account = -1) const
@@ -264,6 +265,11 @@ void TestServicesServer::accountRowCarriesDetails()
     QCOMPARE(r[u"VERGIDAIRESI"_s].toString(), u"Ulus V.D."_s);
     QCOMPARE(r[u"INDIRIM"_s].toDouble(), 12.5);
     QCOMPARE(r[u"VADE"_s].toInt(), 60);
+    // The grouping codes and the months of the overdue check are the account's own.
+    QCOMPARE((QStringList{r[u"KOD1"_s].toString(), r[u"KOD2"_s].toString(), r[u"KOD3"_s].toString(),
+                          r[u"KOD4"_s].toString(), r[u"KOD5"_s].toString()}),
+             (QStringList{u"İÇ ANADOLU"_s, u"RİSK A"_s, u"HAVALE"_s, u"SAHA"_s, u"2011"_s}));
+    QCOMPARE(r[u"VADEKONTROLAY"_s].toInt(), 2);
 }
 
 void TestServicesServer::accessRule_data()
@@ -309,6 +315,7 @@ void TestServicesServer::detailsOfAComputer()
     QCOMPARE(details->ADRES2(), u"Kat 2"_s);
     QCOMPARE(details->ILCE(), u"Çankaya"_s);
     QCOMPARE(details->SEHIR(), u"ANKARA"_s);
+    QCOMPARE(details->ULKE(), u"KKTC"_s);
     QCOMPARE(details->TEL1(), u"0312 111 22 33"_s);
     QCOMPARE(details->FAX1(), u"0312 111 22 99"_s);
     QCOMPARE(details->VERGINO(), u"1234567890"_s);
@@ -457,6 +464,7 @@ void TestServicesServer::reports_data()
     QTest::newRow("purchases and sales by month")
         << 7 << ServicesData::ownAccount << ServicesData::representativeName << QDate(2026, 1, 1) << QDate(2026, 3, 31)
         << QStringList{u"Cari Alış Satış Tablosu (Satıcılı)"_s, u"ÇAĞDAŞ OTO TEST"_s, u"01.01.2026 - 31.03.2026"_s,
+                       u"Ay Sipariş Sipariş Tutarı Satış (Borç) Tahsilat (Alacak) Fark"_s,
                        u"Ocak 2026 2 300,00 1.000,00 300,00 700,00"_s, u"Şubat 2026 1 50,00 0,00 0,00 0,00"_s,
                        u"Mart 2026 1 400,50 500,00 0,00 500,00"_s,
                        u"Toplam 4 750,50 1.500,00 300,00 1.200,00"_s};
@@ -466,6 +474,7 @@ void TestServicesServer::reports_data()
     QTest::newRow("receivables of his accounts")
         << 6 << 0 << u"."_s << QDate(2026, 3, 15) << QDate(2026, 3, 15)
         << QStringList{u"Cari Toplu Alacak Vadeleri"_s, u"Temsilci: Tümü"_s,
+                       u"Cari Kodu Cari Adı Satıcı Bakiye Vadesi Geçen Vadesi Gelmemiş"_s,
                        u"120.60.001 ÇAĞDAŞ OTO TEST Test Temsilci 1.200,00 700,00 500,00"_s,
                        u"Toplam 1 cari 1.200,00 700,00 500,00"_s};
 }
@@ -545,6 +554,34 @@ void TestServicesServer::longReportRunsOverPages()
     QVERIFY(text.contains(u"Sayfa 2"_s));
     QVERIFY(text.count(u"Cari Kodu Cari Adı Satıcı Bakiye"_s) >= 2);
     QCOMPARE(text.count(u"Toplam 91 cari 2.100,00 1.600,00 500,00"_s), 1);
+}
+
+void TestServicesServer::longNamesAndLargeAmountsAreWhole()
+{
+    const QString name = u"KARADENİZ OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ TRABZON ŞUBESİ"_s;
+    m_fixture->exec(
+        u"INSERT INTO accounts (id, code, name, representative_id) VALUES (300, '120.80.300', '%1', 9)"_s.arg(name));
+    m_fixture->exec(u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, debit) VALUES "
+                    "(300, '2026-01-10', '2026-02-10', 'FATURA', 12345678.90)"_s);
+    const QByteArray pdf =
+        m_fixture
+            ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6), RpcValue::int32(m_representative.Sirano()),
+                                     RpcValue::int32(0), RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
+                                     date(QDate(2026, 3, 15)), RpcValue::null()})
+            .last()
+            .bytes;
+    QString text = pdfText(pdf);
+    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    // Nothing is cut short: the name goes on over lines of its cell, word by word in order, and the
+    // amount and the captions are whole.
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    qsizetype at = 0;
+    for (const QString &word : name.split(u' ')) {
+        at = text.indexOf(word, at);
+        QVERIFY2(at >= 0, qPrintable(word + u" not in:\n"_s + text));
+    }
+    QVERIFY2(text.contains(u"12.345.678,90 12.345.678,90 0,00"_s), qPrintable(text));
+    QVERIFY(text.contains(u"Vadesi Geçen Vadesi Gelmemiş"_s));
 }
 
 int main(int argc, char *argv[])

@@ -6,8 +6,10 @@
 #include "records/TMobilStok.h"
 #include "records/TSiparisDipAyrinti.h"
 #include "storage/CallbackStore.h"
+#include "storage/CatalogueStore.h"
 #include "storage/Pricing.h"
 #include "storage/Sql.h"
+#include "storage/Transaction.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -35,6 +37,9 @@ private slots:
     void footerStateText();
     void listsHaveTheirColumns_data();
     void listsHaveTheirColumns();
+    void totalsAtMixedRates();
+    void linesCarryTheirNoteAndTransfer_data();
+    void linesCarryTheirNoteAndTransfer();
     void stateChangeAndDeliveries();
     void balanceChangeAccepted();
     void balanceChangeRefused_data();
@@ -237,6 +242,93 @@ void TestStandinOrders::listsHaveTheirColumns()
     QVERIFY(!list.isEmpty());
     for (const QString &column : columns)
         QVERIFY2(list.first().contains(column), qPrintable(column));
+}
+
+void TestStandinOrders::totalsAtMixedRates()
+{
+    // Four products of a brand without a rule of its own, so the account's 10 % and 5 % apply.
+    QList<Product> products;
+    for (const auto &[id, vat, price] : {std::tuple{910000, 0, 100.0}, std::tuple{910001, 1, 1000.0},
+                                         std::tuple{910002, 10, 99.99}, std::tuple{910003, 20, 12.34}}) {
+        Product p;
+        p.id = id;
+        p.code = u"KDV-%1"_s.arg(vat);
+        p.name = u"KDV %1 ÜRÜNÜ"_s.arg(vat);
+        p.brand = u"DENEME"_s;
+        p.vat = vat;
+        p.listPrice = price;
+        p.stockQty = 100;
+        products.append(p);
+    }
+    {
+        Transaction transaction(m_fixture->storage().database());
+        CatalogueStore::insertProducts(transaction.db(), products);
+        transaction.commit();
+    }
+    const int orderId = placeOrder({{910000, 3}, {910001, 1}, {910002, 4}, {910003, 7}});
+    QVERIFY(orderId > 0);
+
+    // Worked out by hand, a line at a time: the discounts over price × quantity, the net unit price,
+    // that with VAT rounded to kuruş, times the quantity; the line's VAT is that less its net.
+    //   0 %: 3 × 100,00 = 300,00 → 256,50; 85,50 a piece, VAT 0,00
+    //   1 %: 1 × 1.000,00 → 855,00; 863,55 with VAT: 8,55
+    //  10 %: 4 × 99,99 = 399,96 → 341,97; 85,49 a piece (341,96), 94,04 with VAT, 376,16: 34,20
+    //  20 %: 7 × 12,34 = 86,38 → 73,85; 10,55 a piece, 12,66 with VAT, 88,62: 14,77
+    const QMap<int, QList<double>> expected = {{910000, {300.00, 43.50, 256.50, 0.00}},
+                                               {910001, {1000.00, 145.00, 855.00, 8.55}},
+                                               {910002, {399.96, 58.00, 341.96, 34.20}},
+                                               {910003, {86.38, 12.53, 73.85, 14.77}}};
+    const QList<QVariantMap> lines = rows(
+        u"SiparisAyrintisi2"_s, {RpcValue::int32(StandinFixture::account), RpcValue::int32(orderId), RpcValue::null()});
+    QCOMPARE(lines.size(), 4);
+    for (const QVariantMap &line : lines) {
+        const QList<double> amounts = expected.value(line.value(u"STOK_STOKNO"_s).toInt());
+        QCOMPARE(amounts.size(), 4);
+        QCOMPARE(line.value(u"TUTAR"_s).toDouble(), amounts.at(0));
+        QCOMPARE(line.value(u"INDIRIMTUTAR"_s).toDouble(), amounts.at(1));
+        QCOMPARE(line.value(u"NETTUTAR"_s).toDouble(), amounts.at(2));
+        QCOMPARE(line.value(u"VERGITUTARI"_s).toDouble(), amounts.at(3));
+    }
+    // The order's totals are the sums of its lines: net 1.527,31, VAT 57,52, in all 1.584,83.
+    const QList<QVariantMap> orders = rows(u"OncekiSiparisler"_s, {RpcValue::int32(StandinFixture::account), {}});
+    QCOMPARE(orders.first().value(u"IDNO"_s).toInt(), orderId);
+    QCOMPARE(orders.first().value(u"NETTUTAR"_s).toDouble(), 1527.31);
+    QCOMPARE(orders.first().value(u"VERGI"_s).toDouble(), 57.52);
+    QCOMPARE(orders.first().value(u"TUTAR"_s).toDouble(), 1584.83);
+}
+
+void TestStandinOrders::linesCarryTheirNoteAndTransfer_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("order lines") << u"SiparisAyrintisi2"_s;
+    QTest::newRow("open balances") << u"BakiyelerVer2"_s;
+    QTest::newRow("movements") << u"TumSiparislerVer"_s;
+}
+
+void TestStandinOrders::linesCarryTheirNoteAndTransfer()
+{
+    QFETCH(QString, method);
+    const int orderId = placeOrder({{900001, 2}, {900003, 1}});
+    m_fixture->exec(
+        u"UPDATE order_lines SET note = 'Orijinal kutusunda gönderilsin.' WHERE order_id = %1 AND line_no = 1"_s.arg(
+            orderId));
+    m_fixture->exec(u"UPDATE orders SET transferred = 1 WHERE id = %1"_s.arg(orderId));
+    QList<RpcValue> args{RpcValue::int32(StandinFixture::account)};
+    if (method == u"SiparisAyrintisi2"_s)
+        args.append(RpcValue::int32(orderId));
+    if (method == u"TumSiparislerVer"_s)
+        args.append(RpcValue::int32(0));
+    args.append(RpcValue::null());
+    QMap<int, QVariantMap> byProduct;
+    for (const QVariantMap &line : rows(method, args)) {
+        if (line.value(u"IDNO"_s).toInt() == orderId)
+            byProduct.insert(line.value(u"STOK_STOKNO"_s).toInt(), line);
+    }
+    QCOMPARE(byProduct.size(), 2);
+    QCOMPARE(byProduct[900001].value(u"ACIKLAMA"_s).toString(), u"Orijinal kutusunda gönderilsin."_s);
+    QCOMPARE(byProduct[900003].value(u"ACIKLAMA"_s).toString(), QString());
+    QCOMPARE(byProduct[900001].value(u"AKTAR"_s).toInt(), 1);
+    QCOMPARE(byProduct[900003].value(u"AKTAR"_s).toInt(), 1);
 }
 
 void TestStandinOrders::stateChangeAndDeliveries()

@@ -61,8 +61,13 @@ private slots:
         m_fixture = std::make_unique<StandinFixture>(m_backend);
         for (const QString &sql : EkstreOrnegi::sql)
             m_fixture->exec(sql);
-        // The invoice line names a product, whose details the lines carry.
+        // The invoice line names a product, whose details the lines carry; the invoice has its
+        // waybill. The return invoice takes one piece back.
         m_fixture->exec(u"UPDATE invoice_lines SET product_id = 900001 WHERE invoice_id = 7001"_s);
+        m_fixture->exec(u"UPDATE invoices SET waybill_no = 'IRS7001', waybill_on = '2025-01-04T16:30:00', "
+                        "waybill_kind = 'Toptan Satış İrsaliyesi' WHERE id = 7001"_s);
+        m_fixture->exec(u"INSERT INTO invoice_lines (invoice_id, line_no, product_id, name, quantity, unit_price, vat, "
+                        "net) VALUES (7002, 1, 900001, 'YAĞ FİLTRESİ FIAT DOBLO 1.3 MJET', 1, 195.47, 20, 195.47)"_s);
     }
     void cleanupTestCase() { m_fixture.reset(); }
 
@@ -174,11 +179,16 @@ void TestStandinStatement::invoiceLinesAndTotals()
     QCOMPARE(l[u"STOKHAR_INDIRIM1"_s].toDouble(), 10.0);
     QCOMPARE(l[u"STOKHAR_INDIRIM2"_s].toDouble(), 5.0);
     QCOMPARE(l[u"STOKHAR_TOPLAMINDIRIM"_s].toDouble(), 174.0);
+    QCOMPARE(l[u"STOKHAR_TOPLAMMASRAF"_s].toDouble(), 2.8);
     QCOMPARE(l[u"STOKHAR_NETTLBIRIMFIYATI"_s].toDouble(), 256.5);
     QCOMPARE(l[u"STOKHAR_NETTLTUTAR"_s].toDouble(), 1026.0);
-    QCOMPARE(l[u"STOKHAR_TLVERGI"_s].toDouble(), 205.2);
+    // 256,50 a piece is 307,80 with 20 % VAT, 1.231,20 for four: 205,20; the expense's 0,56 added.
+    QCOMPARE(l[u"STOKHAR_TLVERGI"_s].toDouble(), 205.76);
     QCOMPARE(l[u"EVRAKNO"_s].toString(), u"ORV7001"_s);
     QCOMPARE(l[u"STOKHAR_HAREKETTIPI2"_s].toString(), u"Satış Faturası"_s);
+    QCOMPARE(l[u"IRSALIYEEVRAKNO"_s].toString(), u"IRS7001"_s);
+    QCOMPARE(DayNumber::toDateTime(l[u"STOKHAR_IRSTARIHI"_s].toDouble()), QDateTime(QDate(2025, 1, 4), QTime(16, 30)));
+    QCOMPARE(l[u"IRSALIYETIP2"_s].toString(), u"Toptan Satış İrsaliyesi"_s);
     QCOMPARE(l[u"STOKHAR_VADE"_s].toInt(), 30);
     QCOMPARE(l[u"IDNO"_s].toInt(), 7001);
 
@@ -186,10 +196,23 @@ void TestStandinStatement::invoiceLinesAndTotals()
     QCOMPARE(totals.size(), 1);
     QCOMPARE(totals[0][u"TOPLAM"_s].toDouble(), 1200.0);
     QCOMPARE(totals[0][u"TOPLAMINDIRIM"_s].toDouble(), 174.0);
-    QCOMPARE(totals[0][u"MATRAH"_s].toDouble(), 1026.0);
-    // The total is the invoice's own, as its statement row shows it.
+    // The expense is part of the VAT base; the total, net plus VAT, is what the statement row says.
+    QCOMPARE(totals[0][u"MATRAH"_s].toDouble(), 1028.8);
+    QCOMPARE(totals[0][u"KDVTUTAR"_s].toDouble(), 205.76);
     QCOMPARE(totals[0][u"KDVDAHIL"_s].toDouble(), 1234.56);
-    QCOMPARE(totals[0][u"KDVTUTAR"_s].toDouble(), 208.56);
+
+    // A return invoice says so; without a waybill its waybill fields are empty.
+    const QList<QVariantMap> returned =
+        rows(u"FaturaGetir"_s, {RpcValue::int32(EkstreOrnegi::account), RpcValue::int32(7002), RpcValue::null()});
+    QCOMPARE(returned.size(), 1);
+    QCOMPARE(returned[0][u"STOKHAR_HAREKETTIPI2"_s].toString(), u"İade Faturası"_s);
+    QCOMPARE(returned[0][u"STOKHAR_TOPLAMMASRAF"_s].toDouble(), 0.0);
+    QCOMPARE(returned[0][u"IRSALIYEEVRAKNO"_s].toString(), QString());
+    QVERIFY(returned[0][u"STOKHAR_IRSTARIHI"_s].isNull());
+    QCOMPARE(returned[0][u"IRSALIYETIP2"_s].toString(), QString());
+    const QList<QVariantMap> returnTotals = rows(u"FaturaAltGetir"_s, {RpcValue::int32(7002), RpcValue::null()});
+    QCOMPARE(returnTotals[0][u"KDVTUTAR"_s].toDouble(), 39.09);
+    QCOMPARE(returnTotals[0][u"KDVDAHIL"_s].toDouble(), 234.56);
 
     QVERIFY_THROWS_EXCEPTION(MethodError,
                              m_fixture->call(u"FaturaAltGetir"_s, {RpcValue::int32(1 << 30), RpcValue::null()}));

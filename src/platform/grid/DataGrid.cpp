@@ -9,9 +9,11 @@
 #include "platform/table/SearchFold.h"
 #include "platform/table/TableModel.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -63,6 +65,8 @@ DataGrid::DataGrid(QWidget *parent)
             [this](const QModelIndex &current) { emit currentRowChanged(gridModel->tableRow(current.row())); });
     connect(gridModel, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooter);
     connect(gridModel, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
+    connect(gridModel, &QAbstractItemModel::modelReset, this, &DataGrid::fitValueColumns);
+    connect(gridModel, &QAbstractItemModel::dataChanged, this, &DataGrid::fitValueColumns);
     connect(tableView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::updateViewportMargins);
     updateViewportMargins();
 }
@@ -82,6 +86,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     header->setFilterable(filterable);
     footer->clear();
     applySummaries();
+    fitValueColumns();
 }
 
 const QList<GridColumn> &DataGrid::columns() const
@@ -122,6 +127,7 @@ void DataGrid::endUpdate()
     if (--updateDepth == 0) {
         setUpdatesEnabled(true);
         refreshFooter();
+        fitValueColumns();
         update();
     }
 }
@@ -176,7 +182,7 @@ void DataGrid::setColumnWidth(const QString &field, int width)
 {
     const int column = columnIndex(field);
     if (column >= 0)
-        tableView->setColumnWidth(column, width);
+        tableView->setColumnWidth(column, std::max(width, minimumWidths.value(column)));
 }
 
 int DataGrid::columnWidth(const QString &field) const
@@ -185,13 +191,96 @@ int DataGrid::columnWidth(const QString &field) const
     return column >= 0 ? tableView->columnWidth(column) : 0;
 }
 
+int DataGrid::minimumColumnWidth(const QString &field) const
+{
+    return minimumWidths.value(columnIndex(field));
+}
+
 void DataGrid::bestFit()
 {
     for (int column : visibleColumns()) {
         tableView->resizeColumnToContents(column);
-        const int caption = header->sectionSizeHint(column) + 16; // room for the filter button
-        tableView->setColumnWidth(column, std::max(tableView->columnWidth(column), caption));
+        const int least = std::max(captionWidth(column), minimumWidths.value(column));
+        tableView->setColumnWidth(column, std::max(tableView->columnWidth(column), least));
     }
+}
+
+int DataGrid::captionWidth(int column) const
+{
+    return header->sectionSizeHint(column) + 16; // room for the filter button
+}
+
+bool DataGrid::isValueColumn(int column) const
+{
+    const GridColumn &c = gridModel->columns().at(column);
+    if (!c.bound)
+        return false;
+    if (c.kind == GridColumn::Kind::Money || c.kind == GridColumn::Kind::Number)
+        return true;
+    const MemoryTable *source = table();
+    const int field = source ? source->fieldIndex(c.field) : -1;
+    return c.kind == GridColumn::Kind::Text && field >= 0 && source->fields().at(field).type == FieldType::DateTime;
+}
+
+int DataGrid::valueWidth(int column, int field) const
+{
+    const MemoryTable &source = *table();
+    // Numbers and dates in a fixed format are widest at the smallest or the largest value (the
+    // sign, the digits); numbers in the general format, with decimals as they come, and texts are
+    // measured row by row.
+    const FieldType type = source.fields().at(field).type;
+    const bool ordered = type == FieldType::Int32 || type == FieldType::Int64 || type == FieldType::DateTime ||
+                         (type == FieldType::Double && !source.displayFormat(field).isEmpty());
+    QList<int> rows;
+    if (ordered) {
+        int lowest = -1, highest = -1;
+        double low = 0, high = 0;
+        for (int row = 0; row < source.rowCount(); ++row) {
+            if (source.isNull(row, field))
+                continue;
+            const double value = source.value(row, field).toDouble();
+            if (lowest < 0 || value < low) {
+                lowest = row;
+                low = value;
+            }
+            if (highest < 0 || value > high) {
+                highest = row;
+                high = value;
+            }
+        }
+        if (lowest >= 0)
+            rows = {lowest, highest};
+    } else {
+        for (int row = 0; row < source.rowCount(); ++row)
+            rows.append(row);
+    }
+    const QFontMetrics metrics(gridModel->columns().at(column).font.value_or(tableView->font()));
+    // The cell's text margins as the item delegate lays them out, and the grid line.
+    const int margins = 2 * (tableView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableView) + 1) + 1;
+    int widest = 0;
+    for (int row : std::as_const(rows))
+        widest = std::max(widest, metrics.horizontalAdvance(source.displayText(row, field, numberLocale)));
+    return widest > 0 ? widest + margins + 4 : 0;
+}
+
+void DataGrid::fitValueColumns()
+{
+    if (updateDepth > 0)
+        return;
+    minimumWidths.clear();
+    QSet<int> singleLine;
+    const MemoryTable *source = table();
+    for (int column = 0; column < gridModel->columns().size(); ++column) {
+        if (!isValueColumn(column))
+            continue;
+        singleLine.insert(column);
+        const int field = source ? source->fieldIndex(gridModel->columns().at(column).field) : -1;
+        const int least = std::max(captionWidth(column), field >= 0 ? valueWidth(column, field) : 0);
+        minimumWidths.insert(column, least);
+        if (tableView->columnWidth(column) < least)
+            tableView->setColumnWidth(column, least);
+    }
+    delegate->setSingleLineColumns(singleLine);
 }
 
 QList<int> DataGrid::visibleColumns() const
@@ -351,6 +440,7 @@ void DataGrid::setHeaderLook(const QColor &background, const QColor &text, const
                           "border-right: 1px solid %2; padding-right: 16px; }"_s.arg(background.name(), text.name()));
     header->setFont(font);
     header->setFixedHeight(height);
+    fitValueColumns();
 }
 
 void DataGrid::setRowHeight(int height)
@@ -382,6 +472,7 @@ void DataGrid::setLocale(const QLocale &locale)
     numberLocale = locale;
     tableModel->setLocale(locale);
     refreshFooter();
+    fitValueColumns();
 }
 
 int DataGrid::currentTableRow() const

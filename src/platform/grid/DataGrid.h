@@ -3,6 +3,7 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridDelegate.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QWidget>
 
@@ -59,8 +60,12 @@ public:
     // Whether the user may show or hide the column through the chooser.
     void setColumnInChooser(const QString &field, bool offered);
     bool isColumnInChooser(const QString &field) const;
+    // A column of amounts, numbers or dates is never set narrower than its minimum width.
     void setColumnWidth(const QString &field, int width);
     int columnWidth(const QString &field) const;
+    // Of a column of amounts, numbers or dates: the width of its widest value in the table and of its
+    // caption, worked out whenever the rows or their formats change; 0 for any other column.
+    int minimumColumnWidth(const QString &field) const;
     // Sizes every visible column to its caption and the content of the rows in view.
     void bestFit();
     // Visible columns in display order (grid column indexes).
@@ -119,6 +124,10 @@ protected:
 private:
     void applyColumnLook();
     void refreshFooter();
+    bool isValueColumn(int column) const;
+    int captionWidth(int column) const;
+    int valueWidth(int column, int field) const;
+    void fitValueColumns();
     void applySummaries();
     QString summaryText(int column, double sum) const;
     void toggleGroupAt(const QModelIndex &index);
@@ -137,6 +146,7 @@ private:
     int updateDepth = 0;
     int countColumn = -1;
     QList<int> sumColumns;
+    QHash<int, int> minimumWidths; // grid column → width
     QString typed;
     int typedColumn = -1;
 };

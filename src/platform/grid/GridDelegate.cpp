@@ -15,6 +15,18 @@ void GridDelegate::setCellPainter(int column, CellPainter painter)
         painters.remove(column);
 }
 
+void GridDelegate::setSingleLineColumns(const QSet<int> &columns)
+{
+    singleLine = columns;
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (singleLine.contains(index.column()))
+        option->features &= ~QStyleOptionViewItem::WrapText;
+}
+
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto hook = painters.constFind(index.column());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -18,10 +19,17 @@ public:
     GridDelegate(RowOfIndex rowOfIndex, QObject *parent = nullptr);
 
     void setCellPainter(int column, CellPainter painter);
+    // Columns whose text stays on one line whatever the view's word wrap: an amount broken at its
+    // thousands separator reads as two numbers.
+    void setSingleLineColumns(const QSet<int> &columns);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     RowOfIndex rowOfIndex;
     QHash<int, CellPainter> painters;
+    QSet<int> singleLine;
 };

@@ -40,6 +40,14 @@ bool isBaseUrl(const QString &text)
            !url.hasQuery() && !url.hasFragment();
 }
 
+// Digits with the usual separators, as a person writes a number to dial: "0850 555 12 34",
+// "+90 (212) 555-00-00".
+bool isPhoneNumber(const QString &text)
+{
+    static const QRegularExpression form(u"^\\+?[0-9][0-9 ()\\-]{2,28}[0-9]$"_s);
+    return form.match(text).hasMatch();
+}
+
 bool isAliasSerial(const QString &text)
 {
     static const QRegularExpression form(u"^[A-Z0-9]{15}$"_s);
@@ -119,6 +127,12 @@ void Deployment::apply(const QString &file)
     take(u"company/domain"_s, host(m_companyDomain));
     take(u"company/website"_s, host(m_companyWebsite));
     take(u"company/web_port"_s, port(m_webPort, true));
+    take(u"company/phone"_s, [this](const QString &value) {
+        if (!value.isEmpty() && !isPhoneNumber(value))
+            return false;
+        m_supportPhone = value;
+        return true;
+    });
     take(u"server/port"_s, port(m_serverPort, false));
     take(u"server/tls"_s, [this](const QString &value) {
         if (value != u"0"_s && value != u"1"_s)

@@ -18,6 +18,7 @@
 //   web_port=8080                 ; port of the company web host; empty for the scheme's own
 //   secure_scheme=https           ; scheme of the request and payment pages; http for a local
 //                                 ; demo host that has no TLS
+//   phone=0850 555 12 34          ; the support telephone the login window shows; none by default
 //   [server]
 //   port=9090
 //   tls=1                         ; TLS to the application server, its certificate checked
@@ -48,6 +49,9 @@ public:
     // 0 when the company web host listens on its scheme's own port.
     int webPort() const { return m_webPort; }
     void setWebPort(int port) { m_webPort = port; }
+    // Empty when the installation names none.
+    const QString &supportPhone() const { return m_supportPhone; }
+    void setSupportPhone(const QString &phone) { m_supportPhone = phone; }
     const QString &secureScheme() const { return m_secureScheme; }
     void setSecureScheme(const QString &scheme) { m_secureScheme = scheme; }
     int serverPort() const { return m_serverPort; }
@@ -74,6 +78,7 @@ private:
     QString m_companyDomain = QStringLiteral("orvane.com.tr");
     QString m_companyWebsite = QStringLiteral("www.orvane.com.tr");
     int m_webPort = 0;
+    QString m_supportPhone;
     QString m_secureScheme = QStringLiteral("https");
     int m_serverPort = 9090;
     bool m_serverTls = false;
