@@ -1,6 +1,6 @@
 # Precompiled Qt headers. Parsing Qt's headers again in every file was most of a clean build: each library
 # precompiles the headers of its kind once, and the tests, one or two files a program, share one precompiled
-# header built with the same flags they have.
+# header per folder built with the same flags they have.
 option(ORVANE_PCH "Precompile the Qt headers most files include" ON)
 
 set(ORVANE_PCH_CORE

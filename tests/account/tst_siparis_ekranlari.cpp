@@ -380,6 +380,7 @@ private slots:
         f.start();
         sayfaGoster(f.window(), Sayfa::Bakiyeler);
         Tbakiyesiparisler &p = *f.siparisler().bakiyeSekmesi();
+        QTRY_VERIFY(!p.yukleniyor());
         p.grid()->setCurrentTableRow(satiriBul(p.bakiyesepet(), u"STOKHAR_NO"_s, satirNo));
         QStringList goruneler;
         answerNextModal<Tbakiyedegistir>([&goruneler](Tbakiyedegistir *d) {
