@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The text pdftotext (poppler), an independent reader, finds in a PDF; empty when it cannot read it.
+// The text pdftotext (poppler), an independent reader, finds in a PDF; empty when it cannot read it. The
+// extractor's columns are separated by runs of blanks; one blank is enough to compare.
 QString pdfText(const QByteArray &pdf)
 {
     QTemporaryDir dir;
@@ -35,7 +36,9 @@ QString pdfText(const QByteArray &pdf)
     reader.start(QStandardPaths::findExecutable(u"pdftotext"_s), {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, file, u"-"_s});
     if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
         return {};
-    return QString::fromUtf8(reader.readAllStandardOutput());
+    QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    return text;
 }
 
 // Subject, sender, recipient and body of an .eml file as Python's mail parser reads them.
@@ -147,6 +150,17 @@ private:
             return e.message();
         }
         return {};
+    }
+    // Report 6 over every account the representative may see, as pdftotext reads it.
+    QString receivablesOfAllAccounts() const
+    {
+        return pdfText(m_fixture
+                           ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6),
+                                                    RpcValue::int32(m_representative.Sirano()), RpcValue::int32(0),
+                                                    RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
+                                                    date(QDate(2026, 3, 15)), RpcValue::null()})
+                           .last()
+                           .bytes);
     }
     QStringList mailFiles() const
     {
@@ -494,9 +508,7 @@ void TestServicesServer::reports()
     const QByteArray pdf = reply.last().bytes;
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(reply.at(7).number, pdf.size());
-    // The extractor's columns are separated by runs of blanks; one blank is enough to compare.
-    QString text = pdfText(pdf);
-    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    const QString text = pdfText(pdf);
     for (const QString &line : expected)
         QVERIFY2(text.contains(line), qPrintable(u"'%1' not in:\n%2"_s.arg(line, text)));
     QVERIFY(!text.contains(u"BAŞKA TEMSİLCİ"_s));
@@ -539,15 +551,7 @@ void TestServicesServer::longReportRunsOverPages()
         m_fixture->exec(u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, debit) VALUES "
                         "(%1, '2026-01-10', '2026-02-10', 'FATURA', 10)"_s.arg(id));
     }
-    const QByteArray pdf =
-        m_fixture
-            ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6), RpcValue::int32(m_representative.Sirano()),
-                                     RpcValue::int32(0), RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
-                                     date(QDate(2026, 3, 15)), RpcValue::null()})
-            .last()
-            .bytes;
-    QString text = pdfText(pdf);
-    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    const QString text = receivablesOfAllAccounts();
     // Every account on some page, the captions again on the next, the total once at the end.
     for (int id = 100; id < 190; ++id)
         QVERIFY2(text.contains(u"120.70.%1 UZUN LİSTE CARİSİ %1"_s.arg(id)), qPrintable(QString::number(id)));
@@ -563,15 +567,7 @@ void TestServicesServer::longNamesAndLargeAmountsAreWhole()
         u"INSERT INTO accounts (id, code, name, representative_id) VALUES (300, '120.80.300', '%1', 9)"_s.arg(name));
     m_fixture->exec(u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, debit) VALUES "
                     "(300, '2026-01-10', '2026-02-10', 'FATURA', 12345678.90)"_s);
-    const QByteArray pdf =
-        m_fixture
-            ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6), RpcValue::int32(m_representative.Sirano()),
-                                     RpcValue::int32(0), RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
-                                     date(QDate(2026, 3, 15)), RpcValue::null()})
-            .last()
-            .bytes;
-    QString text = pdfText(pdf);
-    text.replace(QRegularExpression(u"[ \\t]+"_s), u" "_s);
+    const QString text = receivablesOfAllAccounts();
     // Nothing is cut short: the name goes on over lines of its cell, word by word in order, and the
     // amount and the captions are whole.
     QVERIFY2(!text.contains(u'…'), qPrintable(text));
