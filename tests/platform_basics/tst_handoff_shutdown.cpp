@@ -1,8 +1,10 @@
 // The hand-offs without an application object and after its event loop has ended; the test runs
 // without QtTest's application and makes its own where needed.
+#include "platform/tasks/ThreadPool.h"
 #include "platform/tasks/UiThread.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,6 +18,7 @@ class HandoffShutdownTest : public QObject
 private slots:
     void withoutApplicationBothRunInPlace();
     void afterTheEventLoopEndedNothingWaits();
+    void backgroundStepsEndBeforeTheApplicationGoes();
 };
 
 void HandoffShutdownTest::withoutApplicationBothRunInPlace()
@@ -52,6 +55,29 @@ void HandoffShutdownTest::afterTheEventLoopEndedNothingWaits()
     QVERIFY(!handedOff.load());
     QVERIFY(!posted.load());
     QVERIFY(!ran.load());
+}
+
+void HandoffShutdownTest::backgroundStepsEndBeforeTheApplicationGoes()
+{
+    int argc = 1;
+    char name[] = "platform_handoff_shutdown_test";
+    char *argv[] = {name, nullptr};
+    std::atomic<bool> handedOff = true;
+    std::atomic<bool> sawApplication = false;
+    {
+        QCoreApplication app(argc, argv);
+        QSemaphore started;
+        runInBackground([&] {
+            started.release();
+            // The UI thread never turns to it: going away must release this wait, and the
+            // application must still be there when the step goes on.
+            handedOff = runOnUiThread([] {});
+            sawApplication = QCoreApplication::instance() != nullptr;
+        });
+        started.acquire();
+    }
+    QVERIFY(!handedOff.load());
+    QVERIFY(sawApplication.load());
 }
 
 QTEST_APPLESS_MAIN(HandoffShutdownTest)

@@ -2,7 +2,6 @@
 
 #include "platform/tasks/UnhandledError.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -18,9 +17,6 @@ struct BackgroundPool : QThreadPool
         // threads than cores keeps one slow call from holding back the others.
         setMaxThreadCount(qMax(8, QThread::idealThreadCount() * 2));
         setObjectName(QStringLiteral("orvane-background"));
-        // Steps still running when the application object goes would meet a toolkit without its
-        // plugins (a picture being decoded crashed there): they finish first.
-        qAddPostRoutine([] { sharedThreadPool()->waitForDone(); });
     }
 };
 

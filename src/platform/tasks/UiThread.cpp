@@ -1,8 +1,10 @@
 #include "platform/tasks/UiThread.h"
 
+#include "platform/tasks/ThreadPool.h"
 #include "platform/tasks/UnhandledError.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QThread>
 
 #include <condition_variable>
@@ -53,6 +55,16 @@ void markClosing()
     handOffWake.notify_all();
 }
 
+// First thing when the application object goes: background steps still running would meet a
+// toolkit without its plugins (a picture being decoded crashed there), so they finish first. The
+// hand-offs they wait on are released beforehand, or a step waiting for the UI thread would wait
+// for ever.
+void finishBackgroundSteps()
+{
+    markClosing();
+    sharedThreadPool()->waitForDone();
+}
+
 void watchApplication()
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -62,6 +74,7 @@ void watchApplication()
     }
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, &markClosing, Qt::DirectConnection);
     QObject::connect(app, &QObject::destroyed, app, &markClosing);
+    qAddPostRoutine(&finishBackgroundSteps);
 }
 
 bool closing()
