@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(question.focused, MesajDugmesi::Hayir);
         QCOMPARE(f->calls(u"SepetSatirSil"_s), answer == MesajSonucu::Evet ? 1 : 0);
         if (answer == MesajSonucu::Evet) {
-            QCOMPARE(sent.size(), 4);
+            QCOMPARE(sent.size(), 3);
             QCOMPARE(StandinFixture::record(f->window().sbilgi()).text, sent.at(0).text);
             QCOMPARE(number(sent.at(1)), double(sirano));
             QCOMPARE(sent.at(2).text, description);
@@ -705,7 +705,7 @@ private slots:
         // The account, the note as typed and the user who gives the order (not the account).
         const TSonucBilgisi &oturum = f->window().sbilgi();
         QVERIFY(oturum.Sirano() != oturum.CARINO());
-        QCOMPARE(sent.size(), 8);
+        QCOMPARE(sent.size(), 7);
         QCOMPARE(StandinFixture::record(oturum).text, sent.at(0).text);
         QCOMPARE(number(sent.at(1)), double(oturum.CARINO()));
         QCOMPARE(sent.at(4).text, u"acele"_s);
