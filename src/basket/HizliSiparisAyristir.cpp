@@ -1,12 +1,12 @@
 #include "basket/HizliSiparisAyristir.h"
 
+#include "records/SepetMiktari.h"
 #include "util/TurkceHarf.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -88,19 +88,9 @@ std::optional<double> HizliSiparisAyristir::miktarOku(const QString &metin, QStr
     }
     bool ok = false;
     const double miktar = s.toDouble(&ok);
-    if (s.isEmpty() || !ok || !std::isfinite(miktar)) {
-        *hata = u"Miktar sayı değil."_s;
+    *hata = s.isEmpty() || !ok ? u"Miktar sayı değil."_s : SepetMiktari::hata(miktar);
+    if (!hata->isEmpty())
         return std::nullopt;
-    }
-    if (miktar <= 0) {
-        *hata = u"Miktar sıfırdan büyük olmalı."_s;
-        return std::nullopt;
-    }
-    if (miktar > EnCokMiktar) {
-        *hata = u"Miktar en çok 100.000 olabilir."_s;
-        return std::nullopt;
-    }
-    hata->clear();
     return miktar;
 }
 
@@ -218,8 +208,7 @@ QList<HizliSiparisSatiri> HizliSiparisAyristir::birlestir(const QList<HizliSipar
         hedef.birlesen += satir.birlesen;
         hedef.miktarMetni = QLocale(QLocale::Turkish).toString(toplam, 'g', 15);
         hedef.miktar = toplam;
-        if (toplam > EnCokMiktar)
-            hedef.miktarHatasi = u"Miktar en çok 100.000 olabilir."_s;
+        hedef.miktarHatasi = SepetMiktari::hata(toplam);
     }
     return sonuc;
 }

@@ -25,11 +25,8 @@ struct HizliSiparisSutunlari
 // quantities in Turkish writing ("2,5", "1.000"), lines of the same number summed.
 namespace HizliSiparisAyristir {
 
-// Most of one product a line may ask for, as the basket allows.
-inline constexpr double EnCokMiktar = 100000;
-
-// The quantity in text; nullopt with hata set ("Miktar sayı değil.", "Miktar sıfırdan büyük
-// olmalı.", "Miktar en çok 100.000 olabilir.").
+// The quantity in text; nullopt with hata set ("Miktar sayı değil." or what SepetMiktari::hata
+// says of the number).
 std::optional<double> miktarOku(const QString &metin, QString *hata);
 // The number as the server compares it: capitals, letters and digits only ("W 712/4" → "W7124").
 QString anahtar(const QString &kod);

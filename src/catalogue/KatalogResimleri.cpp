@@ -56,7 +56,7 @@ QIcon resimVar()
     return QIcon(resim);
 }
 
-QPixmap yerTutucu(const QSize &boyut)
+QPixmap yerTutucu(const QSize &boyut, const QString &neden)
 {
     QPixmap resim(boyut);
     resim.fill(QColor(245, 245, 245));
@@ -77,6 +77,12 @@ QPixmap yerTutucu(const QSize &boyut)
     p.setFont(yazi);
     p.setPen(QColor(150, 150, 150));
     p.drawText(QRectF(0, kutu.bottom() + 10, boyut.width(), 30), Qt::AlignHCenter | Qt::AlignTop, u"Resim yok"_s);
+    if (!neden.isEmpty()) {
+        yazi.setPixelSize(11);
+        p.setFont(yazi);
+        p.drawText(QRectF(10, kutu.bottom() + 34, boyut.width() - 20, boyut.height() - kutu.bottom() - 34),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, neden);
+    }
     return resim;
 }
 

@@ -8,5 +8,6 @@
 namespace KatalogResimleri {
 QIcon bayrak(int indeks);
 QIcon resimVar();
-QPixmap yerTutucu(const QSize &boyut);
+// With a reason, the placeholder says under "Resim yok" why there is no picture.
+QPixmap yerTutucu(const QSize &boyut, const QString &neden = {});
 } // namespace KatalogResimleri

@@ -4,6 +4,7 @@
 #include "catalogue/SepetIslemleri.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/tasks/UnhandledError.h"
+#include "records/SepetMiktari.h"
 #include "records/TSonucBilgisi.h"
 #include "server/ServerCall.h"
 #include "server/StreamCopy.h"
@@ -13,7 +14,6 @@
 #include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QSpinBox>
 
 using namespace Qt::StringLiterals;
 
@@ -45,13 +45,20 @@ void etiketleriYaz(Tstokayarinti &p, const MemoryTable &t, int satir, const QStr
     p.model()->setText(yazi(t, satir, u"MODEL"_s));
 }
 
-// The quantity the user confirmed; nothing when the box holds no number.
+// The quantity the user confirmed: the opener's own when the box still showed it; nothing, with the
+// reason reported, when the box holds no quantity a basket line may have.
 std::optional<double> onaylananMiktar(const Tstokayarinti &p)
 {
+    if (const std::optional<double> ayni = p.degismeyenAdet())
+        return ayni;
     bool ok = false;
     const double miktar = p.adet()->locale().toDouble(p.kapanistakiAdet(), &ok);
     if (!ok) {
         reportError(u"'%1' geçerli bir sayı değil"_s.arg(p.kapanistakiAdet()));
+        return std::nullopt;
+    }
+    if (const QString neden = SepetMiktari::hata(miktar); !neden.isEmpty()) {
+        reportError(neden);
         return std::nullopt;
     }
     return miktar;
@@ -72,17 +79,19 @@ bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKayn
     const qint64 k = liste.value(satir, u"K"_s).toLongLong();
     pencere.FiyatBasliklariYaz(kaynak, k, yazi(liste, satir, u"INDIRIMYAZI"_s));
     pencere.kdvoran = sayi(liste, satir, u"KDV"_s);
-    // A campaign price is final: no customer discount on top, and nobody types over it.
-    const bool kampanya = kaynak == AcilisKaynagi::KampanyaliStoklar || k > 0;
-    if (kaynak == AcilisKaynagi::StokListesi && !kampanya) {
+    // The customer's discounts come with the stock list's products, campaign ones included; the new
+    // and campaign lists' prices already are the customer's. Only the campaign list's price is final.
+    const bool stokListesi = kaynak == AcilisKaynagi::StokListesi;
+    if (stokListesi && k >= 0) {
         pencere.ind1 = sayi(liste, satir, u"IND1"_s);
         pencere.ind2 = sayi(liste, satir, u"IND2"_s);
         pencere.ind3 = sayi(liste, satir, u"IND3"_s);
         pencere.ind4 = sayi(liste, satir, u"IND4"_s);
     }
-    pencere.birimfiyat()->setValue(sayi(liste, satir, u"FIYAT"_s));
-    pencere.birimfiyat()->setReadOnly(kampanya || !fiyatDegistirebilir(ekran));
-    pencere.adet()->setValue(1);
+    if (!stokListesi || k >= 0)
+        pencere.fiyatYaz(sayi(liste, satir, u"FIYAT"_s));
+    pencere.birimfiyat()->setReadOnly(kaynak == AcilisKaynagi::KampanyaliStoklar || !fiyatDegistirebilir(ekran));
+    pencere.adetYaz(1);
     // The picture of the product itself, also for the new and campaign lists.
     pencere._stokno = stokno;
     if (kaynak != AcilisKaynagi::StokListesi)
@@ -135,9 +144,9 @@ bool SepetSatirAc(const ScreenContext &ekran, SepetIslemleri &islemler, qint32 s
     pencere.ind2 = sayi(sepet, satir, u"INDIRIMORANI2"_s);
     pencere.ind3 = sayi(sepet, satir, u"INDIRIMORANI3"_s);
     pencere.ind4 = sayi(sepet, satir, u"INDIRIMORANI4"_s);
-    pencere.birimfiyat()->setValue(sayi(sepet, satir, u"BIRIMFIYAT"_s));
+    pencere.fiyatYaz(sayi(sepet, satir, u"BIRIMFIYAT"_s));
     pencere.birimfiyat()->setReadOnly(!fiyatDegistirebilir(ekran));
-    pencere.adet()->setValue(qRound(sayi(sepet, satir, u"MIKTAR"_s)));
+    pencere.adetYaz(sayi(sepet, satir, u"MIKTAR"_s));
     pencere._stokno = sepet.value(satir, u"STOKNO"_s).toInt();
     if (pencere.exec() != QDialog::Accepted)
         return false;
@@ -147,7 +156,7 @@ bool SepetSatirAc(const ScreenContext &ekran, SepetIslemleri &islemler, qint32 s
     // The line may have moved while the window was open (a reload by another screen).
     if (sepet.locate(u"SIRANO"_s, sirano) < 0)
         return false;
-    islemler.SepetSatirGuncelle(sirano, pencere.birimfiyat()->value(), *miktar);
+    islemler.SepetSatirGuncelle(sirano, pencere.fiyat(), *miktar);
     islemler.SepetYenile();
     return true;
 }

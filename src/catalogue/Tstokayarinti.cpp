@@ -2,10 +2,12 @@
 
 #include "catalogue/FiyatHesabi.h"
 #include "catalogue/KatalogResimleri.h"
+#include "catalogue/MiktarKutusu.h"
 #include "catalogue/ParaKutusu.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/tasks/Arkaplan.h"
+#include "platform/widgets/PictureDecoder.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,13 +40,25 @@ QLabel *deger(const QString &ad, QWidget *parent)
     return etiket;
 }
 
-// The decoded pixels as an image that owns a copy of them.
-QImage resimOlarak(const JpegResult &cozum)
+constexpr QSize YerTutucuBoyu(300, 240);
+
+// A web picture as the window shows it: the picture, or why there is none.
+struct WebResmi
 {
-    const QImage::Format bicim = cozum.channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
-    return QImage(reinterpret_cast<const uchar *>(cozum.pixels.constData()), cozum.width, cozum.height,
-                  qsizetype(cozum.width) * cozum.channels, bicim)
-        .copy();
+    QImage resim;
+    QString neden;
+};
+
+WebResmi webResmiCoz(const QByteArray &govde)
+{
+    using PictureDecoder::Kind;
+    const Kind tur = PictureDecoder::kindOf(govde);
+    if (tur != Kind::Jpeg && tur != Kind::Png && tur != Kind::Gif)
+        return {{}, u"Resim gösterilemiyor: biçimi tanınmıyor (JPEG, PNG veya GIF olmalı)."_s};
+    PictureDecoder::Result cozum = PictureDecoder::decode(govde);
+    if (!cozum.ok())
+        return {{}, u"Resim gösterilemiyor: resim bozuk."_s};
+    return {std::move(cozum.image), {}};
 }
 
 } // namespace
@@ -90,18 +103,15 @@ void Tstokayarinti::pencereKur()
     resimKutusu->setAlignment(Qt::AlignCenter);
     resimKutusu->setMinimumSize(1, 1);
     resimKutusu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    resim = KatalogResimleri::yerTutucu(QSize(300, 240));
+    resim = KatalogResimleri::yerTutucu(YerTutucuBoyu);
 
     auto *alt = new QWidget(this);
     alt->setObjectName(u"altpanel"_s);
     alt->setFixedHeight(AltPanel);
     auto *altYerlesim = new QGridLayout(alt);
     altYerlesim->setContentsMargins(10, 6, 10, 6);
-    adetKutusu = new QSpinBox(alt);
+    adetKutusu = new MiktarKutusu(alt);
     adetKutusu->setObjectName(u"adet"_s);
-    adetKutusu->setRange(1, 10000);
-    adetKutusu->setValue(1);
-    adetKutusu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     birimFiyatKutusu = new ParaKutusu(alt);
     birimFiyatKutusu->setObjectName(u"birimfiyat"_s);
     birimFiyatKutusu->setReadOnly(true);
@@ -151,10 +161,39 @@ void Tstokayarinti::pencereKur()
 
     connect(ekleDugmesi, &QPushButton::clicked, this, &QDialog::accept);
     connect(vazgecDugmesi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(adetKutusu, &QSpinBox::valueChanged, this, &Tstokayarinti::SatirHesapla);
+    connect(adetKutusu, &QDoubleSpinBox::valueChanged, this, &Tstokayarinti::SatirHesapla);
     adetKutusu->installEventFilter(this);
     for (QDoubleSpinBox *kutu : {birimFiyatKutusu, indTutarKutusu, kdvDahilKutusu, genelTutarKutusu})
         kutu->installEventFilter(this);
+}
+
+void Tstokayarinti::fiyatYaz(double fiyat)
+{
+    birimFiyatKutusu->setValue(fiyat);
+    acilisFiyati = {fiyat, birimFiyatKutusu->text()};
+}
+
+void Tstokayarinti::adetYaz(double miktar)
+{
+    adetKutusu->setValue(miktar);
+    acilisAdedi = {miktar, adetKutusu->cleanText()};
+}
+
+double Tstokayarinti::fiyat() const
+{
+    return birimFiyatKutusu->text() == acilisFiyati.metin ? acilisFiyati.deger : birimFiyatKutusu->value();
+}
+
+double Tstokayarinti::miktar() const
+{
+    return adetKutusu->cleanText() == acilisAdedi.metin ? acilisAdedi.deger : adetKutusu->value();
+}
+
+std::optional<double> Tstokayarinti::degismeyenAdet() const
+{
+    if (acilisAdedi.metin.isEmpty() || kapanisAdedi != acilisAdedi.metin)
+        return std::nullopt;
+    return acilisAdedi.deger;
 }
 
 void Tstokayarinti::FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QString &indirimYazi)
@@ -190,8 +229,7 @@ void Tstokayarinti::FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QSt
 
 void Tstokayarinti::SatirHesapla()
 {
-    const SatirSonucu sonuc =
-        ::SatirHesapla(birimFiyatKutusu->value(), adetKutusu->value(), kdvoran, ind1, ind2, ind3, ind4);
+    const SatirSonucu sonuc = ::SatirHesapla(fiyat(), miktar(), kdvoran, ind1, ind2, ind3, ind4);
     indTutarKutusu->setValue(double(sonuc.indirim));
     kdvDahilKutusu->setValue(sonuc.kdvDahil);
     genelTutarKutusu->setValue(sonuc.tutar);
@@ -202,9 +240,15 @@ bool Tstokayarinti::resimKoy(const QByteArray &jpeg)
     const JpegResult cozum = decodeJpeg(jpeg);
     if (!cozum.ok())
         return false;
-    resim = QPixmap::fromImage(resimOlarak(cozum));
-    resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    resmiGoster(QPixmap::fromImage(PictureDecoder::fromJpegPixels(cozum.width, cozum.height, cozum.channels,
+                                                                  cozum.pixels)));
     return true;
+}
+
+void Tstokayarinti::resmiGoster(const QPixmap &yeni)
+{
+    resim = yeni;
+    resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void Tstokayarinti::ResimGoster()
@@ -217,15 +261,18 @@ void Tstokayarinti::ResimGoster()
         istek.readTimeout = std::chrono::seconds(10);
         const HttpResponse cevap = httpGet(istek);
         if (!cevap.ok || cevap.body.size() < EnKisaWebResmi)
-            return QImage();
+            return std::optional<WebResmi>();
         // Decoded here, so the UI thread only swaps the picture.
-        const JpegResult cozum = decodeJpeg(cevap.body);
-        return cozum.ok() ? resimOlarak(cozum) : QImage();
-    })->Await([this](QImage yeni) {
-        if (yeni.isNull())
+        return std::optional(webResmiCoz(cevap.body));
+    })->Await([this](std::optional<WebResmi> yeni) {
+        if (!yeni)
             return;
-        resim = QPixmap::fromImage(yeni);
-        resimKutusu->setPixmap(resim.scaled(resimKutusu->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        resimKutusu->setToolTip(yeni->neden);
+        if (!yeni->neden.isEmpty()) {
+            resmiGoster(KatalogResimleri::yerTutucu(YerTutucuBoyu, yeni->neden));
+            return;
+        }
+        resmiGoster(QPixmap::fromImage(yeni->resim));
         emit webResmiGeldi();
     });
 }

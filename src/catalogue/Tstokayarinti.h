@@ -4,11 +4,12 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class MemoryTable;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class SepetIslemleri;
 struct ScreenContext;
 
@@ -34,7 +35,7 @@ public:
     QLabel *model() const { return modelLbl; }
     QLabel *Image1() const { return resimKutusu; }
 
-    QSpinBox *adet() const { return adetKutusu; }
+    QDoubleSpinBox *adet() const { return adetKutusu; }
     QLabel *Label2() const { return fiyatBaslik; }
     QDoubleSpinBox *birimfiyat() const { return birimFiyatKutusu; }
     QLabel *indirimoran() const { return indirimBaslik; }
@@ -52,6 +53,17 @@ public:
     double ind4 = 0;
     qint32 _stokno = 0;
 
+    // The opener's unit price and quantity. The boxes show fewer decimals than a price or a quantity
+    // may have; what the user leaves as it was shown goes back whole.
+    void fiyatYaz(double fiyat);
+    void adetYaz(double miktar);
+    // The unit price: the opener's own while the box shows what it was given, else the box's value.
+    double fiyat() const;
+    // The quantity the same way.
+    double miktar() const;
+    // The opener's quantity when the window closed with the quantity box showing it unchanged.
+    std::optional<double> degismeyenAdet() const;
+
     // Captions of the price and discount rows for the opening list, campaign flag and discount text.
     void FiyatBasliklariYaz(AcilisKaynagi kaynak, qint64 k, const QString &indirimYazi);
     // The preview of discount, VAT-inclusive unit price and amount from the boxes and the state.
@@ -59,8 +71,9 @@ public:
     // Puts a picture (JPEG bytes) into the picture box; false, and the box unchanged, when the bytes
     // are not a picture.
     bool resimKoy(const QByteArray &jpeg);
-    // Starts the web picture download for _stokno on the shared pool; the picture replaces the
-    // current one when the window still exists.
+    // Starts the web picture download for _stokno on the shared pool; the picture (JPEG, PNG or GIF)
+    // replaces the current one when the window still exists. A picture that cannot be shown leaves
+    // the placeholder, which says why (also as the picture box's tool tip).
     void ResimGoster();
     void setWebHost(const Deployment &dagitim) { webHost = dagitim; }
     // The quantity box's text as it stood when the window closed, before the box tidied it up.
@@ -78,7 +91,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A value as an opener gave it and the text its box showed for it.
+    struct AcilisDegeri
+    {
+        double deger = 0;
+        QString metin;
+    };
+
     void pencereKur();
+    void resmiGoster(const QPixmap &yeni);
 
     QLabel *barkodLbl = nullptr;
     QLabel *adiLbl = nullptr;
@@ -86,7 +107,7 @@ private:
     QLabel *markaLbl = nullptr;
     QLabel *modelLbl = nullptr;
     QLabel *resimKutusu = nullptr;
-    QSpinBox *adetKutusu = nullptr;
+    QDoubleSpinBox *adetKutusu = nullptr;
     QLabel *fiyatBaslik = nullptr;
     QDoubleSpinBox *birimFiyatKutusu = nullptr;
     QLabel *indirimBaslik = nullptr;
@@ -97,6 +118,8 @@ private:
     QPushButton *vazgecDugmesi = nullptr;
     QPixmap resim;
     QString kapanisAdedi;
+    AcilisDegeri acilisFiyati;
+    AcilisDegeri acilisAdedi;
     Deployment webHost;
 };
 

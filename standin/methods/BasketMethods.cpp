@@ -3,6 +3,7 @@
 #include "methods/CallerCheck.h"
 #include "methods/Guarded.h"
 #include "methods/StandinMethods.h"
+#include "records/SepetMiktari.h"
 #include "storage/Storage.h"
 
 #include <QDebug>
@@ -27,8 +28,8 @@ LineValues lineValues(const MethodArgs &args)
     args.text(u"stokadi", maxLineText);
     LineValues values;
     values.quantity = args.number(u"miktar", 0, BasketStore::maxQuantity, u"Miktar");
-    if (values.quantity <= 0)
-        throw MethodError(u"Miktar sıfırdan büyük olmalı."_s);
+    if (const QString reason = SepetMiktari::hata(values.quantity); !reason.isEmpty())
+        throw MethodError(reason);
     args.number(u"kdv", 0, 100, u"KDV");
     values.price = args.number(u"fiyat", 0, maxPrice, u"Fiyat");
     for (QStringView rate : {u"ind1", u"ind2", u"ind3", u"ind4"})

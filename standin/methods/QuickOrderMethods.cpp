@@ -3,6 +3,7 @@
 #include "methods/Guarded.h"
 #include "methods/ProductTable.h"
 #include "methods/StandinMethods.h"
+#include "records/SepetMiktari.h"
 #include "storage/Pricing.h"
 #include "storage/Storage.h"
 
@@ -84,6 +85,8 @@ QByteArray addLines(Storage &storage, const MethodArgs &args, const std::optiona
             reasons[i] = u"Miktar sıfırdan büyük olmalı."_s;
         else if (amount > BasketStore::maxQuantity)
             reasons[i] = BasketOffer::tooMuchText();
+        else if (const QString reason = SepetMiktari::hata(amount); !reason.isEmpty())
+            reasons[i] = reason;
         else {
             good.append(BasketOffer::line(*product, discounts, caller, amount));
             goodAt.append(i);

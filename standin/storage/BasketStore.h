@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/SepetMiktari.h"
 #include "storage/Pricing.h"
 #include "storage/Product.h"
 
@@ -54,7 +55,7 @@ class BasketStore
 {
 public:
     // Most of one product a line may hold.
-    static constexpr double maxQuantity = 100000;
+    static constexpr double maxQuantity = SepetMiktari::EnCok;
 
     explicit BasketStore(Database &database) : m_database(database) {}
 

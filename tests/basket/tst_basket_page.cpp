@@ -433,10 +433,18 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, linesAfter);
         QFETCH(QStringList, messages);
+        QList<RpcValue> sent;
+        f->replace(u"SepetSatirSil"_s, [&](const MethodArgs &args, const CallContext &context) {
+            sent = args.values();
+            return f->standinMethod(u"SepetSatirSil"_s)(args, context);
+        });
         startWithLines({{900001, 1}, {900003, 3}});
         DataGrid &grid = *f->page().sepetgrid();
         grid.setCurrentTableRow(1);
         const int sirano = f->basket().sepet().value(1, u"SIRANO"_s).toInt();
+        // The server is told which product went: its code and name joined by "-" without blanks.
+        const QString description = f->basket().sepet().value(1, u"BARKOD"_s).toString() + u"-"_s +
+                                    f->basket().sepet().value(1, u"STOKADI"_s).toString();
         f->presenter().enqueue(answer);
         f->basket().SatirSil();
         QCOMPARE(f->messages(), messages);
@@ -445,6 +453,12 @@ private slots:
         QCOMPARE(question.buttons, (QList<int>{MesajDugmesi::Evet, MesajDugmesi::Hayir}));
         QCOMPARE(question.focused, MesajDugmesi::Hayir);
         QCOMPARE(f->calls(u"SepetSatirSil"_s), answer == MesajSonucu::Evet ? 1 : 0);
+        if (answer == MesajSonucu::Evet) {
+            QCOMPARE(sent.size(), 3);
+            QCOMPARE(StandinFixture::record(f->window().sbilgi()).text, sent.at(0).text);
+            QCOMPARE(number(sent.at(1)), double(sirano));
+            QCOMPARE(sent.at(2).text, description);
+        }
         QCOMPARE(f->serverLines().size(), linesAfter);
         QCOMPARE(f->basket().sepet().rowCount(), linesAfter);
         QCOMPARE(f->basket().sepet().locate(u"SIRANO"_s, sirano) >= 0, answer != MesajSonucu::Evet);
@@ -667,6 +681,11 @@ private slots:
 
     void sendSucceedsAndKeepsTheChoices()
     {
+        QList<RpcValue> sent;
+        f->replace(u"SiparisKaydet"_s, [&](const MethodArgs &args, const CallContext &context) {
+            sent = args.values();
+            return f->standinMethod(u"SiparisKaydet"_s)(args, context);
+        });
         startWithLines({{900001, 2}, {900003, 1}});
         BasketPage &p = f->page();
         DataGrid &grid = *p.sepetgrid();
@@ -683,6 +702,14 @@ private slots:
 
         QCOMPARE(f->messages(), QStringList{u"Siparişiniz Gönderildi !"_s});
         QCOMPARE(f->presenter().requests().first().kind, MesajTuru::Bilgi);
+        // The account, the note as typed and the user who gives the order (not the account).
+        const TSonucBilgisi &oturum = f->window().sbilgi();
+        QVERIFY(oturum.Sirano() != oturum.CARINO());
+        QCOMPARE(sent.size(), 7);
+        QCOMPARE(StandinFixture::record(oturum).text, sent.at(0).text);
+        QCOMPARE(number(sent.at(1)), double(oturum.CARINO()));
+        QCOMPARE(sent.at(4).text, u"acele"_s);
+        QCOMPARE(number(sent.at(5)), double(oturum.Sirano()));
         QCOMPARE(f->count(u"SELECT COUNT(*) FROM orders"_s), orders + 1);
         QCOMPARE(f->basket().sepet().rowCount(), 1);
         QCOMPARE(f->basket().sepet().locate(u"SIRANO"_s, sirano), -1);

@@ -1,6 +1,9 @@
 #include "OrnekJpeg.h"
 
+#include "demo/PictureFormats.h"
+
 #include "catalogue/AramaKutusu.h"
+#include "catalogue/FiyatHesabi.h"
 #include "catalogue/KampanyaYeniListesi.h"
 #include "catalogue/Katalog.h"
 #include "catalogue/KatalogGridleri.h"
@@ -22,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -103,6 +107,50 @@ void pencereyle(std::function<void(Tstokayarinti &)> adim)
         adim(*p);
     });
     zaman->start();
+}
+
+// One product as a catalogue list holds it: VAT 18, price 100, discounts 10, 5, 2 and 1.
+void urunTablosu(MemoryTable &t, qint32 stokno, qint64 k)
+{
+    t.create({{u"STOK_STOKNO"_s, FieldType::Int32},
+              {u"BARKOD"_s, FieldType::Text},
+              {u"ADI"_s, FieldType::Text},
+              {u"MARKA"_s, FieldType::Text},
+              {u"FINISHKOD"_s, FieldType::Text},
+              {u"MODEL"_s, FieldType::Text},
+              {u"KDV"_s, FieldType::Double},
+              {u"FIYAT"_s, FieldType::Double},
+              {u"IND1"_s, FieldType::Double},
+              {u"IND2"_s, FieldType::Double},
+              {u"IND3"_s, FieldType::Double},
+              {u"IND4"_s, FieldType::Double},
+              {u"INDIRIMYAZI"_s, FieldType::Text},
+              {u"K"_s, FieldType::Int32}});
+    t.appendRow({stokno, u"BRK-1"_s, u"BALATA"_s, u"MRK"_s, u"FN"_s, u"MDL"_s, 18.0, 100.0, 10.0, 5.0, 2.0, 1.0,
+                 u"10+5+2+1"_s, k});
+}
+
+// A picture of one colour in the given format, padded after its end to at least 1200 bytes so the
+// web host's "no picture" rule does not hide it.
+QByteArray tekRenkResim(const QByteArray &bicim)
+{
+    QByteArray bayt;
+    RgbImage kirmizi(60, 40);
+    PictureFormats::fill(kirmizi, 0, 0, 60, 40, {200, 0, 0});
+    if (bicim == "JPEG") {
+        bayt = JpegEncoder::encode(kirmizi, 95);
+    } else if (bicim == "GIF") {
+        bayt = PictureFormats::gif({kirmizi}, 10);
+    } else if (bicim == "BMP") {
+        bayt = PictureFormats::bmp(kirmizi);
+    } else {
+        QImage resim(60, 40, QImage::Format_RGB32);
+        resim.fill(QColor(200, 0, 0));
+        QBuffer tampon(&bayt);
+        tampon.open(QIODevice::WriteOnly);
+        resim.save(&tampon, bicim.constData());
+    }
+    return bayt.leftJustified(1500, '\0');
 }
 
 } // namespace
@@ -536,7 +584,7 @@ private slots:
         QTest::newRow("type 3") << 3 << false << false << u"Fiyat:"_s;
         QTest::newRow("type 1") << 1 << false << true << u"Fiyat:"_s;
         QTest::newRow("type 2") << 2 << false << true << u"Fiyat:"_s;
-        QTest::newRow("type 1 campaign") << 1 << true << false << u"Kampanyalı Fiyat:"_s;
+        QTest::newRow("type 1 campaign") << 1 << true << true << u"Kampanyalı Fiyat:"_s;
         QTest::newRow("type 3 campaign") << 3 << true << false << u"Kampanyalı Fiyat:"_s;
     }
 
@@ -637,6 +685,153 @@ private slots:
         QCOMPARE(adet, 2);
         QCOMPARE(baslik, u"İndirim: %10+5"_s);
         QCOMPARE(sepet->islemler, (QStringList{u"SepetSatirGuncelle 77 120 2"_s, u"SepetYenile"_s}));
+    }
+
+    void sepetSatiriDegismeyeniKorur_data()
+    {
+        QTest::addColumn<double>("miktar");
+        QTest::addColumn<double>("fiyat");
+        QTest::addColumn<QString>("gorulenAdet");
+        QTest::addColumn<double>("yeniFiyat"); // 0: the price is left alone
+        QTest::addColumn<QString>("yazilanAdet"); // empty: the quantity is left alone
+        QTest::addColumn<QString>("giden");
+        QTest::newRow("2,5 pieces, only the price changed") << 2.5 << 100.0 << u"2,5"_s << 120.0 << QString()
+                                                             << u"SepetSatirGuncelle 77 120 2.5"_s;
+        QTest::newRow("20000 pieces, only the price changed") << 20000.0 << 100.0 << u"20000"_s << 120.0 << QString()
+                                                               << u"SepetSatirGuncelle 77 120 20000"_s;
+        QTest::newRow("the most, nothing changed") << 100000.0 << 100.0 << u"100000"_s << 0.0 << QString()
+                                                   << u"SepetSatirGuncelle 77 100 100000"_s;
+        QTest::newRow("a price of four decimals, only the quantity changed")
+            << 2.0 << 0.1234 << u"2"_s << 0.0 << u"3"_s << u"SepetSatirGuncelle 77 0.1234 3"_s;
+        QTest::newRow("a price of four decimals, nothing changed")
+            << 2.5 << 0.1234 << u"2,5"_s << 0.0 << QString() << u"SepetSatirGuncelle 77 0.1234 2.5"_s;
+        QTest::newRow("a fraction typed") << 1.0 << 100.0 << u"1"_s << 0.0 << u"2,5"_s
+                                          << u"SepetSatirGuncelle 77 100 2.5"_s;
+        QTest::newRow("thousandths typed") << 1.0 << 100.0 << u"1"_s << 0.0 << u"0,125"_s
+                                           << u"SepetSatirGuncelle 77 100 0.125"_s;
+    }
+
+    void sepetSatiriDegismeyeniKorur()
+    {
+        // "Satır Değiştir" of a representative: what the user did not touch goes back as it was.
+        QFETCH(double, miktar);
+        QFETCH(double, fiyat);
+        QFETCH(QString, gorulenAdet);
+        QFETCH(double, yeniFiyat);
+        QFETCH(QString, yazilanAdet);
+        QFETCH(QString, giden);
+        pencereKur(u"DEMO-DEMO"_s, 1);
+        sepet->yuklendi = true;
+        sepet->tablo.appendRow({77, 5, u"BRK"_s, u"BALATA"_s, u"M"_s, u"F"_s, u"MD"_s, 18.0, 10.0, 5.0, 2.0, 1.0,
+                                u"10+5+2+1"_s, fiyat, miktar});
+        QString adet;
+        double kdv = 0;
+        QList<double> indirimler;
+        double indirim = -1;
+        double kdvDahil = -1;
+        pencereyle([&](Tstokayarinti &p) {
+            adet = p.adet()->text();
+            kdv = p.kdvoran;
+            indirimler = {p.ind1, p.ind2, p.ind3, p.ind4};
+            indirim = p.indtutar()->value();
+            kdvDahil = p.kdvdahiltutar()->value();
+            if (yeniFiyat > 0)
+                p.birimfiyat()->setValue(yeniFiyat);
+            if (!yazilanAdet.isEmpty()) {
+                p.adet()->findChild<QLineEdit *>()->selectAll();
+                QTest::keyClicks(p.adet(), yazilanAdet);
+            }
+            p.siparisEkle()->click();
+        });
+        QVERIFY(SepetSatirAc(form->ekran(), *sepet, 77));
+        QCOMPARE(adet, gorulenAdet);
+        // The line's VAT and discounts, not the product's, make the preview.
+        QCOMPARE(kdv, 18.0);
+        QCOMPARE(indirimler, (QList<double>{10, 5, 2, 1}));
+        const SatirSonucu beklenen = ::SatirHesapla(fiyat, miktar, 18, 10, 5, 2, 1);
+        QVERIFY2(qAbs(indirim - double(beklenen.indirim)) < 0.006, qPrintable(QString::number(indirim)));
+        QCOMPARE(kdvDahil, beklenen.kdvDahil);
+        QCOMPARE(sepet->islemler, (QStringList{giden, u"SepetYenile"_s}));
+    }
+
+    void acicilarOnizlemeyeVerir_data()
+    {
+        QTest::addColumn<int>("kaynak");
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<bool>("indirimli");
+        QTest::addColumn<bool>("fiyatYazilir");
+        QTest::addColumn<QString>("fiyatBasligi");
+        QTest::addColumn<QString>("indirimBasligi");
+        const int stok = int(AcilisKaynagi::StokListesi);
+        const int yeni = int(AcilisKaynagi::YeniStoklar);
+        const int kampanya = int(AcilisKaynagi::KampanyaliStoklar);
+        const QString fiyat = u"Fiyat:"_s;
+        const QString kampFiyat = u"Kampanyalı Fiyat:"_s;
+        const QString kampIndirim = u"Kampanyalı 10+5+2+1"_s;
+        QTest::newRow("stock list, type 3") << stok << 3 << 0 << true << false << fiyat << u"İndirim: %10+5+2+1"_s;
+        QTest::newRow("stock list, type 1") << stok << 1 << 0 << true << true << fiyat << u"İndirim: %10+5+2+1"_s;
+        QTest::newRow("stock list, campaign, type 2") << stok << 2 << 1 << true << true << kampFiyat << kampIndirim;
+        QTest::newRow("stock list, campaign, type 3") << stok << 3 << 1 << true << false << kampFiyat << kampIndirim;
+        QTest::newRow("new products, type 1") << yeni << 1 << 0 << false << true << fiyat << u"İndirim:  % 10+5+2+1"_s;
+        QTest::newRow("new products, flag below 0, type 3")
+            << yeni << 3 << -1 << false << false << fiyat << u"İndirim:  % 10+5+2+1"_s;
+        QTest::newRow("new products, campaign, type 1") << yeni << 1 << 1 << false << true << kampFiyat << kampIndirim;
+        QTest::newRow("new products, campaign, type 3") << yeni << 3 << 1 << false << false << kampFiyat << kampIndirim;
+        QTest::newRow("campaign products, type 1") << kampanya << 1 << 1 << false << false << kampFiyat << kampIndirim;
+        QTest::newRow("campaign products, type 3") << kampanya << 3 << 0 << false << false << kampFiyat << kampIndirim;
+    }
+
+    void acicilarOnizlemeyeVerir()
+    {
+        QFETCH(int, kaynak);
+        QFETCH(int, tip);
+        QFETCH(int, k);
+        QFETCH(bool, indirimli);
+        QFETCH(bool, fiyatYazilir);
+        QFETCH(QString, fiyatBasligi);
+        QFETCH(QString, indirimBasligi);
+        pencereKur(u"DEMO-DEMO"_s, tip);
+        ScriptedPresenter mesajlar;
+        MemoryTable liste;
+        urunTablosu(liste, 4711, k);
+        double kdv = 0;
+        QList<double> indirimler;
+        double birimFiyat = 0;
+        double indirim = -1;
+        double kdvDahil = -1;
+        double tutar = -1;
+        bool yazilabilir = false;
+        QString fiyatYazisi;
+        QString indirimYazisi;
+        pencereyle([&](Tstokayarinti &p) {
+            kdv = p.kdvoran;
+            indirimler = {p.ind1, p.ind2, p.ind3, p.ind4};
+            birimFiyat = p.birimfiyat()->value();
+            indirim = p.indtutar()->value();
+            kdvDahil = p.kdvdahiltutar()->value();
+            tutar = p.geneltutar()->value();
+            yazilabilir = !p.birimfiyat()->isReadOnly();
+            fiyatYazisi = p.Label2()->text();
+            indirimYazisi = p.indirimoran()->text();
+            p.vazgec()->click();
+        });
+        const auto ac = kaynak == int(AcilisKaynagi::StokListesi)  ? &StokSepeteAc
+                        : kaynak == int(AcilisKaynagi::YeniStoklar) ? &YeniStokSepeteAc
+                                                                     : &KampanyaliSepeteAc;
+        QVERIFY(!ac(form->ekran(), *sepet, liste, 4711));
+        QCOMPARE(kdv, 18.0);
+        QCOMPARE(birimFiyat, 100.0);
+        const QList<double> verilen = indirimli ? QList<double>{10, 5, 2, 1} : QList<double>{0, 0, 0, 0};
+        QCOMPARE(indirimler, verilen);
+        const SatirSonucu beklenen = ::SatirHesapla(100, 1, 18, verilen[0], verilen[1], verilen[2], verilen[3]);
+        QVERIFY2(qAbs(indirim - double(beklenen.indirim)) < 0.006, qPrintable(QString::number(indirim)));
+        QCOMPARE(kdvDahil, beklenen.kdvDahil);
+        QCOMPARE(tutar, beklenen.tutar);
+        QCOMPARE(yazilabilir, fiyatYazilir);
+        QCOMPARE(fiyatYazisi, fiyatBasligi);
+        QCOMPARE(indirimYazisi, indirimBasligi);
+        QVERIFY(sepet->islemler.isEmpty());
     }
 
     void sepetYokkenYuklenir()
@@ -886,6 +1081,80 @@ private slots:
         QCOMPARE(sepet->islemler.last(), u"SepetSatirEkle %1 1"_s.arg(stokno));
         if (sayfa == int(Sayfa::KampanyaliStoklar))
             QCOMPARE(baslik, u"Kampanyalı Fiyat:"_s);
+    }
+
+    void yeniVeKampanyaSepettekiSatiriAcar_data() { yeniVeKampanyaListeleri_data(); }
+
+    void yeniVeKampanyaSepettekiSatiriAcar()
+    {
+        // A product of the new or campaign list that is already in the basket opens its line.
+        QFETCH(int, sayfa);
+        KampanyaYeniListesi &l = sayfa == int(Sayfa::YeniStoklar) ? katalog->yeniler() : katalog->kampanyalilar();
+        QSignalSpy bitti(&l, &KampanyaYeniListesi::yuklemeBitti);
+        form->sayfalar()->etkinlestir(Sayfa(sayfa));
+        QVERIFY(bitti.wait(15000));
+        QVERIFY(l.tablo().rowCount() > 1);
+        const qint32 stokno = l.tablo().value(1, u"STOK_STOKNO"_s).toInt();
+        sepet->yuklendi = true;
+        sepet->tablo.appendRow({78, stokno, u"BRK"_s, u"SEPETTEKI"_s, u"M"_s, u"F"_s, u"MD"_s, 18.0, 10.0, 0.0, 0.0,
+                                0.0, u"10"_s, 50.0, 4.0});
+        QString ad;
+        QString baslik;
+        pencereyle([&](Tstokayarinti &p) {
+            ad = p.adi()->text();
+            baslik = p.indirimoran()->text();
+            p.siparisEkle()->click();
+        });
+        l.grid().setCurrentTableRow(1);
+        emit l.grid().rowActivated(1);
+        QCOMPARE(ad, u"SEPETTEKI"_s);
+        QCOMPARE(baslik, u"İndirim: %10"_s);
+        QCOMPARE(sepet->islemler, (QStringList{u"SepetSatirGuncelle 78 50 4"_s, u"SepetYenile"_s}));
+    }
+
+    void webResmiBicimleri_data()
+    {
+        QTest::addColumn<QByteArray>("govde");
+        QTest::addColumn<QString>("neden");
+        QTest::newRow("JPEG") << tekRenkResim("JPEG") << QString();
+        QTest::newRow("PNG") << tekRenkResim("PNG") << QString();
+        QTest::newRow("GIF") << tekRenkResim("GIF") << QString();
+        const QString bicim = u"Resim gösterilemiyor: biçimi tanınmıyor (JPEG, PNG veya GIF olmalı)."_s;
+        QTest::newRow("BMP") << tekRenkResim("BMP") << bicim;
+        QTest::newRow("text") << QByteArray(1500, 'x') << bicim;
+        QTest::newRow("a PNG cut short") << tekRenkResim("PNG").left(60).leftJustified(1500, '\0')
+                                         << u"Resim gösterilemiyor: resim bozuk."_s;
+    }
+
+    void webResmiBicimleri()
+    {
+        QFETCH(QByteArray, govde);
+        QFETCH(QString, neden);
+        FixedWebServer web(govde, "application/octet-stream");
+        Deployment d;
+        d.setCompanyDomain(u"127.0.0.1"_s);
+        d.setWebPort(web.serverPort());
+        Tstokayarinti p;
+        p.setWebHost(d);
+        p._stokno = 5;
+        p.resize(p.size());
+        const QImage once = p.Image1()->pixmap().toImage();
+        QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
+        p.ResimGoster();
+        if (neden.isEmpty()) {
+            QVERIFY(geldi.wait(10000));
+            const QImage gorulen = p.Image1()->pixmap().toImage();
+            QVERIFY(!gorulen.isNull());
+            const QColor orta = gorulen.pixelColor(gorulen.width() / 2, gorulen.height() / 2);
+            QVERIFY2(qAbs(orta.red() - 200) < 12 && orta.green() < 12 && orta.blue() < 12,
+                     qPrintable(orta.name()));
+            QCOMPARE(p.Image1()->toolTip(), QString());
+        } else {
+            // The placeholder stays, and says why.
+            QTRY_COMPARE_WITH_TIMEOUT(p.Image1()->toolTip(), neden, 10000);
+            QCOMPARE(geldi.size(), 0);
+            QVERIFY(p.Image1()->pixmap().toImage() != once);
+        }
     }
 };
 

@@ -71,6 +71,10 @@ class TestKatalogCagrilari : public QObject
     std::unique_ptr<InProcessRpcServer> sunucu;
     mutable std::mutex kilit;
     QString arananMetin;
+    // What the search answers when set, instead of a list.
+    QString aramaHatasi;
+    // The arguments the new and campaign lists were last asked with, by method.
+    QHash<QString, QList<qint32>> listeSorusu;
     // What the new and campaign lists answer: a list, or this error when set.
     QString listeHatasi;
     // When set, the product search tells that it has arrived and answers only when let go.
@@ -95,6 +99,8 @@ private slots:
             {
                 std::lock_guard l(kilit);
                 arananMetin = args.text(u"kod", 1000);
+                if (!aramaHatasi.isEmpty())
+                    throw MethodError(aramaHatasi);
             }
             if (aramaBeklesin) {
                 aramaGeldi.release();
@@ -102,14 +108,19 @@ private slots:
             }
             return args.reply(RpcValue::table(urunler(3)));
         });
-        const auto liste = [this](const MethodArgs &args, const CallContext &) {
+        const auto liste = [this](const MethodArgs &args, const QString &yontem, QList<qint32> soru) {
             std::lock_guard l(kilit);
+            listeSorusu.insert(yontem, soru);
             if (!listeHatasi.isEmpty())
                 throw MethodError(listeHatasi);
             return args.reply(RpcValue::table(urunler(4)));
         };
-        kayit.add(u"YenilerVer2"_s, liste);
-        kayit.add(u"KampanyaliVer2"_s, liste);
+        kayit.add(u"YenilerVer2"_s, [liste](const MethodArgs &args, const CallContext &) {
+            return liste(args, u"YenilerVer2"_s, {args.int32(u"carino")});
+        });
+        kayit.add(u"KampanyaliVer2"_s, [liste](const MethodArgs &args, const CallContext &) {
+            return liste(args, u"KampanyaliVer2"_s, {args.int32(u"cario"), args.int32(u"satici")});
+        });
         RpcServerOptions secenekler;
         secenekler.listenAddress = QHostAddress::LocalHost;
         secenekler.port = 0;
@@ -119,7 +130,12 @@ private slots:
 
     void init()
     {
-        listeHatasi.clear();
+        {
+            std::lock_guard l(kilit);
+            listeHatasi.clear();
+            aramaHatasi.clear();
+            listeSorusu.clear();
+        }
         Deployment dagitim;
         dagitim.setCompanyDomain(u"127.0.0.1"_s);
         dagitim.setServerPort(sunucu->port());
@@ -197,6 +213,64 @@ private slots:
         QVERIFY(bitti.wait(10000));
         QCOMPARE(bitti.last().first().toBool(), true);
         QCOMPARE(katalog->stokListesi().stok().rowCount(), 3);
+    }
+
+    void searchRefusedByTheServerEmptiesTheListAndSaysWhy()
+    {
+        QLineEdit *kutu = pencere->aramaCubugu()->araedit();
+        kutu->setText(u"FREN"_s);
+        QSignalSpy bitti(&katalog->stokListesi(), &StokListesi::aramaBitti);
+        QTest::keyClick(kutu, Qt::Key_Return);
+        QVERIFY(bitti.wait(10000));
+        QCOMPARE(katalog->stokListesi().stok().rowCount(), 3);
+
+        {
+            std::lock_guard l(kilit);
+            aramaHatasi = u"Arama şu an yapılamıyor"_s;
+        }
+        ScriptedPresenter mesajlar;
+        QTest::keyClick(kutu, Qt::Key_Return);
+        QVERIFY(bitti.wait(10000));
+        QCOMPARE(bitti.last().first().toBool(), false);
+        QCOMPARE(katalog->stokListesi().stok().rowCount(), 0);
+        QCOMPARE(katalog->stokListesi().grid().shownRowCount(), 0);
+        PageArea *sayfalar = pencere->sayfalar();
+        QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))), u"Stok Listesi"_s);
+        // The server's own reason, once, not the connection message.
+        QCOMPARE(mesajlar.requests().size(), 1);
+        QCOMPARE(mesajlar.requests().first().text, u"Arama şu an yapılamıyor"_s);
+        QCOMPARE(mesajlar.requests().first().kind, MesajTuru::Hata);
+        QVERIFY(kutu->isEnabled());
+        QVERIFY(kutu->hasFocus());
+    }
+
+    void listsAskForTheAccountAndTheCustomerType_data()
+    {
+        QTest::addColumn<bool>("yeni");
+        QTest::addColumn<QString>("yontem");
+        QTest::addColumn<QList<qint32>>("soru");
+        // Account 60, customer type 2, the user's own number 77: the campaign list's "satici" is the
+        // customer type, not the user.
+        QTest::newRow("new products") << true << u"YenilerVer2"_s << QList<qint32>{60};
+        QTest::newRow("campaign products") << false << u"KampanyaliVer2"_s << QList<qint32>{60, 2};
+    }
+
+    void listsAskForTheAccountAndTheCustomerType()
+    {
+        QFETCH(bool, yeni);
+        QFETCH(QString, yontem);
+        QFETCH(QList<qint32>, soru);
+        pencere->sbilgi().setCARINO(60);
+        pencere->sbilgi().setMusteriTipi(2);
+        pencere->sbilgi().setSirano(77);
+        KampanyaYeniListesi &liste = yeni ? katalog->yeniler() : katalog->kampanyalilar();
+        QSignalSpy bitti(&liste, &KampanyaYeniListesi::yuklemeBitti);
+        pencere->sayfalar()->etkinlestir(yeni ? Sayfa::YeniStoklar : Sayfa::KampanyaliStoklar);
+        QVERIFY(bitti.wait(10000));
+        QVERIFY(bitti.first().first().toBool());
+        std::lock_guard l(kilit);
+        QCOMPARE(listeSorusu.keys(), QStringList{yontem});
+        QCOMPARE(listeSorusu.value(yontem), soru);
     }
 
     void failedListLoadKeepsTheRows_data()

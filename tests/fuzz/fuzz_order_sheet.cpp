@@ -3,6 +3,7 @@
 #include "basket/HizliSiparisAyristir.h"
 #include "platform/import/DelimitedText.h"
 #include "platform/import/XlsxSheet.h"
+#include "records/SepetMiktari.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ void check(const QList<QStringList> &rows)
     if (lines.size() > rows.size())
         __builtin_trap();
     for (const HizliSiparisSatiri &line : lines) {
-        const bool usable = line.miktar > 0 && line.miktar <= HizliSiparisAyristir::EnCokMiktar;
+        const bool usable = SepetMiktari::hata(line.miktar).isEmpty();
         if (line.miktarHatasi.isEmpty() != usable)
             __builtin_trap();
     }

@@ -55,6 +55,8 @@ private slots:
     void productListsHaveEveryColumn_data();
     void productListsHaveEveryColumn();
     void basketAddUpdateTickDelete();
+    void basketKeepsQuantitiesAsGiven_data();
+    void basketKeepsQuantitiesAsGiven();
     void basketPriceChangeOnlyForStaff();
     void basketHasAllColumns();
     void orderTakesExactlyTheTickedLines();
@@ -532,6 +534,36 @@ void TestStandinMethods::basketAddUpdateTickDelete()
     QVERIFY(basket().isEmpty());
 }
 
+void TestStandinMethods::basketKeepsQuantitiesAsGiven_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::newRow("a fraction") << 2.5;
+    QTest::newRow("thousandths") << 0.125;
+    QTest::newRow("above what a spin box of whole pieces holds") << 20000.0;
+    QTest::newRow("the most") << 100000.0;
+}
+
+void TestStandinMethods::basketKeepsQuantitiesAsGiven()
+{
+    QFETCH(double, quantity);
+    addLine(900003, quantity);
+    addLine(900001, 1);
+    QCOMPARE(basket().size(), 2);
+    const auto line = [&](int product) {
+        for (const QVariantMap &l : basket()) {
+            if (l.value(u"STOKNO"_s).toInt() == product)
+                return l;
+        }
+        return QVariantMap();
+    };
+    QCOMPARE(line(900003).value(u"MIKTAR"_s).toDouble(), quantity);
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    QList<RpcValue> update = addArgs(session, 0, quantity);
+    update[10] = RpcValue::int32(line(900001).value(u"SIRANO"_s).toInt());
+    QCOMPARE(m_fixture->call(u"SepetGuncelle2"_s, update).at(14).number, 1);
+    QCOMPARE(line(900001).value(u"MIKTAR"_s).toDouble(), quantity);
+}
+
 void TestStandinMethods::basketPriceChangeOnlyForStaff()
 {
     addLine(900001, 1);
@@ -814,6 +846,8 @@ void TestStandinMethods::badArgumentsChangeNothing_data()
     QTest::newRow("no session") << u"SepetEkle2"_s << 0 << RpcValue::null() << 5;
     QTest::newRow("broken session") << u"SepetEkle2"_s << 0 << RpcValue::json("{\"type\":") << 3;
     QTest::newRow("update NaN") << u"SepetGuncelle2"_s << 5 << RpcValue::fromDouble(nan) << 5;
+    QTest::newRow("quantity with four decimals") << u"SepetEkle2"_s << 5 << RpcValue::fromDouble(2.0005) << 5;
+    QTest::newRow("update with four decimals") << u"SepetGuncelle2"_s << 5 << RpcValue::fromDouble(2.0005) << 5;
     QTest::newRow("tick with 5") << u"SepetSecimGuncelle"_s << 1 << RpcValue::int32(5) << 5;
     QTest::newRow("tick unknown line") << u"SepetSecimGuncelle"_s << 0 << RpcValue::int32(-7) << 5;
     QTest::newRow("order unknown delivery") << u"SiparisKaydet"_s << 2 << RpcValue::int32(99) << 5;

@@ -60,6 +60,7 @@ private slots:
     void resolve();
     void resolveKeepsOrderAndRefusesHugeBatches();
     void addStoresGoodLinesAndGivesReasons();
+    void addRefusesMoreDecimalsThanALineHolds();
     void addPricesAsTheSingleAdd_data();
     void addPricesAsTheSingleAdd();
     void addIsOneTransaction();
@@ -184,6 +185,17 @@ void TestStandinQuickOrder::resolveKeepsOrderAndRefusesHugeBatches()
     } catch (const RpcError &error) {
         QCOMPARE(error.code(), RpcErrorCode::BadArguments);
     }
+}
+
+void TestStandinQuickOrder::addRefusesMoreDecimalsThanALineHolds()
+{
+    const QJsonArray result = add({QJsonObject{{u"stokno"_s, 910004}, {u"miktar"_s, 1.0005}},
+                                   QJsonObject{{u"stokno"_s, 910005}, {u"miktar"_s, 2.125}}});
+    QCOMPARE(result.at(0).toObject().value(u"hata"_s).toString(), u"Miktar en çok 3 ondalık basamaklı olabilir."_s);
+    QVERIFY(result.at(1).toObject().contains(u"sirano"_s));
+    const QList<QVariantMap> lines = basket();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().value(u"MIKTAR"_s).toDouble(), 2.125);
 }
 
 void TestStandinQuickOrder::addStoresGoodLinesAndGivesReasons()
