@@ -358,19 +358,20 @@ void TestStandinStorage::demoProductsAreDeterministicAndValid()
 void TestStandinStorage::demoCodesAreUnique()
 {
     QHash<QString, int> codes, compact;
+    QStringList repeated;
     const auto check = [&](int id) {
         const Product p = DemoProducts::make(id, DemoData::defaultSeed);
-        const int before = codes.value(p.code);
-        QVERIFY2(before == 0, qPrintable(u"%1 of %2 and %3"_s.arg(p.code).arg(before).arg(id)));
-        codes.insert(p.code, id);
-        const QString key = SearchText::compact(p.code);
-        QVERIFY2(!compact.contains(key), qPrintable(u"%1 of %2 and %3"_s.arg(key).arg(compact.value(key)).arg(id)));
-        compact.insert(key, id);
+        for (auto [seen, key] : {std::pair{&codes, p.code}, std::pair{&compact, SearchText::compact(p.code)}}) {
+            if (seen->contains(key))
+                repeated.append(u"%1 of %2 and %3"_s.arg(key).arg(seen->value(key)).arg(id));
+            seen->insert(key, id);
+        }
     };
     for (int id = 1; id <= 20000; ++id)
         check(id);
     for (int id = 99000; id <= 101000; ++id)
         check(id);
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.mid(0, 5).join(u", "_s)));
 }
 
 void TestStandinStorage::demoDistrictsBelongToTheirCities()
