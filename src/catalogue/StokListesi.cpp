@@ -163,6 +163,10 @@ void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &bas
     suruyor = false;
     if (baskaHesap)
         ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, 0);
+    else if (sonuc.ok() && baslik.isEmpty() && tablo->rowCount() == 0)
+        // An empty grid alone looks like a list still loading; the caption says nothing was found.
+        ekran.sayfalar->baslikYaz(Sayfa::StokListesi,
+                                  SayfaBasligi(0, PageArea::sayfaAdi(Sayfa::StokListesi)) + u" — bulunamadı"_s);
     else if (sonuc.ok() && baslik.isEmpty())
         ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, tablo->rowCount());
     else if (sonuc.ok())

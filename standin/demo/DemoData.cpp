@@ -13,6 +13,7 @@
 #include "storage/Transaction.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -57,16 +58,30 @@ const QStringList companyWords = {u"ANADOLU"_s, u"KARADENİZ"_s, u"EGE"_s,     u
                                   u"ÖZTÜRK"_s,  u"KARTAL"_s,    u"AKDENİZ"_s, u"BAŞKENT"_s, u"İPEKYOLU"_s};
 const QStringList companyKinds = {u"OTO YEDEK PARÇA LTD. ŞTİ."_s, u"OTOMOTİV SAN. TİC. A.Ş."_s, u"OTO SERVİS"_s,
                                   u"MOTORLU ARAÇLAR TİC. LTD. ŞTİ."_s, u"OTO ELEKTRİK"_s};
-const QStringList cities = {u"İSTANBUL"_s, u"ANKARA"_s, u"İZMİR"_s,   u"BURSA"_s,      u"KONYA"_s,
-                            u"KAYSERİ"_s,  u"SAMSUN"_s, u"TRABZON"_s, u"DİYARBAKIR"_s, u"ESKİŞEHİR"_s};
+// A city with districts of its own and its tax office, so an address never mixes two cities.
+struct City
+{
+    QString name;
+    QStringList districts;
+    QString taxOffice;
+};
+
+const QList<City> cities = {
+    {u"İSTANBUL"_s, {u"Başakşehir"_s, u"Bağcılar"_s, u"Ümraniye"_s}, u"Kozyatağı"_s},
+    {u"ANKARA"_s, {u"Çankaya"_s, u"Yenimahalle"_s, u"Etimesgut"_s}, u"Ulus"_s},
+    {u"İZMİR"_s, {u"Bornova"_s, u"Karşıyaka"_s, u"Çiğli"_s}, u"Karşıyaka"_s},
+    {u"BURSA"_s, {u"Osmangazi"_s, u"Nilüfer"_s, u"Yıldırım"_s}, u"Nilüfer"_s},
+    {u"KONYA"_s, {u"Selçuklu"_s, u"Karatay"_s, u"Meram"_s}, u"Meram"_s},
+    {u"KAYSERİ"_s, {u"Melikgazi"_s, u"Kocasinan"_s, u"Talas"_s}, u"Erciyes"_s},
+    {u"SAMSUN"_s, {u"Atakum"_s, u"İlkadım"_s, u"Canik"_s}, u"Samsun"_s},
+    {u"TRABZON"_s, {u"Ortahisar"_s, u"Akçaabat"_s, u"Yomra"_s}, u"Boztepe"_s},
+    {u"DİYARBAKIR"_s, {u"Bağlar"_s, u"Kayapınar"_s, u"Yenişehir"_s}, u"Gökalp"_s},
+    {u"ESKİŞEHİR"_s, {u"Tepebaşı"_s, u"Odunpazarı"_s}, u"Anadolu"_s},
+};
 const QStringList firstNames = {u"Ahmet"_s, u"Mehmet"_s, u"Ali"_s, u"Hasan"_s, u"Mustafa"_s, u"Emine"_s,
                                 u"Fatma"_s, u"Hülya"_s, u"Şükrü"_s, u"İsmail"_s, u"Gökhan"_s, u"Çiğdem"_s};
-const QStringList lastNames = {u"Yılmaz"_s, u"Kaya"_s, u"Demir"_s, u"Şahin"_s, u"Çelik"_s,
+const QStringList lastNames = {u"Yılmaz"_s, u"Kaya"_s,   u"Demir"_s, u"Şahin"_s,   u"Çelik"_s,
                                u"Yıldız"_s, u"Öztürk"_s, u"Aydın"_s, u"Özdemir"_s, u"Arslan"_s};
-const QStringList districts = {u"Merkez"_s, u"Sanayi"_s, u"Osmangazi"_s, u"Çankaya"_s, u"Bornova"_s,
-                               u"İkitelli"_s, u"Selçuklu"_s, u"Atakum"_s, u"Tepebaşı"_s, u"Melikgazi"_s};
-const QStringList taxOffices = {u"Kozyatağı"_s, u"Ulus"_s, u"Karşıyaka"_s, u"Nilüfer"_s, u"Meram"_s,
-                                u"Erciyes"_s, u"Samsun"_s, u"Boztepe"_s, u"Gökalp"_s, u"Anadolu"_s};
 const QStringList accountGroups = {u"YEDEK PARÇA"_s, u"SERVİS"_s, u"TOPTAN"_s};
 const QStringList regions = {u"MARMARA"_s, u"EGE"_s, u"İÇ ANADOLU"_s, u"AKDENİZ"_s, u"KARADENİZ"_s, u"GÜNEYDOĞU"_s};
 const QStringList riskClasses = {u"RİSK A"_s, u"RİSK B"_s, u"RİSK C"_s};
@@ -181,15 +196,16 @@ public:
         for (int id = 2; id <= count; ++id) {
             const QString name =
                 m_random.pick(companyWords) + u' ' + m_random.pick(companyWords) + u' ' + m_random.pick(companyKinds);
-            const QString city = m_random.pick(cities);
+            const City &city = m_random.pick(cities);
+            m_cities.insert(id, &city);
             execute(m_db,
                     u"INSERT INTO accounts (id, code, name, address, city, phone, overdue_days, representative_id) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                     {id, u"120.01.%1"_s.arg(id, 3, 10, QChar(u'0')), name,
                      u"Sanayi Sitesi %1. Blok No:%2, %3"_s.arg(m_random.between(1, 20))
                          .arg(m_random.between(1, 80))
-                         .arg(city),
-                     city,
+                         .arg(city.name),
+                     city.name,
                      u"0%1 %2 %3 %4"_s.arg(m_random.between(212, 488))
                          .arg(m_random.between(200, 999))
                          .arg(m_random.between(10, 99))
@@ -207,6 +223,7 @@ public:
     void details(int account)
     {
         DemoRandom r(m_seed * 7919 + std::uint64_t(account));
+        const City &city = *m_cities.value(account, &cities.first());
         const auto number = [&r](int low, int high) { return QString::number(r.between(low, high)); };
         const QString phone = u"0%1 %2 %3 %4"_s.arg(number(212, 488), number(200, 999), number(10, 99),
                                                      number(10, 99));
@@ -215,22 +232,22 @@ public:
         const QString mail =
             mailLocalPart(person) + u'@' + (account == 1 ? u"orvane.com.tr"_s : u"ornekbayi.com.tr"_s);
         const QString fax = QString(phone.left(phone.size() - 2) + u"99"_s);
-        const QVariantList values = {u"Kat %1 Daire %2"_s.arg(r.between(1, 4)).arg(r.between(1, 12)),
-                                     r.pick(districts),
-                                     r.chance(0.5) ? phone : QString(),
-                                     r.chance(0.6) ? fax : QString(),
-                                     gsm,
-                                     mail,
-                                     person,
-                                     r.pick(QList<QString>{u"A"_s, u"B"_s, u"C"_s}),
-                                     r.pick(accountGroups),
-                                     r.pick(QList<QString>{u"BAYİ"_s, u"SERVİS"_s, u"FİLO"_s}),
-                                     QString(r.pick(taxOffices) + u" V.D."_s),
-                                     QString(QString::number(r.between(100000000, 999999999)) +
-                                             QString::number(r.between(0, 9))),
-                                     double(r.between(0, 6) * 2.5),
-                                     r.pick(QList<int>{30, 45, 60, 90}),
-                                     account};
+        const QVariantList values = {
+            u"Kat %1 Daire %2"_s.arg(r.between(1, 4)).arg(r.between(1, 12)),
+            r.pick(city.districts),
+            r.chance(0.5) ? phone : QString(),
+            r.chance(0.6) ? fax : QString(),
+            gsm,
+            mail,
+            person,
+            r.pick(QList<QString>{u"A"_s, u"B"_s, u"C"_s}),
+            r.pick(accountGroups),
+            r.pick(QList<QString>{u"BAYİ"_s, u"SERVİS"_s, u"FİLO"_s}),
+            QString(city.taxOffice + u" V.D."_s),
+            QString(QString::number(r.between(100000000, 999999999)) + QString::number(r.between(0, 9))),
+            double(r.between(0, 6) * 2.5),
+            r.pick(QList<int>{30, 45, 60, 90}),
+            account};
         execute(m_db,
                 u"UPDATE accounts SET address2 = ?, district = ?, phone2 = ?, fax1 = ?, gsm = ?, email = ?, "
                 "contact = ?, special_code = ?, main_group = ?, sub_group = ?, tax_office = ?, tax_no = ?, "
@@ -500,6 +517,7 @@ private:
     QSqlDatabase m_db;
     DemoRandom m_random;
     std::uint64_t m_seed;
+    QHash<int, const City *> m_cities; // by account; the distributor's own (1) is in the first city
 };
 
 } // namespace

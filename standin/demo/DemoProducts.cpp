@@ -15,7 +15,7 @@ struct Brand
 {
     QString name;
     QString prefix;
-    QString codePattern; // '#' = a digit
+    QString codePattern; // '#' = a digit; at least five, so a catalogue of 100,000 needs no suffix
 };
 
 struct Group
@@ -36,26 +36,26 @@ struct Vehicle
 
 const QList<Brand> brands = {
     {u"BOSCH"_s, u"BSH"_s, u"0 986 4## ###"_s},
-    {u"MANN-FILTER"_s, u"MNN"_s, u"W ###/#"_s},
-    {u"MAHLE"_s, u"MHL"_s, u"OC ###"_s},
+    {u"MANN-FILTER"_s, u"MNN"_s, u"W ###/##"_s},
+    {u"MAHLE"_s, u"MHL"_s, u"OC #####"_s},
     {u"VALEO"_s, u"VLO"_s, u"8## ###"_s},
     {u"SACHS"_s, u"SCH"_s, u"3000 ### ###"_s},
     {u"LEMFÖRDER"_s, u"LMF"_s, u"## ### ##"_s},
-    {u"TRW"_s, u"TRW"_s, u"GDB####"_s},
+    {u"TRW"_s, u"TRW"_s, u"GDB#####"_s},
     {u"FEBİ BİLSTEİN"_s, u"FEB"_s, u"#####"_s},
-    {u"SKF"_s, u"SKF"_s, u"VKBA ####"_s},
-    {u"GATES"_s, u"GTS"_s, u"K0####"_s},
-    {u"NGK"_s, u"NGK"_s, u"BKR#E-##"_s},
+    {u"SKF"_s, u"SKF"_s, u"VKBA #####"_s},
+    {u"GATES"_s, u"GTS"_s, u"K0#####"_s},
+    {u"NGK"_s, u"NGK"_s, u"BKR#E-####"_s},
     {u"BREMBO"_s, u"BRM"_s, u"09.A###.##"_s},
     {u"MONROE"_s, u"MNR"_s, u"G#####"_s},
     {u"HELLA"_s, u"HLL"_s, u"1EG ### ###-###"_s},
     {u"DENSO"_s, u"DNS"_s, u"DCP#####"_s},
     {u"ELRİNG"_s, u"ELR"_s, u"###.###"_s},
-    {u"DAYCO"_s, u"DYC"_s, u"KTB###"_s},
+    {u"DAYCO"_s, u"DYC"_s, u"KTB#####"_s},
     {u"INA"_s, u"INA"_s, u"530 0### ##"_s},
     {u"LUK"_s, u"LUK"_s, u"6## #### ##"_s},
     {u"MEYLE"_s, u"MYL"_s, u"###-### ####"_s},
-    {u"ŞAHİN OTOMOTİV"_s, u"SHN"_s, u"SH-####"_s},
+    {u"ŞAHİN OTOMOTİV"_s, u"SHN"_s, u"SH-#####"_s},
     {u"GÜÇLÜ YEDEK PARÇA"_s, u"GCL"_s, u"GY ### ##"_s},
 };
 
@@ -128,14 +128,49 @@ QString fillPattern(const QString &pattern, DemoRandom &random)
     return out;
 }
 
+// The brand's own number of product id, which no other product of the brand has: the id's last
+// digits, as many as the pattern has, spread by a multiplier prime to 10 (so each gives another
+// number); what does not fit follows as "/n".
+QString brandNumber(const Brand &brand, int id, std::uint64_t seed)
+{
+    const int digits = int(brand.codePattern.count(u'#'));
+    std::uint64_t span = 1;
+    for (int i = 0; i < digits; ++i)
+        span *= 10;
+    const std::uint64_t low = std::uint64_t(id) % span;
+    const std::uint64_t high = std::uint64_t(id) / span;
+    const QString number = QString::number((low * 7919 + seed % span) % span).rightJustified(digits, u'0');
+    QString out;
+    qsizetype next = 0;
+    for (QChar c : brand.codePattern)
+        out.append(c == u'#' ? number.at(next++) : c);
+    if (high > 0)
+        out += u'/' + QString::number(high);
+    return out;
+}
+
+// The vehicle maker's number for one kind of part of one vehicle, on one side for parts that have
+// sides: every brand's part of that kind for the vehicle carries it, which makes them equivalents.
+// variant 1 is the number the maker used before. Drawn from a generator of its own, so it is the
+// same for every product that asks.
+QString oemNumber(qsizetype group, qsizetype vehicle, qsizetype side, int variant, std::uint64_t seed)
+{
+    const std::uint64_t key =
+        ((std::uint64_t(group) * 64 + std::uint64_t(vehicle)) * 8 + std::uint64_t(side)) * 4 + std::uint64_t(variant);
+    DemoRandom random(seed * 1000003ULL + (std::uint64_t(1) << 40) + key);
+    return fillPattern(vehicles.at(vehicle).oemPattern, random);
+}
+
 } // namespace
 
 Product DemoProducts::make(int id, std::uint64_t seed)
 {
     DemoRandom random(seed * 1000003ULL + std::uint64_t(id));
     const Brand &brand = random.pick(brands);
-    const Group &group = random.pick(groups);
-    const Vehicle &vehicle = random.pick(vehicles);
+    const qsizetype groupIndex = random.between(0, int(groups.size()) - 1);
+    const Group &group = groups.at(groupIndex);
+    const qsizetype vehicleIndex = random.between(0, int(vehicles.size()) - 1);
+    const Vehicle &vehicle = vehicles.at(vehicleIndex);
 
     Product p;
     p.id = id;
@@ -144,20 +179,28 @@ Product DemoProducts::make(int id, std::uint64_t seed)
     p.subGroup = group.sub;
     p.model = vehicle.model;
     QString position;
-    if (group.positioned)
-        position = random.pick(random.chance(0.7) ? frontRear : leftRight) + u' ';
+    qsizetype side = 0;
+    if (group.positioned) {
+        const QString &chosen = random.pick(random.chance(0.7) ? frontRear : leftRight);
+        side = 1 + (frontRear + leftRight).indexOf(chosen);
+        position = chosen + u' ';
+    }
     p.name = position + group.sub + u' ' + vehicle.model;
     p.otherName = group.sub + u' ' + brand.name;
-    p.code = brand.prefix + u'-' + fillPattern(brand.codePattern, random);
-    p.makerCode = fillPattern(brand.codePattern, random);
+    p.makerCode = brandNumber(brand, id, seed);
+    p.code = brand.prefix + u'-' + p.makerCode;
     p.finishCode = u"FN"_s + QString::number(100000 + id);
-    p.oem1 = fillPattern(vehicle.oemPattern, random);
+    p.oem1 = oemNumber(groupIndex, vehicleIndex, side, 0, seed);
     if (random.chance(0.6))
-        p.oem2 = fillPattern(vehicle.oemPattern, random);
-    if (random.chance(0.3))
-        p.oem3 = fillPattern(random.pick(vehicles).oemPattern, random);
-    if (random.chance(0.15))
-        p.oem4 = fillPattern(random.pick(vehicles).oemPattern, random);
+        p.oem2 = oemNumber(groupIndex, vehicleIndex, side, 1, seed);
+    // The same part fits other vehicles too.
+    for (QString *other : {&p.oem3, &p.oem4}) {
+        if (!random.chance(other == &p.oem3 ? 0.3 : 0.15))
+            continue;
+        const qsizetype otherVehicle = random.between(0, int(vehicles.size()) - 1);
+        if (otherVehicle != vehicleIndex)
+            *other = oemNumber(groupIndex, otherVehicle, side, 0, seed);
+    }
     p.oemNo = p.oem1;
     p.barcode = Ean13::complete(u"869"_s + QString::number(100000000 + (id * 7919LL) % 900000000).right(9));
     p.specialCode = random.chance(0.2) ? u"ORJİNAL"_s : (random.chance(0.5) ? u"YERLİ"_s : u"İTHAL"_s);

@@ -23,15 +23,20 @@ const QStringList productInsertColumns = {
     u"dp_code"_s,   u"p_code"_s,       u"vat"_s,         u"list_price"_s, u"campaign_price"_s, u"campaign"_s,
     u"stock_qty"_s, u"received_qty"_s, u"ordered_qty"_s, u"state"_s,      u"is_new"_s};
 
-// Whole part numbers in compact form: looked up exactly or by prefix.
+// Whole part numbers in compact form, and their numbers without the letters in front: looked up
+// exactly or by prefix.
 QSet<QString> codeTokens(const Product &p)
 {
     QSet<QString> codes;
     for (const QString &text :
          {p.code, p.barcode, p.oem1, p.oem2, p.oem3, p.oem4, p.oemNo, p.makerCode, p.finishCode}) {
         const QString c = SearchText::compact(text);
-        if (!c.isEmpty())
-            codes.insert(c);
+        if (c.isEmpty())
+            continue;
+        codes.insert(c);
+        const QString number = SearchText::numberPart(c);
+        if (!number.isEmpty())
+            codes.insert(number);
     }
     return codes;
 }

@@ -1,6 +1,7 @@
 #include "storage/Schema.h"
 
 #include "storage/Database.h"
+#include "storage/SearchText.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
@@ -418,9 +419,17 @@ const QStringList version13 = {
     u"ALTER TABLE accounts ADD COLUMN due_check_months INTEGER NOT NULL DEFAULT 0"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3, version4,  version5, version6,
-                                       version7, version8, version9, version10, version11, version12,
-                                       version13};
+// A part number is found by its number alone too, as its maker prints it without the brand's
+// letters in front (0986489333 for BSH-0 986 489 333): every code of the index gets its number part
+// as a code of its own. Rows written before get theirs here.
+const QStringList version14 = {
+    u"INSERT INTO search_codes (code, product_id) SELECT DISTINCT "_s + Schema::numberPartSql(u"code"_s) +
+        u", product_id FROM search_codes WHERE "_s + Schema::numberPartSql(u"code"_s) +
+        u" <> '' ON CONFLICT (code, product_id) DO NOTHING"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2, version3,  version4,  version5,  version6,  version7,
+                                       version8, version9, version10, version11, version12, version13, version14};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 
@@ -431,6 +440,14 @@ QString Schema::wordBitSql(const QString &column)
     const auto code = [&column](int at) { return u"{CODEPOINT}(substr(%1, %2, 1))"_s.arg(column).arg(at); };
     return u"(CASE WHEN length(%1) < 3 THEN 0 ELSE CAST(1 AS {INT64}) << ((%2 * 961 + %3 * 31 + %4) % 63) END)"_s.arg(
         column, code(1), code(2), code(3));
+}
+
+QString Schema::numberPartSql(const QString &column)
+{
+    // Index codes hold A-Z and 0-9 only, so trimming the capitals leaves the number.
+    const QString rest = u"ltrim(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"_s.arg(column);
+    return u"(CASE WHEN %1 <> %2 AND length(%1) >= %3 THEN %1 ELSE '' END)"_s.arg(rest, column)
+        .arg(SearchText::minNumberPart);
 }
 
 QString Schema::forDialect(const QString &statement, Database::Dialect dialect)

@@ -13,6 +13,8 @@ int knownVersion();
 // The bit SearchText::wordBits sets for the word in the named column (0 for a word shorter than
 // three letters), as SQL with placeholders; forDialect() makes it a statement's text for one database.
 QString wordBitSql(const QString &column);
+// SearchText::numberPart of the compact code in the named column (empty when it has none), as SQL.
+QString numberPartSql(const QString &column);
 QString forDialect(const QString &statement, Database::Dialect dialect);
 
 // Brings the database to knownVersion(); returns the version found before. Throws StorageError.

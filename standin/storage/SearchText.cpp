@@ -14,6 +14,16 @@ QString SearchText::compact(const QString &text)
     return searchFold(text).remove(u' ');
 }
 
+QString SearchText::numberPart(const QString &compactCode)
+{
+    qsizetype letters = 0;
+    while (letters < compactCode.size() && compactCode.at(letters) >= u'A' && compactCode.at(letters) <= u'Z')
+        ++letters;
+    if (letters == 0 || compactCode.size() - letters < minNumberPart)
+        return {};
+    return compactCode.mid(letters);
+}
+
 QString SearchText::prefixEnd(const QString &prefix)
 {
     // '~' sorts after every letter and digit in byte order.

@@ -12,6 +12,11 @@ namespace SearchText {
 QStringList words(const QString &text);
 // searchFold(text) without any separator: part numbers written with or without blanks, dots, dashes.
 QString compact(const QString &text);
+// The number of a compact part number without the letters in front of it (a brand's prefix, as in
+// BSH0986489333), as the maker prints it; empty when there are no such letters or the rest is
+// shorter than minNumberPart, too short to name a part. Schema computes the same in SQL.
+constexpr int minNumberPart = 4;
+QString numberPart(const QString &compactCode);
 // The smallest text above every text that starts with prefix (prefixes are A-Z/0-9 only).
 QString prefixEnd(const QString &prefix);
 

@@ -226,9 +226,9 @@ private slots:
         QTest::addColumn<QString>("alan");
         QTest::addColumn<QString>("icerir");
         QTest::newRow("two words") << u"FREN BALATA"_s << u"ADI"_s << u"FREN BALATA"_s;
-        QTest::newRow("part number with dashes") << u"MNR-G51701"_s << u"BARKOD"_s << QString();
-        QTest::newRow("part number without dashes") << u"MNRG51701"_s << u"BARKOD"_s << QString();
-        QTest::newRow("OEM number") << u"03L 957 692"_s << u"OEM1"_s << u"03L 957 692"_s;
+        QTest::newRow("part number with dashes") << u"MNR-G69130"_s << u"BARKOD"_s << QString();
+        QTest::newRow("part number without dashes") << u"MNRG69130"_s << u"BARKOD"_s << QString();
+        QTest::newRow("OEM number") << u"03L 756 018"_s << u"OEM1"_s << u"03L 756 018"_s;
     }
 
     void aramaListeyiDoldurur()
@@ -271,7 +271,7 @@ private slots:
     {
         QVERIFY(ara(u"QQQZZZXXX"_s));
         QCOMPARE(liste().stok().rowCount(), 0);
-        QCOMPARE(stokBasligi(), u"0=Stok Listesi"_s);
+        QCOMPARE(stokBasligi(), u"0=Stok Listesi — bulunamadı"_s);
     }
 
     void ucHarfKurali_data()

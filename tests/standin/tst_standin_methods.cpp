@@ -43,6 +43,8 @@ private slots:
     void unknownIdentitiesAreLimitedPerAddress();
     void search_data();
     void search();
+    void searchFindsTheNumberWithoutItsPrefix_data();
+    void searchFindsTheNumberWithoutItsPrefix();
     void searchWordCountsFollowTheIndex();
     void searchFillsTheListPastRepeatedProducts();
     void searchPricesForTheAccount();
@@ -231,6 +233,63 @@ void TestStandinMethods::search()
     QVERIFY2(ids.contains(expected), qPrintable(text));
     if (first)
         QCOMPARE(ids.first(), expected);
+}
+
+void TestStandinMethods::searchFindsTheNumberWithoutItsPrefix_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("first"); // a whole number comes before numbers that only begin with it
+    QTest::newRow("as the maker prints it") << u"0986489333"_s << true << true;
+    QTest::newRow("blanks") << u"0 986 489 333"_s << true << true;
+    QTest::newRow("dashes") << u"0986-489-333"_s << true << true;
+    QTest::newRow("dots") << u"0.986.489.333"_s << true << true;
+    QTest::newRow("prefix without separator") << u"BSH0986489333"_s << true << true;
+    QTest::newRow("prefix as stored") << u"BSH-0 986 489 333"_s << true << true;
+    QTest::newRow("beginning of the number") << u"0986489"_s << true << false;
+    QTest::newRow("SQL after the number") << u"0986489333' OR '1'='1"_s << false << false;
+    QTest::newRow("SQL instead of the number") << u"0'; DELETE FROM search_codes; --"_s << false << false;
+}
+
+void TestStandinMethods::searchFindsTheNumberWithoutItsPrefix()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    QFETCH(bool, first);
+    // Only the code carries the number: no maker code or OEM number spells it without the prefix.
+    Product p;
+    p.id = 960001;
+    p.code = u"BSH-0 986 489 333"_s;
+    p.name = u"HAVA FİLTRESİ KUZGUN"_s;
+    p.vat = 20;
+    p.listPrice = 10;
+    {
+        Transaction transaction(m_fixture->storage().database());
+        CatalogueStore::insertProducts(transaction.db(), {p});
+        transaction.commit();
+    }
+    const QSqlDatabase db = m_fixture->storage().database().connection();
+    const auto cleanUp = qScopeGuard([&db, &p] {
+        // The word counts follow the index, which the product's rows leave with it.
+        Sql uncount(db, u"UPDATE search_word_counts SET products = products - 1 "
+                        "WHERE token IN (SELECT token FROM search_words WHERE product_id = ?)"_s);
+        uncount.bind(p.id).exec();
+        Sql remove(db, u"DELETE FROM products WHERE id = ?"_s);
+        remove.bind(p.id).exec();
+    });
+    const qint64 codes = count(u"search_codes"_s);
+
+    QList<int> ids;
+    for (const QVariantMap &row : search(text))
+        ids.append(row.value(u"STOK_STOKNO"_s).toInt());
+    if (found) {
+        QVERIFY2(ids.contains(p.id), qPrintable(text));
+        if (first)
+            QCOMPARE(ids.first(), p.id);
+    } else {
+        QVERIFY2(ids.isEmpty(), qPrintable(QString::number(ids.size())));
+        QCOMPARE(count(u"search_codes"_s), codes);
+    }
 }
 
 void TestStandinMethods::searchWordCountsFollowTheIndex()

@@ -68,6 +68,7 @@ private slots:
     void wholeListIsOneTransaction();
     void repeatedKeyAddsOnce();
     void equivalentsShareAnOemNumber();
+    void demoProductsHaveEquivalents();
     void fullOemSearchFindsEveryCarrier_data();
     void fullOemSearchFindsEveryCarrier();
 
@@ -402,6 +403,32 @@ void TestStandinQuickOrder::equivalentsShareAnOemNumber()
     QCOMPARE(equivalents(910002), (QSet<int>{910001, 910002, 910003}));
     QCOMPARE(equivalents(910006), (QSet<int>{910006}));
     QVERIFY_THROWS_EXCEPTION(MethodError, equivalents(999999));
+}
+
+// Parts of other brands made to the same vehicle maker's number: equivalents of the same kind.
+void TestStandinQuickOrder::demoProductsHaveEquivalents()
+{
+    const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
+    const CatalogueStore &catalogue = m_fixture->storage().catalogue();
+    int withOthers = 0;
+    QSet<QString> brands;
+    for (int id = 1; id <= 300; ++id) {
+        const std::optional<Product> product = catalogue.product(id);
+        QVERIFY(product);
+        const QList<QVariantMap> rows = StandinFixture::rows(
+            m_fixture
+                ->call(u"MuadilleriVer"_s, {RpcValue::int32(id), StandinFixture::record(session), RpcValue::null()})
+                .last());
+        for (const QVariantMap &row : rows) {
+            const std::optional<Product> other = catalogue.product(row.value(u"STOK_STOKNO"_s).toInt());
+            QVERIFY(other);
+            QVERIFY2(other->subGroup == product->subGroup, qPrintable(product->code + u" / "_s + other->code));
+            brands.insert(other->brand);
+        }
+        withOthers += rows.size() > 1 ? 1 : 0;
+    }
+    QVERIFY2(withOthers >= 100, qPrintable(QString::number(withOthers))); // a third of the catalogue
+    QVERIFY(brands.size() > 5);
 }
 
 void TestStandinQuickOrder::fullOemSearchFindsEveryCarrier_data()

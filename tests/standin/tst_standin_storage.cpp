@@ -1,17 +1,22 @@
 #include "support/StandinFixture.h"
 
+#include "demo/DemoData.h"
 #include "demo/DemoProducts.h"
 #include "demo/Ean13.h"
 #include "demo/PictureDrawer.h"
 #include "platform/table/SearchFold.h"
+#include "storage/CatalogueStore.h"
 #include "storage/DatabaseUrl.h"
 #include "storage/Pricing.h"
 #include "storage/Schema.h"
 #include "storage/SearchText.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
+#include "storage/Transaction.h"
 #include "util/ParaBicimi.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,7 +43,10 @@ private slots:
     void newerSchemaIsRefused();
     void migrationIsIdempotent();
     void wordBitsAgreeBetweenProgramAndDatabase();
+    void numberPartsReachOlderIndexRows();
     void demoProductsAreDeterministicAndValid();
+    void demoCodesAreUnique();
+    void demoDistrictsBelongToTheirCities();
     void demoPicturesAreJpeg();
     void demoOrdersAddUp();
 };
@@ -274,6 +282,57 @@ void TestStandinStorage::wordBitsAgreeBetweenProgramAndDatabase()
     }
 }
 
+// Codes indexed before their numbers were get them from the migration, which the database computes
+// as the program does: code by code, and in all (it finds nothing the program left out).
+void TestStandinStorage::numberPartsReachOlderIndexRows()
+{
+    for (const QString &backend : StandinFixture::backends()) {
+        StandinFixture fixture(backend);
+        Database &database = fixture.storage().database();
+        const QSqlDatabase db = database.connection();
+        Sql codes(db,
+                  Schema::forDialect(u"SELECT code, "_s + Schema::numberPartSql(u"code"_s) + u" FROM search_codes"_s,
+                                     database.dialect()));
+        codes.exec();
+        int checked = 0, numbers = 0;
+        while (codes.next()) {
+            const QString number = codes.value(1).toString();
+            QCOMPARE(number, SearchText::numberPart(codes.value(0).toString()));
+            numbers += number.isEmpty() ? 0 : 1;
+            ++checked;
+        }
+        QVERIFY(checked > 1000);
+        QVERIFY(numbers > 300);
+
+        Product p;
+        p.id = 960002;
+        p.code = u"BSH-0 986 489 333"_s;
+        p.name = u"HAVA FİLTRESİ"_s;
+        p.vat = 20;
+        p.listPrice = 10;
+        {
+            Transaction transaction(database);
+            CatalogueStore::insertProducts(transaction.db(), {p});
+            transaction.commit();
+        }
+        const auto total = [&db] {
+            Sql all(db, u"SELECT COUNT(*) FROM search_codes"_s);
+            return Sql::scalar(all).toLongLong();
+        };
+        const qint64 written = total();
+        // The index as the previous schema left it.
+        Sql::run(db, u"DELETE FROM search_codes WHERE code = '0986489333'"_s);
+        Sql back(db, u"DELETE FROM schema_version WHERE version = ?"_s);
+        back.bind(Schema::knownVersion()).exec();
+        QVERIFY(fixture.storage().catalogue().search(u"0986489333"_s).isEmpty());
+
+        QCOMPARE(Schema::migrate(database), Schema::knownVersion() - 1);
+        QCOMPARE(total(), written);
+        const QList<Product> found = fixture.storage().catalogue().search(u"0986489333"_s);
+        QCOMPARE(found.value(0).id, p.id);
+    }
+}
+
 void TestStandinStorage::demoProductsAreDeterministicAndValid()
 {
     for (int id : {1, 2, 77, 19999}) {
@@ -292,6 +351,58 @@ void TestStandinStorage::demoProductsAreDeterministicAndValid()
             DemoProducts::make(5, 42).name != DemoProducts::make(5, 43).name);
     QVERIFY(Ean13::isValid(u"4006381333931"_s));
     QVERIFY(!Ean13::isValid(u"4006381333932"_s));
+}
+
+// A code names one product, written in any way: the default catalogue, and past the point where a
+// brand's numbers run out of digits.
+void TestStandinStorage::demoCodesAreUnique()
+{
+    QHash<QString, int> codes, compact;
+    QStringList repeated;
+    const auto check = [&](int id) {
+        const Product p = DemoProducts::make(id, DemoData::defaultSeed);
+        for (auto [seen, key] : {std::pair{&codes, p.code}, std::pair{&compact, SearchText::compact(p.code)}}) {
+            if (seen->contains(key))
+                repeated.append(u"%1 of %2 and %3"_s.arg(key).arg(seen->value(key)).arg(id));
+            seen->insert(key, id);
+        }
+    };
+    for (int id = 1; id <= 20000; ++id)
+        check(id);
+    for (int id = 99000; id <= 101000; ++id)
+        check(id);
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.mid(0, 5).join(u", "_s)));
+}
+
+void TestStandinStorage::demoDistrictsBelongToTheirCities()
+{
+    const QHash<QString, QString> cityOf = {
+        {u"Başakşehir"_s, u"İSTANBUL"_s},  {u"Bağcılar"_s, u"İSTANBUL"_s},  {u"Ümraniye"_s, u"İSTANBUL"_s},
+        {u"Kadıköy"_s, u"İSTANBUL"_s},     {u"Çankaya"_s, u"ANKARA"_s},     {u"Yenimahalle"_s, u"ANKARA"_s},
+        {u"Etimesgut"_s, u"ANKARA"_s},     {u"Bornova"_s, u"İZMİR"_s},      {u"Karşıyaka"_s, u"İZMİR"_s},
+        {u"Çiğli"_s, u"İZMİR"_s},          {u"Osmangazi"_s, u"BURSA"_s},    {u"Nilüfer"_s, u"BURSA"_s},
+        {u"Yıldırım"_s, u"BURSA"_s},       {u"Selçuklu"_s, u"KONYA"_s},     {u"Karatay"_s, u"KONYA"_s},
+        {u"Meram"_s, u"KONYA"_s},          {u"Melikgazi"_s, u"KAYSERİ"_s},  {u"Kocasinan"_s, u"KAYSERİ"_s},
+        {u"Talas"_s, u"KAYSERİ"_s},        {u"Atakum"_s, u"SAMSUN"_s},      {u"İlkadım"_s, u"SAMSUN"_s},
+        {u"Canik"_s, u"SAMSUN"_s},         {u"Ortahisar"_s, u"TRABZON"_s},  {u"Akçaabat"_s, u"TRABZON"_s},
+        {u"Yomra"_s, u"TRABZON"_s},        {u"Bağlar"_s, u"DİYARBAKIR"_s},  {u"Kayapınar"_s, u"DİYARBAKIR"_s},
+        {u"Yenişehir"_s, u"DİYARBAKIR"_s}, {u"Tepebaşı"_s, u"ESKİŞEHİR"_s}, {u"Odunpazarı"_s, u"ESKİŞEHİR"_s},
+    };
+    StandinFixture fixture(u"sqlite"_s);
+    Sql accounts(fixture.storage().database().connection(),
+                 u"SELECT code, district, city, address FROM accounts WHERE district <> '' ORDER BY id"_s);
+    accounts.exec();
+    QSet<QString> cities;
+    while (accounts.next()) {
+        const QString where =
+            accounts.value(0).toString() + u": "_s + accounts.value(1).toString() + u'/' + accounts.value(2).toString();
+        QVERIFY2(cityOf.value(accounts.value(1).toString()) == accounts.value(2).toString(), qPrintable(where));
+        QVERIFY2(accounts.value(3).toString().endsWith(accounts.value(2).toString()) ||
+                     accounts.value(0).toString() == u"120.00.001"_s,
+                 qPrintable(where));
+        cities.insert(accounts.value(2).toString());
+    }
+    QVERIFY(cities.size() > 3);
 }
 
 void TestStandinStorage::demoPicturesAreJpeg()
