@@ -29,4 +29,5 @@ void ListeYukle(MemoryTable &tablo, TableContents liste)
 {
     tablo.load(std::move(liste));
     ParaFormatla(tablo);
+    MiktarFormatla(tablo);
 }

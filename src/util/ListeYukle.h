@@ -13,5 +13,6 @@ TableContents ListeOku(const QByteArray &paket);
 // all is the server's fault too.
 TableContents ListeOku(TableReader *okuyucu);
 
-// Puts a list that was read into its table and gives its money fields the money format.
+// Puts a list that was read into its table and gives its money fields the money format and its
+// quantity fields the quantity format.
 void ListeYukle(MemoryTable &tablo, TableContents liste);

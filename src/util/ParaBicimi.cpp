@@ -13,6 +13,17 @@ void ParaFormatla(MemoryTable &table)
     }
 }
 
+void MiktarFormatla(MemoryTable &table)
+{
+    static const QStringList miktarlar = {u"MIKTAR"_s, u"TESLIMEDILEN"_s,  u"KALAN"_s,
+                                          u"ELDEKI"_s, u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s};
+    for (const QString &alan : miktarlar) {
+        const int i = table.fieldIndex(alan);
+        if (i >= 0 && table.fields().at(i).type == FieldType::Double)
+            table.setDisplayFormat(i, QString::fromUtf16(MiktarBicimi));
+    }
+}
+
 QString ParaYaz(double tutar, const QLocale &yerel)
 {
     return NumberFormat(QString::fromUtf16(ParaBicimi)).format(tutar, yerel);

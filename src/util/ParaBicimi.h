@@ -14,6 +14,13 @@ inline constexpr auto ParaBicimi = u"#,###,##0.00";
 // their default display.
 void ParaFormatla(MemoryTable &table);
 
+// Quantities are counted pieces: whole ones without decimals ("3"), parts as they come ("2,5").
+inline constexpr auto MiktarBicimi = u"#,##0.###";
+
+// Gives the quantity fields of exactly the double type (ordered, delivered, remaining, in stock,
+// on orders) the quantity format; applied after ParaFormatla, which made them money.
+void MiktarFormatla(MemoryTable &table);
+
 // The amount as text in money format ("1.234,50" with Turkish separators).
 QString ParaYaz(double tutar, const QLocale &yerel = NumberFormat::displayLocale());
 

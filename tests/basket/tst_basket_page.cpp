@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"2=Sepet"_s);
         const DataGrid &grid = *f->page().sepetgrid();
         QCOMPARE(grid.footerText(u"VERILISTARIHI"_s), u"2"_s);
-        QCOMPARE(grid.footerText(u"MIKTAR"_s), u"7,00"_s);
+        QCOMPARE(grid.footerText(u"MIKTAR"_s), u"7"_s);
         double net = 0;
         for (const QVariantMap &line : f->serverLines())
             net += line.value(u"NETTUTAR"_s).toDouble();
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(f->basket().toplam().genel > 0);
         QTest::mouseClick(f->page().secimleriKaldir(), Qt::LeftButton);
         QCOMPARE(f->page().geneltoplaml()->text(), u"0,00"_s);
-        QCOMPARE(grid.footerText(u"MIKTAR"_s), u"7,00"_s);
+        QCOMPARE(grid.footerText(u"MIKTAR"_s), u"7"_s);
         QCOMPARE(grid.footerText(u"NETTUTAR"_s), ParaYaz(net));
         QCOMPARE(f->page().lbluyarbakiye()->text(), u"Vadesi 30 gün geçmiş 1.234,50 TL bakiyeniz bulunmaktadır !"_s);
         QCOMPARE(f->page().teslimbox()->count(), 3);
@@ -654,6 +654,14 @@ private slots:
         QCOMPARE(p.kargocombo()->count(), 5);
         QCOMPARE(f->basket().siparis().kargo().rowCount(), 4);
         QCOMPARE(f->basket().siparis().kargo().value(0, u"SIRANO"_s).toInt(), 5);
+
+        // Showing the basket again offers the cargo types afresh: no type, so no company and no warning.
+        p.kargocombo()->setCurrentIndex(2);
+        QVERIFY(!p.uyarikargo()->text().isEmpty());
+        f->showBasket();
+        QCOMPARE(p.boxkargo()->itemIndex(), -1);
+        QCOMPARE(p.kargocombo()->count(), 0);
+        QCOMPARE(p.uyarikargo()->text(), QString());
     }
 
     void confirmationNoSendsNothing()

@@ -9,9 +9,14 @@
 #include "platform/tasks/UnhandledError.h"
 #include "util/ParaBicimi.h"
 
+#include "support/ModalAnswer.h"
+#include "support/ScriptedPresenter.h"
+
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -152,6 +157,8 @@ private slots:
     void proportionalWidths();
     void valueColumnsHoldTheirWidestValue_data();
     void valueColumnsHoldTheirWidestValue();
+    void noValueOrCaptionWordIsCut_data();
+    void noValueOrCaptionWordIsCut();
     void showsCaptionsImagesChecksAndMoney();
     void footerCountsAndSumsShownRows();
     void incrementalSearchFollowsTyping();
@@ -164,10 +171,13 @@ private slots:
     void gridModelPassesTester();
     void exportsVisibleColumnsInDisplayOrder();
     void excelKaydetForcesExtensionAndReportsFailure();
+    void excelKaydetStartsInDocumentsAndSaysWhereTheFileWent();
     void exportReadsBackWithIndependentReader();
     void groupsRowsWithGroupFooters();
     void groupRowsOpenAndCloseThroughTheWidget();
     void imageColumnOtherwiseIcon();
+    void pictureSitsInTheMiddleOfItsCell();
+    void zeroShownEmptyWhereItMeansNone();
     void rowAndHeaderLook();
 
 private:
@@ -203,8 +213,8 @@ void DataGridTest::proportionalWidths_data()
         << 1040 << QStringList() << QList<int>{91, 91, 182, 273, 182, 182};
     QTest::newRow("hidden columns share nothing")
         << 1000 << QStringList{u"BILGI"_s, u"ADI"_s} << QList<int>{161, 161, 322, -1, 322, -1};
-    // The amount column keeps its minimum (valueColumnsHoldTheirWidestValue).
-    QTest::newRow("narrower than the reserve") << 20 << QStringList() << QList<int>{0, 0, 0, 0, -1, 0};
+    // Every column keeps its minimum (valueColumnsHoldTheirWidestValue, noValueOrCaptionWordIsCut).
+    QTest::newRow("narrower than the reserve") << 20 << QStringList() << QList<int>{-2, -2, -2, -2, -2, -2};
 }
 
 void DataGridTest::proportionalWidths()
@@ -214,15 +224,17 @@ void DataGridTest::proportionalWidths()
     QFETCH(QList<int>, widths);
     for (const QString &field : hidden)
         grid->setColumnVisible(field, false);
-    grid->setColumnWidth(u"MARKA"_s, 55);
+    grid->setColumnWidth(u"MARKA"_s, 95);
     OrantiliGenislik(*grid, width);
     const QStringList fields{u"SEC"_s, u"DURUM"_s, u"BARKOD"_s, u"ADI"_s, u"NETTUTAR"_s, u"BILGI"_s};
     for (int i = 0; i < fields.size(); ++i) {
         if (widths.at(i) >= 0)
             QCOMPARE(grid->columnWidth(fields.at(i)), widths.at(i));
+        else if (widths.at(i) == -2)
+            QCOMPARE(grid->columnWidth(fields.at(i)), grid->minimumColumnWidth(fields.at(i)));
     }
     grid->setColumnVisible(u"MARKA"_s, true);
-    QCOMPARE(grid->columnWidth(u"MARKA"_s), 55); // hidden while the widths were shared: untouched
+    QCOMPARE(grid->columnWidth(u"MARKA"_s), 95); // hidden while the widths were shared: untouched
 }
 
 void DataGridTest::valueColumnsHoldTheirWidestValue_data()
@@ -282,8 +294,113 @@ void DataGridTest::valueColumnsHoldTheirWidestValue()
     grid->attach(&small);
     QVERIFY(grid->minimumColumnWidth(u"NETTUTAR"_s) < large);
     QVERIFY(grid->minimumColumnWidth(u"NETTUTAR"_s) >= caption);
-    QCOMPARE(grid->minimumColumnWidth(u"ADI"_s), 0);
+    // A description is not a value: a long one wraps and leaves its column's minimum as it was,
+    // but a word longer than any before widens the column to hold it.
+    const int description = grid->minimumColumnWidth(u"ADI"_s);
+    QVERIFY(small.appendRow(
+        {9, 0, 1, u"X"_s, u"Ön sağ alt salıncak burcu ve rotil takımı, sol için de uygun"_s, u"Febi"_s, 1.0, 45003.0}));
+    QCOMPARE(grid->minimumColumnWidth(u"ADI"_s), description);
+    QVERIFY(small.appendRow({10, 0, 1, u"X"_s, u"Amortisör-takozu-rulmanı"_s, u"Febi"_s, 1.0, 45003.0}));
+    QVERIFY(grid->minimumColumnWidth(u"ADI"_s) >
+            QFontMetrics(grid->view()->font()).horizontalAdvance(u"Amortisör-takozu-rulmanı"_s));
     grid->attach(table.get());
+}
+
+void DataGridTest::noValueOrCaptionWordIsCut_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("loaded") << QString();
+    QTest::newRow("rows added after loading") << u"append"_s;
+    QTest::newRow("larger font after loading") << u"font"_s;
+    QTest::newRow("column shown after loading") << u"show"_s;
+}
+
+// However the columns come to be set up, shown and filled, in a grid far too narrow for them: an
+// amount, a number or a date is shown whole on one line, and a caption wraps between its words
+// onto as many lines as the header makes room for.
+void DataGridTest::noValueOrCaptionWordIsCut()
+{
+    QFETCH(QString, change);
+    MemoryTable lines;
+    lines.create({{u"DURUM"_s, FieldType::Int32, 0},
+                  {u"KAMPANYA"_s, FieldType::Int32, 0},
+                  {u"ELDEKI"_s, FieldType::Double, 0},
+                  {u"ALINANSIPARIS"_s, FieldType::Int32, 0},
+                  {u"VERILISTARIHI"_s, FieldType::DateTime, 0},
+                  {u"NETTUTAR"_s, FieldType::Double, 0},
+                  {u"VEREN"_s, FieldType::Text, 60}});
+    QVERIFY(lines.appendRow({1, 1, 1087.0, 3, 46000.5, 10890.25, u"TEMSILCI1"_s}));
+    ParaFormatla(lines);
+    lines.setDisplayFormat(lines.fieldIndex(u"VERILISTARIHI"_s), u"dd.MM.yyyy HH:mm"_s);
+
+    GridColumn durum(u"DURUM"_s, u"Durum"_s);
+    durum.image(1, colourIcon(Qt::green));
+    GridColumn kampanya = GridColumn(u"KAMPANYA"_s, u"Kampanyalı Fiyat Farkı"_s).as(GridColumn::Kind::Check);
+    GridColumn eldeki(u"ELDEKI"_s, u"Eldeki"_s); // numbers in a column left as text
+    GridColumn alinan = GridColumn(u"ALINANSIPARIS"_s, u"ALINANSIPARIS"_s).as(GridColumn::Kind::Number);
+    if (change == u"show"_s)
+        alinan.hidden();
+    GridColumn tarih(u"VERILISTARIHI"_s, u"Sipariş Tarihi"_s);
+    GridColumn tutar = GridColumn(u"NETTUTAR"_s, u"Tutar"_s).as(GridColumn::Kind::Money);
+    GridColumn veren(u"VEREN"_s, u"Veren"_s, 3); // a user: one word that must not be cut
+
+    DataGrid narrow;
+    narrow.setLocale(turkish);
+    narrow.setColumns({durum, kampanya, eldeki, alinan, tarih, tutar, veren});
+    QFont headerFont(u"Arial"_s);
+    headerFont.setPixelSize(13);
+    headerFont.setBold(true);
+    narrow.setHeaderLook(Qt::darkRed, Qt::white, headerFont, 20);
+    narrow.attach(&lines);
+    narrow.resize(200, 300);
+    narrow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+    if (change == u"append"_s)
+        QVERIFY(lines.appendRow({1, 0, 1234567.5, 123456, 46001.75, -7388123.73, u"BÖLGE MÜDÜRÜ"_s}));
+    if (change == u"font"_s) {
+        QFont large = narrow.view()->font();
+        large.setPixelSize(24);
+        narrow.view()->setFont(large);
+    }
+    if (change == u"show"_s)
+        narrow.setColumnVisible(u"ALINANSIPARIS"_s, true);
+    OrantiliGenislik(narrow, 200);
+
+    const QFontMetrics cells(narrow.view()->font());
+    const QAbstractItemModel *model = narrow.view()->model();
+    for (const QString &field : {u"ELDEKI"_s, u"ALINANSIPARIS"_s, u"VERILISTARIHI"_s, u"NETTUTAR"_s}) {
+        const int column = narrow.columnIndex(field);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, column);
+            const int text = cells.horizontalAdvance(cell.data().toString());
+            QVERIFY2(
+                narrow.columnWidth(field) >= text + 6,
+                qPrintable(
+                    u"%1 %2: %3 < %4"_s.arg(field, cell.data().toString()).arg(narrow.columnWidth(field)).arg(text)));
+            QVERIFY2(
+                !(OpenDelegate::option(narrow.view()->itemDelegate(), cell).features & QStyleOptionViewItem::WrapText),
+                qPrintable(field));
+        }
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const QString &word : model->index(row, narrow.columnIndex(u"VEREN"_s)).data().toString().split(u' ')) {
+            QVERIFY2(narrow.columnWidth(u"VEREN"_s) >= cells.horizontalAdvance(word) + 6, qPrintable(word));
+        }
+    }
+    const QFontMetrics captions(headerFont);
+    for (const GridColumn &c : narrow.columns()) {
+        // Room for the widest word beside the filter button.
+        int widest = 0;
+        for (const QString &word : c.caption.split(u' '))
+            widest = std::max(widest, captions.horizontalAdvance(word));
+        QVERIFY2(narrow.columnWidth(c.field) >= widest + 16,
+                 qPrintable(u"%1: %2 < %3"_s.arg(c.caption).arg(narrow.columnWidth(c.field)).arg(widest)));
+    }
+    // "Kampanyalı Fiyat Farkı" does not fit on one line in its share: the header grows for its lines.
+    QVERIFY(narrow.columnWidth(u"KAMPANYA"_s) < captions.horizontalAdvance(kampanya.caption));
+    QHeaderView *header = narrow.view()->horizontalHeader();
+    QVERIFY2(header->height() >= 2 * captions.height(), qPrintable(QString::number(header->height())));
+    QCOMPARE(narrow.view()->viewport()->geometry().top(), header->geometry().bottom() + 1);
 }
 
 void DataGridTest::showsCaptionsImagesChecksAndMoney()
@@ -565,6 +682,34 @@ void DataGridTest::excelKaydetForcesExtensionAndReportsFailure()
     QVERIFY(!QFile::exists(unwritable));
 }
 
+void DataGridTest::excelKaydetStartsInDocumentsAndSaysWhereTheFileWent()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    QString shownFolder;
+    answerNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        shownFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QCOMPARE(askSavePath(nullptr, u"Excel (*.xls*)"_s), QString());
+    QCOMPARE(shownFolder, QDir(documents).absolutePath());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ScriptedPresenter presenter;
+    ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return dir.filePath(u"liste"_s); });
+    QCOMPARE(presenter.requests().size(), 1);
+    QCOMPARE(presenter.requests().first().kind, MesajTuru::Bilgi);
+    QCOMPARE(presenter.requests().first().text,
+             u"Dosya kaydedildi:\r\n"_s + QDir::toNativeSeparators(dir.filePath(u"liste.xls"_s)));
+    // Cancelling and a failed export confirm nothing.
+    setUnhandledErrorReporter([](const QString &) {});
+    ExcelKaydet(*grid, nullptr, [](QWidget *, const QString &) { return QString(); });
+    ExcelKaydet(*grid, nullptr, [&](QWidget *, const QString &) { return dir.filePath(u"yok/liste"_s); });
+    setUnhandledErrorReporter(nullptr);
+    QCOMPARE(presenter.requests().size(), 1);
+}
+
 void DataGridTest::exportReadsBackWithIndependentReader()
 {
     QTemporaryDir dir;
@@ -751,6 +896,44 @@ void DataGridTest::imageColumnOtherwiseIcon()
     QVERIFY(!grid->isColumnVisible(u"STOKNO"_s));
     QVERIFY(!grid->isColumnInChooser(u"STOKNO"_s));
     QCOMPARE(model->index(0, 2).data().toString(), u"1.000,25"_s);
+}
+
+void DataGridTest::pictureSitsInTheMiddleOfItsCell()
+{
+    grid->setRowHeight(40);
+    grid->setColumnWidth(u"DURUM"_s, 120);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    const QTableView *view = grid->view();
+    const QRect cell = view->visualRect(view->model()->index(0, grid->columnIndex(u"DURUM"_s)));
+    const QImage image = view->viewport()->grab().toImage();
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::green))
+                continue;
+            left = left < 0 ? x : std::min(left, x);
+            right = std::max(right, x);
+            top = top < 0 ? y : std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    QVERIFY2(left >= 0, "the picture is drawn");
+    QVERIFY2(qAbs((left + right) / 2 - cell.center().x()) <= 2,
+             qPrintable(u"%1..%2 in %3..%4"_s.arg(left).arg(right).arg(cell.left()).arg(cell.right())));
+    QVERIFY(qAbs((top + bottom) / 2 - cell.center().y()) <= 2);
+}
+
+void DataGridTest::zeroShownEmptyWhereItMeansNone()
+{
+    QList<GridColumn> columns = basketColumns();
+    columns[6].emptyWhenZero();
+    grid->setColumns(columns);
+    QVERIFY(table->appendRow({5, 0, 1, u"KRK-500"_s, u"Krank mili"_s, u"Febi"_s, 0.0, 45003.0}));
+    const QAbstractItemModel *model = grid->view()->model();
+    QCOMPARE(model->index(4, 6).data().toString(), QString());
+    QCOMPARE(model->index(0, 6).data().toString(), u"1.000,25"_s);
+    QCOMPARE(model->index(4, 6).data(TableModel::RawValueRole).toDouble(), 0.0);
 }
 
 void DataGridTest::rowAndHeaderLook()

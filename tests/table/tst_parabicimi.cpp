@@ -30,6 +30,8 @@ private slots:
     void generalFormOfQuantities();
     void cLocaleFallsBackToTurkishSeparators();
     void paraFormatlaTouchesOnlyDoubleFields();
+    void quantitiesShowWholePiecesWithoutDecimals_data();
+    void quantitiesShowWholePiecesWithoutDecimals();
 };
 
 void ParaBicimiTest::yuvarla2RoundsToTwoDecimals_data()
@@ -187,6 +189,39 @@ void ParaBicimiTest::paraFormatlaTouchesOnlyDoubleFields()
     QCOMPARE(table.displayText(0, 1, turkish), u"1.234,50"_s);
     QCOMPARE(table.displayText(0, 2, english), u"1,234"_s);
     QCOMPARE(table.displayText(0, 4, turkish), u"Filtre"_s);
+}
+
+void ParaBicimiTest::quantitiesShowWholePiecesWithoutDecimals_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole pieces") << u"MIKTAR"_s << 3.0 << u"3"_s;
+    QTest::newRow("half a piece") << u"MIKTAR"_s << 2.5 << u"2,5"_s;
+    QTest::newRow("thousands") << u"ELDEKI"_s << 1087.0 << u"1.087"_s;
+    QTest::newRow("remaining") << u"KALAN"_s << 12.0 << u"12"_s;
+    QTest::newRow("a price stays money") << u"BIRIMFIYAT"_s << 3.0 << u"3,00"_s;
+    QTest::newRow("an integer count is left alone") << u"TESLIMEDILEN"_s << 1234.0 << u"1.234"_s;
+}
+
+void ParaBicimiTest::quantitiesShowWholePiecesWithoutDecimals()
+{
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    MemoryTable table;
+    table.create({{u"MIKTAR"_s, FieldType::Double, 0},
+                  {u"ELDEKI"_s, FieldType::Double, 0},
+                  {u"KALAN"_s, FieldType::Double, 0},
+                  {u"BIRIMFIYAT"_s, FieldType::Double, 0},
+                  {u"TESLIMEDILEN"_s, FieldType::Int32, 0}});
+    QVariantList row{0.0, 0.0, 0.0, 0.0, 0};
+    row[table.fieldIndex(field)] =
+        table.fields().at(table.fieldIndex(field)).type == FieldType::Int32 ? QVariant(int(value)) : QVariant(value);
+    QVERIFY(table.appendRow(row));
+    ParaFormatla(table);
+    MiktarFormatla(table);
+    QCOMPARE(table.displayText(0, table.fieldIndex(field), turkish), text);
 }
 
 QTEST_GUILESS_MAIN(ParaBicimiTest)

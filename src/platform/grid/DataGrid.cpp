@@ -42,6 +42,7 @@ DataGrid::DataGrid(QWidget *parent)
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     tableView->installEventFilter(this);
     tableView->viewport()->installEventFilter(this);
+    header->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +68,10 @@ DataGrid::DataGrid(QWidget *parent)
     connect(gridModel, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
     connect(gridModel, &QAbstractItemModel::modelReset, this, &DataGrid::fitValueColumns);
     connect(gridModel, &QAbstractItemModel::dataChanged, this, &DataGrid::fitValueColumns);
+    // Rows added one by one are measured as they come, not the whole table again.
+    connect(tableModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { growColumns(first, last); });
+    connect(header, &QHeaderView::sectionResized, this, &DataGrid::fitHeaderHeight);
     connect(tableView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::updateViewportMargins);
     updateViewportMargins();
 }
@@ -207,7 +212,7 @@ void DataGrid::bestFit()
 
 int DataGrid::captionWidth(int column) const
 {
-    return header->sectionSizeHint(column) + 16; // room for the filter button
+    return header->captionWidth(column, true) + 16; // room for the filter button
 }
 
 bool DataGrid::isValueColumn(int column) const
@@ -217,12 +222,73 @@ bool DataGrid::isValueColumn(int column) const
         return false;
     if (c.kind == GridColumn::Kind::Money || c.kind == GridColumn::Kind::Number)
         return true;
+    // A text column over a field of numbers or dates shows them as an amount column would.
     const MemoryTable *source = table();
     const int field = source ? source->fieldIndex(c.field) : -1;
-    return c.kind == GridColumn::Kind::Text && field >= 0 && source->fields().at(field).type == FieldType::DateTime;
+    if (c.kind != GridColumn::Kind::Text || field < 0)
+        return false;
+    const FieldType type = source->fields().at(field).type;
+    return type == FieldType::DateTime || type == FieldType::Int32 || type == FieldType::Int64 ||
+           type == FieldType::Double;
 }
 
-int DataGrid::valueWidth(int column, int field) const
+bool DataGrid::isTextColumn(int column, int field) const
+{
+    const GridColumn &c = gridModel->columns().at(column);
+    return c.bound && c.kind == GridColumn::Kind::Text && field >= 0 &&
+           table()->fields().at(field).type == FieldType::Text;
+}
+
+namespace {
+
+// Calls word(text) for each run of letters between blanks and line breaks.
+template <class Word> void forEachWord(const QString &text, Word word)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool blank = i == text.size() || text.at(i).isSpace();
+        if (blank && start >= 0) {
+            word(QStringView(text).mid(start, i - start));
+            start = -1;
+        } else if (!blank && start < 0) {
+            start = i;
+        }
+    }
+}
+
+} // namespace
+
+int DataGrid::wordWidth(int column, int field, int firstRow, int lastRow) const
+{
+    const MemoryTable &source = *table();
+    // Only the words nearly as long as the longest are measured, not every word of every row, so
+    // that a long list stays quick; letters of one font differ too little for a shorter word to win.
+    qsizetype longest = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        forEachWord(source.value(row, field).toString(),
+                    [&](QStringView word) { longest = std::max(longest, word.size()); });
+    if (longest == 0)
+        return 0;
+    QSet<QString> candidates;
+    for (int row = firstRow; row <= lastRow; ++row)
+        forEachWord(source.value(row, field).toString(), [&](QStringView word) {
+            if (word.size() + 2 >= longest)
+                candidates.insert(word.toString());
+        });
+    const QFontMetrics metrics(gridModel->columns().at(column).font.value_or(tableView->font()));
+    int widest = 0;
+    for (const QString &word : std::as_const(candidates))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest + cellMargins() + 4;
+}
+
+int DataGrid::cellMargins() const
+{
+    // The cell's text margins as the item delegate lays them out, and the grid line.
+    return 2 * (tableView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableView) + 1) + 1;
+}
+
+int DataGrid::valueWidth(int column, int field, int firstRow, int lastRow) const
 {
     const MemoryTable &source = *table();
     // Numbers and dates in a fixed format are widest at the smallest or the largest value (the
@@ -235,7 +301,7 @@ int DataGrid::valueWidth(int column, int field) const
     if (ordered) {
         int lowest = -1, highest = -1;
         double low = 0, high = 0;
-        for (int row = 0; row < source.rowCount(); ++row) {
+        for (int row = firstRow; row <= lastRow; ++row) {
             if (source.isNull(row, field))
                 continue;
             const double value = source.value(row, field).toDouble();
@@ -251,16 +317,14 @@ int DataGrid::valueWidth(int column, int field) const
         if (lowest >= 0)
             rows = {lowest, highest};
     } else {
-        for (int row = 0; row < source.rowCount(); ++row)
+        for (int row = firstRow; row <= lastRow; ++row)
             rows.append(row);
     }
     const QFontMetrics metrics(gridModel->columns().at(column).font.value_or(tableView->font()));
-    // The cell's text margins as the item delegate lays them out, and the grid line.
-    const int margins = 2 * (tableView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableView) + 1) + 1;
     int widest = 0;
     for (int row : std::as_const(rows))
         widest = std::max(widest, metrics.horizontalAdvance(source.displayText(row, field, numberLocale)));
-    return widest > 0 ? widest + margins + 4 : 0;
+    return widest > 0 ? widest + cellMargins() + 4 : 0;
 }
 
 void DataGrid::fitValueColumns()
@@ -271,16 +335,60 @@ void DataGrid::fitValueColumns()
     QSet<int> singleLine;
     const MemoryTable *source = table();
     for (int column = 0; column < gridModel->columns().size(); ++column) {
-        if (!isValueColumn(column))
-            continue;
-        singleLine.insert(column);
-        const int field = source ? source->fieldIndex(gridModel->columns().at(column).field) : -1;
-        const int least = std::max(captionWidth(column), field >= 0 ? valueWidth(column, field) : 0);
+        int least = 0;
+        if (isValueColumn(column)) {
+            singleLine.insert(column);
+            const int field = source ? source->fieldIndex(gridModel->columns().at(column).field) : -1;
+            least =
+                std::max(captionWidth(column), field >= 0 ? valueWidth(column, field, 0, source->rowCount() - 1) : 0);
+        } else {
+            // Any other caption and text wraps between its words, never inside one.
+            const int caption = header->captionWidth(column, false);
+            const int field = source ? source->fieldIndex(gridModel->columns().at(column).field) : -1;
+            least = std::max(caption > 0 ? caption + 16 : 0,
+                             isTextColumn(column, field) ? wordWidth(column, field, 0, source->rowCount() - 1) : 0);
+        }
         minimumWidths.insert(column, least);
         if (tableView->columnWidth(column) < least)
             tableView->setColumnWidth(column, least);
     }
     delegate->setSingleLineColumns(singleLine);
+    fitHeaderHeight();
+}
+
+void DataGrid::growColumns(int firstRow, int lastRow)
+{
+    const MemoryTable *source = table();
+    if (updateDepth > 0 || !source)
+        return;
+    for (int column = 0; column < gridModel->columns().size(); ++column) {
+        const int field = source->fieldIndex(gridModel->columns().at(column).field);
+        int added = 0;
+        if (isValueColumn(column) && field >= 0)
+            added = valueWidth(column, field, firstRow, lastRow);
+        else if (isTextColumn(column, field))
+            added = wordWidth(column, field, firstRow, lastRow);
+        else
+            continue;
+        const int least = std::max(minimumWidths.value(column), added);
+        minimumWidths.insert(column, least);
+        if (tableView->columnWidth(column) < least)
+            tableView->setColumnWidth(column, least);
+    }
+}
+
+void DataGrid::fitHeaderHeight()
+{
+    if (updateDepth > 0)
+        return;
+    int needed = 0;
+    for (int column : visibleColumns())
+        needed = std::max(needed, header->captionHeight(column, tableView->columnWidth(column) - 16));
+    if (headerHeight > 0)
+        header->setFixedHeight(std::max(headerHeight, needed));
+    else
+        header->setMinimumHeight(needed);
+    tableView->updateGeometries();
 }
 
 QList<int> DataGrid::visibleColumns() const
@@ -439,6 +547,7 @@ void DataGrid::setHeaderLook(const QColor &background, const QColor &text, const
     header->setStyleSheet(u"QHeaderView::section { background-color: %1; color: %2; border: 0px; "
                           "border-right: 1px solid %2; padding-right: 16px; }"_s.arg(background.name(), text.name()));
     header->setFont(font);
+    headerHeight = height;
     header->setFixedHeight(height);
     fitValueColumns();
 }
@@ -640,5 +749,9 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == tableView->viewport() && event->type() == QEvent::MouseButtonPress)
         typed.clear();
+    // Values and captions are measured in the fonts they are drawn in; a style sheet may change
+    // those when the grid is first shown.
+    if ((watched == tableView || watched == header) && event->type() == QEvent::FontChange)
+        fitValueColumns();
     return QWidget::eventFilter(watched, event);
 }

@@ -60,11 +60,14 @@ public:
     // Whether the user may show or hide the column through the chooser.
     void setColumnInChooser(const QString &field, bool offered);
     bool isColumnInChooser(const QString &field) const;
-    // A column of amounts, numbers or dates is never set narrower than its minimum width.
+    // A column is never set narrower than its minimum width.
     void setColumnWidth(const QString &field, int width);
     int columnWidth(const QString &field) const;
-    // Of a column of amounts, numbers or dates: the width of its widest value in the table and of its
-    // caption, worked out whenever the rows or their formats change; 0 for any other column.
+    // Of a column of amounts, numbers or dates (whatever its kind, when its field holds them): the
+    // width of its widest value in the table and of its caption on one line. Of any other column:
+    // the width of the widest word of its caption and, for a text column, of its values, text
+    // wrapping between words and the header growing for the caption's lines. Worked out whenever
+    // the rows, their formats or the fonts change.
     int minimumColumnWidth(const QString &field) const;
     // Sizes every visible column to its caption and the content of the rows in view.
     void bestFit();
@@ -126,8 +129,13 @@ private:
     void refreshFooter();
     bool isValueColumn(int column) const;
     int captionWidth(int column) const;
-    int valueWidth(int column, int field) const;
+    bool isTextColumn(int column, int field) const;
+    int cellMargins() const;
+    int valueWidth(int column, int field, int firstRow, int lastRow) const;
+    int wordWidth(int column, int field, int firstRow, int lastRow) const;
     void fitValueColumns();
+    void growColumns(int firstRow, int lastRow);
+    void fitHeaderHeight();
     void applySummaries();
     QString summaryText(int column, double sum) const;
     void toggleGroupAt(const QModelIndex &index);
@@ -144,6 +152,7 @@ private:
     GridDelegate *delegate;
     QLocale numberLocale;
     int updateDepth = 0;
+    int headerHeight = 0; // as the header look sets it; captions that wrap make the header taller
     int countColumn = -1;
     QList<int> sumColumns;
     QHash<int, int> minimumWidths; // grid column → width

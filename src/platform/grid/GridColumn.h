@@ -39,6 +39,7 @@ struct GridColumn
     QColor colour;
     QMap<qint64, QIcon> images; // Image: value → icon; values not in the map show otherImage
     QIcon otherImage;           // Image: for values not in images (and nulls); none when null
+    bool emptyZero = false;     // Number, Money: a zero shows as an empty cell (zero meaning "none")
 
     // Chained setters for column tables, for example
     //   GridColumn(u"DURUM"_s, u"Durum"_s).image(0, yok).image(1, var),
@@ -62,6 +63,11 @@ struct GridColumn
     GridColumn &as(Kind value)
     {
         kind = value;
+        return *this;
+    }
+    GridColumn &emptyWhenZero()
+    {
+        emptyZero = true;
         return *this;
     }
     GridColumn &unbound()

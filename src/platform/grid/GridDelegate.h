@@ -6,7 +6,8 @@
 
 #include <functional>
 
-// Draws a grid's cells; a column with an owner-draw hook is drawn by the hook alone.
+// Draws a grid's cells; a column with an owner-draw hook is drawn by the hook alone, and a picture
+// without text in a centred column in the middle of its cell.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    static void paintCentredPicture(QPainter *painter, QStyleOptionViewItem cell);
+
     RowOfIndex rowOfIndex;
     QHash<int, CellPainter> painters;
     QSet<int> singleLine;

@@ -7,9 +7,12 @@
 #include "platform/table/MemoryTable.h"
 #include "platform/table/NumberFormat.h"
 #include "platform/tasks/UnhandledError.h"
+#include "platform/widgets/MessagePresenter.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <numeric>
 
@@ -87,7 +90,9 @@ bool GridExport(const DataGrid &grid, const QString &path, QString *error)
 
 QString askSavePath(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+    // In the user's documents, not wherever the program happened to be started.
+    return QFileDialog::getSaveFileName(parent, QString(),
+                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
 }
 
 void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask)
@@ -99,6 +104,12 @@ void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask
     const QString base = info.suffix().isEmpty() ? chosen : info.path() + u'/' + info.completeBaseName();
     const QString path = base + u".xls"_s;
     QString error;
-    if (!GridExport(grid, path, &error))
+    if (!GridExport(grid, path, &error)) {
         reportError(error);
+        return;
+    }
+    presentMessage({u"Dosya kaydedildi:\r\n"_s + QDir::toNativeSeparators(path),
+                    MesajTuru::Bilgi,
+                    {MesajDugmesi::Tamam},
+                    MesajDugmesi::Tamam});
 }

@@ -14,11 +14,12 @@ class QWidget;
 // Past 65,535 rows the writer continues on further sheets under the same captions.
 bool GridExport(const DataGrid &grid, const QString &path, QString *error);
 
-// Asks for the file to save: the chosen path, or empty text when the user cancels.
+// Asks for the file to save, starting in the user's documents folder: the chosen path, or empty
+// text when the user cancels.
 using SavePathAsker = std::function<QString(QWidget *parent, const QString &filter)>;
 QString askSavePath(QWidget *parent, const QString &filter);
 
 // "Excel Kaydet": asks for a file name with the filter "Excel|*.xls*", forces the extension "xls"
-// and exports the grid. Cancelling does nothing. A failed export goes with its reason to the
-// general error report.
+// and exports the grid, then tells the user where the file went. Cancelling does nothing. A failed
+// export goes with its reason to the general error report.
 void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask = askSavePath);

@@ -48,6 +48,43 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
     return buttonIn(QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height()));
 }
 
+QFontMetrics GridHeader::captionMetrics(int logicalIndex) const
+{
+    // Measured bold, as the header measures its sections.
+    const QVariant own = model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole) : QVariant();
+    QFont bold = own.canConvert<QFont>() ? own.value<QFont>() : font();
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+int GridHeader::captionWidth(int logicalIndex, bool oneLine) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    if (caption.isEmpty())
+        return 0;
+    const int whole = sectionSizeFromContents(logicalIndex).width();
+    if (oneLine)
+        return whole;
+    const QFontMetrics metrics = captionMetrics(logicalIndex);
+    int widest = 0;
+    for (const QString &word : caption.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return whole - metrics.horizontalAdvance(caption) + widest;
+}
+
+int GridHeader::captionHeight(int logicalIndex, int width) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    if (caption.isEmpty())
+        return 0;
+    const QFontMetrics metrics = captionMetrics(logicalIndex);
+    const QSize whole = sectionSizeFromContents(logicalIndex);
+    const int room = std::max(1, width - (whole.width() - metrics.horizontalAdvance(caption)));
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, room, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, caption);
+    return wrapped.height() + whole.height() - metrics.height();
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();

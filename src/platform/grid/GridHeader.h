@@ -16,6 +16,11 @@ public:
     void setFiltered(int logicalIndex, bool on);
     bool isFiltered(int logicalIndex) const;
     QRect filterButtonRect(int logicalIndex) const;
+    // Width a section needs for its caption on one line, or for the caption's widest word when it
+    // may wrap; hidden sections are measured as if shown.
+    int captionWidth(int logicalIndex, bool oneLine) const;
+    // Height the section's caption needs, wrapped at word boundaries, in a section of that width.
+    int captionHeight(int logicalIndex, int width) const;
 
 signals:
     void filterButtonClicked(int logicalIndex);
@@ -26,6 +31,7 @@ protected:
 
 private:
     static QRect buttonIn(const QRect &section);
+    QFontMetrics captionMetrics(int logicalIndex) const;
 
     QList<bool> filterable;
     QList<bool> filtered;

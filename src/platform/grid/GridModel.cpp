@@ -491,6 +491,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (column.kind == GridColumn::Kind::Image || column.kind == GridColumn::Kind::Check ||
             column.kind == GridColumn::Kind::OwnerDrawn)
             return QVariant();
+        if (column.emptyZero) {
+            const QVariant value = source.data(TableModel::RawValueRole);
+            if (!value.isNull() && value.toDouble() == 0)
+                return QString();
+        }
         return source.data(Qt::DisplayRole);
     case Qt::DecorationRole: {
         if (column.kind != GridColumn::Kind::Image)

@@ -13,6 +13,8 @@ class GridView : public QTableView
 
 public:
     GridView(GridModel *model, QWidget *parent = nullptr);
+    // Lays the header out again when the grid changes its height.
+    using QTableView::updateGeometries;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
