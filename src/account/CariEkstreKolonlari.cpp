@@ -51,6 +51,12 @@ QFont yazi(const QString &aile, int piksel, bool kalin = false)
 
 constexpr int SatirYuksekligi = 40;
 
+// The header of every grid of the program: red, white bold Arial.
+void baslikGorunumu(DataGrid &grid)
+{
+    grid.setHeaderLook(QColor(182, 46, 48), Qt::white, yazi(u"Arial"_s, 13, true), SatirYuksekligi);
+}
+
 } // namespace
 
 namespace CariEkstreKolonlari {
@@ -167,7 +173,7 @@ QList<GridColumn> tahsilatKolonlari()
 void ekstreGridKur(DataGrid &grid)
 {
     grid.setColumns(ekstreKolonlari());
-    grid.setHeaderLook(QColor(182, 46, 48), Qt::white, yazi(u"Arial"_s, 13, true), SatirYuksekligi);
+    baslikGorunumu(grid);
     grid.setRowColours(Qt::white, QColor(239, 239, 239), QColor(210, 240, 249), Qt::black);
     grid.setIndicator(5, QColor(66, 66, 66));
     grid.setRowHeight(SatirYuksekligi);
@@ -179,7 +185,7 @@ void ekstreGridKur(DataGrid &grid)
 
 void ayrintiGridKur(DataGrid &grid)
 {
-    grid.setHeaderLook(QColor(214, 219, 233), QColor(30, 57, 91), yazi(u"Segoe UI"_s, 13, true), SatirYuksekligi);
+    baslikGorunumu(grid);
     grid.setRowColours(Qt::white, QColor(245, 247, 250), QColor(51, 153, 255), Qt::white);
     grid.setRowHeight(SatirYuksekligi);
     grid.view()->setFont(yazi(u"Segoe UI"_s, 13));

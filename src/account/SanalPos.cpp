@@ -3,6 +3,7 @@
 #include "platform/tasks/Arkaplan.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
+#include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
 #include "util/MesajGoster.h"
 #include "util/UrlKodla.h"
@@ -13,12 +14,17 @@
 using namespace Qt::StringLiterals;
 
 SanalPos::SanalPos(const ScreenContext &ekran, OdemeTarayicisi tarayici, QWidget *sayfa, QObject *parent)
-    : QObject(parent), ekran(ekran), tarayici(std::move(tarayici)), sayfa(sayfa), durum(new QLabel(sayfa))
+    : QObject(parent), ekran(ekran), tarayici(std::move(tarayici)), sayfa(sayfa), durum(new QLabel(sayfa)),
+      mesgul(new BusyIndicator(sayfa))
 {
     durum->setObjectName(u"sanalposdurum"_s);
     durum->setAlignment(Qt::AlignCenter);
     durum->hide();
     sayfa->layout()->addWidget(durum);
+    mesgul->setObjectName(u"sanalposgosterge"_s);
+    mesgul->hide();
+    sayfa->layout()->addWidget(mesgul);
+    sayfa->layout()->setAlignment(mesgul, Qt::AlignHCenter);
     connect(ekran.sayfalar, &PageArea::sayfaGosterildi, this, [this](Sayfa gosterilen) {
         if (gosterilen == Sayfa::SanalPos)
             OdemeSayfasiAc();
@@ -33,6 +39,7 @@ void SanalPos::OdemeSayfasiAc()
     suruyor = true;
     durum->setText(u"Ödeme sayfası hazırlanıyor..."_s);
     durum->setVisible(!gomulu);
+    mesgul->show();
 
     // CariBakiyeAl: a connection that cannot be opened, a failing call and an empty answer all come
     // back as empty text.
@@ -46,6 +53,7 @@ void SanalPos::OdemeSayfasiAc()
     })->Await([this](QString bakiye) {
         suruyor = false;
         durum->hide();
+        mesgul->hide();
         Ac(bakiye);
         emit sayfaAcildi();
     });
@@ -69,7 +77,9 @@ void SanalPos::Ac(const QString &bakiye)
             gomulu = tarayici.gomulu(sayfa);
             gomulu->setObjectName(u"sitem"_s);
             sayfa->layout()->addWidget(gomulu);
+            connect(gomulu, &GomuluTarayici::yuklendi, mesgul, &QWidget::hide);
         }
+        mesgul->show();
         gomulu->git(adres);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class BusyIndicator;
 class QLabel;
 
 // The embedded browser `sitem` of the payment page. The client gives one on the web engine; tests
@@ -20,6 +21,10 @@ public:
     using QWidget::QWidget;
     // Opens the address as it is given.
     virtual void git(const QString &adres) = 0;
+
+signals:
+    // The page of the last git() has loaded, or failed to.
+    void yuklendi(bool basarili);
 };
 
 // How the payment page can be opened: the embedded browser, the version that decides whether it
@@ -52,6 +57,8 @@ public:
 
     // The embedded browser, once the page has needed it.
     GomuluTarayici *sitem() const { return gomulu; }
+    // Turns from the showing until the embedded page has loaded: the engine shows nothing meanwhile.
+    BusyIndicator *gosterge() const { return mesgul; }
     bool bekliyor() const { return suruyor; }
 
     // The page was shown.
@@ -68,6 +75,7 @@ private:
     OdemeTarayicisi tarayici;
     QPointer<QWidget> sayfa;
     QLabel *durum;
+    BusyIndicator *mesgul;
     QPointer<GomuluTarayici> gomulu;
     bool suruyor = false;
 };

@@ -14,6 +14,7 @@ SanalPosTarayicisi::SanalPosTarayicisi(QWidget *parent) : GomuluTarayici(parent)
     auto *yerlesim = new QVBoxLayout(this);
     yerlesim->setContentsMargins(0, 0, 0, 0);
     yerlesim->addWidget(view);
+    connect(view, &QWebEngineView::loadFinished, this, &GomuluTarayici::yuklendi);
 }
 
 void SanalPosTarayicisi::git(const QString &adres)

@@ -24,7 +24,8 @@ Kind turu(QStringView alan)
                                      u"ILKFIYAT"_s,    u"INDIRIMTUTAR"_s, u"KURTL"_s};
     static const QStringList sayi = {u"MIKTAR"_s,        u"TESLIMEDILEN"_s,  u"KALAN"_s,         u"KDV"_s,
                                      u"INDIRIMORANI1"_s, u"INDIRIMORANI2"_s, u"INDIRIMORANI3"_s, u"INDIRIMORANI4"_s,
-                                     u"IDNO"_s,          u"SIPARISNO"_s,     u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s};
+                                     u"IDNO"_s,          u"SIPARISNO"_s,     u"ALINANSIPARIS"_s, u"VERILENSIPARIS"_s,
+                                     u"ELDEKI"_s};
     if (para.contains(alan))
         return Kind::Money;
     if (sayi.contains(alan))

@@ -14,6 +14,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Qt's own dialogs and standard buttons (file dialog, "Tamam", "İptal") speak Turkish, as the
+    // rest of the program does, whatever the desktop's language. False when the system's Qt
+    // translations are missing: the dialogs then stay in English.
+    bool qtCevirileriniYukle();
+
     // Shows a failure's text in a message box with an OK button.
     static void hataGoster(const QString &metin);
 

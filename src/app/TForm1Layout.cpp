@@ -62,6 +62,9 @@ void TForm1::pencereKur()
 
     sayfaAlani = new PageArea(this);
     auto *lejant = new StatusLegend(this);
+    // The stock states mean nothing beside the account statement and the payment page.
+    connect(sayfaAlani, &PageArea::sayfaGosterildi, lejant,
+            [lejant](Sayfa sayfa) { lejant->setVisible(sayfa != Sayfa::CariEkstre && sayfa != Sayfa::SanalPos); });
 
     altPanel = new QFrame(this);
     altPanel->setObjectName(u"Panel5"_s);

@@ -60,6 +60,7 @@ int main(int argc, char *argv[])
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     OrvaneApplication uygulama(argc, argv);
+    uygulama.qtCevirileriniYukle();
     QCoreApplication::setOrganizationName(u"orvane"_s);
     QCoreApplication::setApplicationName(u"orvane"_s);
     // The taskbar names the program after its desktop entry ("Orvane B2B").
@@ -77,7 +78,7 @@ int main(int argc, char *argv[])
     bagimliliklar.adresAc = openAddressInBrowser;
     bagimliliklar.odemeTarayicisi = MasaustuOdemeTarayicisi();
     bagimliliklar.giris = GirisHazirla(bagimliliklar.dagitim, hemenSonlandir, IstekSayfasiGoster, GuncellemeAnahtari(),
-                                      openAddressInBrowser);
+                                       openAddressInBrowser);
 
     TForm1 Form1(std::move(bagimliliklar));
     // Without a window manager (a bare X server) maximising does nothing: start at full size.

@@ -84,6 +84,10 @@ void SiparisGonderimi::TeslimKargoDoldur()
     // The second option is the usual choice; a single option is the only one.
     sayfa->teslimbox()->setItemIndex(sayfa->teslimbox()->count() > 1 ? 1 : 0);
     secenekleriDoldur(*sayfa->boxkargo(), sonuc.value().second);
+    // No cargo type is chosen now, so neither is a company of one, nor its warning.
+    const QSignalBlocker sessiz(sayfa->kargocombo());
+    sayfa->kargocombo()->clear();
+    sayfa->uyarikargo()->clear();
 }
 
 void SiparisGonderimi::KargoTuruSecildi()

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,7 +35,10 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(u"ONAYSIP"_s);
     setWindowTitle(u"Sipariş Onay"_s);
-    setFixedSize(PencereBoyu);
+    // A long firm name or note wraps: the window keeps its width and grows downwards.
+    setFixedWidth(PencereBoyu.width());
+    setMinimumHeight(PencereBoyu.height());
+    resize(PencereBoyu);
     setModal(true);
 
     auto *cerceve = new QFrame(this);
@@ -44,6 +49,7 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent, Qt::Tool)
     ozetLabel->setFont(sabitAralikliYazi());
     ozetLabel->setTextFormat(Qt::PlainText);
     ozetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ozetLabel->setWordWrap(true);
     auto *cerceveYerlesim = new QVBoxLayout(cerceve);
     cerceveYerlesim->addWidget(ozetLabel, 1);
 
@@ -80,6 +86,7 @@ void TONAYSIP::setOzet(const QString &ozet)
     ozetMetni = ozet;
     // A label breaks lines at "\n"; a carriage return would show as a stray mark.
     ozetLabel->setText(QString(ozet).replace(u"\r\n"_s, u"\n"_s));
+    resize(PencereBoyu.width(), std::max(PencereBoyu.height(), layout()->totalHeightForWidth(PencereBoyu.width())));
 }
 
 void TONAYSIP::showEvent(QShowEvent *event)

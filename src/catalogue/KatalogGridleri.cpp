@@ -18,7 +18,7 @@ namespace {
 
 using Kind = GridColumn::Kind;
 
-enum class Resim { Yok, Durum, Bayrak, YeniBayragi, BayrakSadeceEvet, ResimVar };
+enum class Resim { Yok, Durum, Bayrak, ResimVar };
 
 struct Tanim
 {
@@ -57,25 +57,19 @@ QList<GridColumn> kolonlar(std::initializer_list<Tanim> tanimlar)
                 k.images.insert(kod, ArtWork::durumSimgesi(kod));
             break;
         case Resim::Bayrak:
+            // A tick for 1 ("Evet"); "Hayır" and anything else leave the cell empty, so the
+            // flagged products stand out.
             k.kind = Kind::Image;
-            k.images.insert(0, KatalogResimleri::bayrak(0));
-            k.images.insert(1, KatalogResimleri::bayrak(1));
-            break;
-        case Resim::YeniBayragi:
-            // Anything but 1 reads as "not new".
-            k.kind = Kind::Image;
-            k.images.insert(1, KatalogResimleri::bayrak(1));
-            k.otherImage = KatalogResimleri::bayrak(0);
-            break;
-        case Resim::BayrakSadeceEvet:
-            k.kind = Kind::Image;
-            k.images.insert(1, KatalogResimleri::bayrak(1));
+            k.images.insert(1, KatalogResimleri::bayrak());
             break;
         case Resim::ResimVar:
             k.kind = Kind::Image;
             k.images.insert(1, KatalogResimleri::resimVar());
             break;
         }
+        // A campaign price of 0 means the product is on no campaign.
+        if (k.field == u"KAMPFIYAT"_s)
+            k.emptyWhenZero();
         if (k.kind == Kind::Image)
             k.alignment = Qt::AlignCenter;
         else if (t.ortali)
@@ -158,7 +152,7 @@ QList<GridColumn> stokKolonlari()
         {u"LISTEFIYAT1", u"Liste Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
         {u"KAMPFIYAT", u"Kampanyalı Fiyat", 2, false, true, Resim::Yok, Kind::Money},
         {u"FIYAT", u"Liste Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
-        {u"Y", u"Yeni", 1, true, true, Resim::YeniBayragi},
+        {u"Y", u"Yeni", 1, true, true, Resim::Bayrak},
         {u"K", u"Kampanyalı", 1, true, true, Resim::Bayrak},
         {u"INDIRIMYAZI", u"İndirim Oran", 2, true, true, Resim::Yok, Kind::Text, true},
         {u"NETFIYAT", u"Net Fiyatı", 2, false, true, Resim::Yok, Kind::Money},
@@ -205,7 +199,7 @@ QList<GridColumn> yeniKolonlari()
         {u"ALINANSIPARIS", u"", 1, false, false, Resim::Yok, Kind::Number},
         {u"VERILENSIPARIS", u"", 1, false, false, Resim::Yok, Kind::Number},
         {u"FIYAT", u"Liste Fiyatı2", 2, false, true, Resim::Yok, Kind::Money},
-        {u"K", u"Kampanyalı", 1, true, true, Resim::BayrakSadeceEvet},
+        {u"K", u"Kampanyalı", 1, true, true, Resim::Bayrak},
         {u"LISTEFIYAT1", u"Liste Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
         {u"KAMPFIYAT", u"Kampanyalı Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
         {u"INDIRIMYAZI", u"Indirim Oran", 2, true, true, Resim::Yok, Kind::Text, true},
@@ -244,7 +238,7 @@ QList<GridColumn> kampanyaKolonlari()
         {u"VERILENSIPARIS", u"", 1, false, false, Resim::Yok, Kind::Number},
         {u"ESKIFIYAT", u"Liste Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
         {u"FIYAT", u"Kampanyalı Fiyatı", 2, true, true, Resim::Yok, Kind::Money},
-        {u"Y", u"Yeni", 1, true, true, Resim::YeniBayragi},
+        {u"Y", u"Yeni", 1, true, true, Resim::Bayrak},
         {u"K", u"Kampanyalı", 1, true, true, Resim::Bayrak},
         {u"INDIRIM", u"İndirim Oran", 1, false, false, Resim::Yok, Kind::Number},
         {u"INDIRIMYAZI", u"İndirim Oran", 2, true, true, Resim::Yok, Kind::Text, true},

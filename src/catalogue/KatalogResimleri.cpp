@@ -19,24 +19,17 @@ QPixmap bos()
 
 namespace KatalogResimleri {
 
-QIcon bayrak(int indeks)
+QIcon bayrak()
 {
+    // A green tick on a disc.
     QPixmap resim = bos();
     QPainter p(&resim);
     p.setRenderHint(QPainter::Antialiasing);
-    if (indeks == 1) {
-        // "Evet": a green tick on a light disc.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(46, 160, 67));
-        p.drawEllipse(QRectF(3, 3, 18, 18));
-        p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 8.5)}));
-    } else {
-        // "Hayır": a quiet grey ring, so the column still reads at a glance.
-        p.setPen(QPen(QColor(170, 170, 170), 1.6));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(5, 5, 14, 14));
-    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 160, 67));
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 8.5)}));
     return QIcon(resim);
 }
 

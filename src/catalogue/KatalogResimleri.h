@@ -3,10 +3,10 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The catalogue's own pictures, painted in code: the two flag images (0 "Hayır", 1 "Evet"), the
-// picture icon of products that have a picture and the placeholder of the detail window.
+// The catalogue's own pictures, painted in code: the "Evet" flag of the flag columns, the picture
+// icon of products that have a picture and the placeholder of the detail window.
 namespace KatalogResimleri {
-QIcon bayrak(int indeks);
+QIcon bayrak();
 QIcon resimVar();
 // With a reason, the placeholder says under "Resim yok" why there is no picture.
 QPixmap yerTutucu(const QSize &boyut, const QString &neden = {});

@@ -68,7 +68,11 @@ DuyuruSayfasi::DuyuruSayfasi(const ScreenContext &ekran, StokListesi &stokListes
         {GridColumn(u"duyuru"_s, QString()).as(GridColumn::Kind::OwnerDrawn).notFilterable().notInChooser(),
          GridColumn(u"baslik"_s, QString()).hidden().notInChooser(),
          GridColumn(u"arama"_s, QString()).hidden().notInChooser()});
-    duyuruGrid->setColumnWidth(u"duyuru"_s, ResimGenisligi);
+    // The pictures sit in the middle of the page: their column fills the grid, never narrower than
+    // a picture.
+    QHeaderView *kolonlar = duyuruGrid->view()->horizontalHeader();
+    kolonlar->setMinimumSectionSize(ResimGenisligi);
+    kolonlar->setSectionResizeMode(duyuruGrid->columnIndex(u"duyuru"_s), QHeaderView::Stretch);
     duyuruGrid->setRowHeight(SatirYuksekligi);
     duyuruGrid->setSortingEnabled(false);
     duyuruGrid->setRowColours(QColor(0xF4, 0xF4, 0xF4), QColor(0xEA, 0xEA, 0xEA), QColor(0xC8, 0xC8, 0xC8), Qt::black);

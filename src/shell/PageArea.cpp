@@ -34,7 +34,8 @@ constexpr SayfaTanimi Sayfalar[] = {
 PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(u"sayfalar"_s);
-    setIconSize(QSize(24, 24));
+    // Small enough that the tabs with their counters fit beside each other on a 1366-pixel screen.
+    setIconSize(QSize(20, 20));
     setDocumentMode(false);
 
     for (const SayfaTanimi &tanim : Sayfalar) {

@@ -1,12 +1,16 @@
 #include "account/BakiyeGrafigiVerisi.h"
 #include "account/CariEkstreBakiye.h"
+#include "account/CariEkstreKolonlari.h"
 #include "account/SanalPosMakbuzu.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/net/Deployment.h"
 #include "platform/table/DayNumber.h"
 #include "platform/table/MemoryTable.h"
 #include "server/WebAdresleri.h"
 #include "util/ParaBicimi.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -55,6 +59,7 @@ private slots:
     void paymentAddressKeepsTheNameWhole_data();
     void paymentAddressKeepsTheNameWhole();
     void receiptFileName();
+    void documentGridsWearTheStatementsHeader();
 };
 
 void CariEkstreBirimleri::runningBalance_data()
@@ -242,5 +247,21 @@ void CariEkstreBirimleri::receiptFileName()
     QCOMPARE(MakbuzDosyasi(u"/home/bayi/Belgeler/"_s, 7), u"/home/bayi/Belgeler/sanalposodeme7.pdf"_s);
 }
 
-QTEST_GUILESS_MAIN(CariEkstreBirimleri)
+// The invoice and collection windows' grids look like every other grid of the program.
+void CariEkstreBirimleri::documentGridsWearTheStatementsHeader()
+{
+    DataGrid ekstre;
+    CariEkstreKolonlari::ekstreGridKur(ekstre);
+    DataGrid ayrinti;
+    ayrinti.setColumns(CariEkstreKolonlari::faturaKolonlari());
+    CariEkstreKolonlari::ayrintiGridKur(ayrinti);
+    const QHeaderView *beklenen = ekstre.view()->horizontalHeader();
+    const QHeaderView *baslik = ayrinti.view()->horizontalHeader();
+    QCOMPARE(baslik->palette().color(QPalette::Button), beklenen->palette().color(QPalette::Button));
+    QCOMPARE(baslik->palette().color(QPalette::ButtonText), beklenen->palette().color(QPalette::ButtonText));
+    QCOMPARE(baslik->font(), beklenen->font());
+    QCOMPARE(baslik->styleSheet(), beklenen->styleSheet());
+}
+
+QTEST_MAIN(CariEkstreBirimleri)
 #include "tst_cariekstre_units.moc"

@@ -2,6 +2,7 @@
 
 #include "account/SanalPos.h"
 #include "listener/MethodError.h"
+#include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
 #include "util/UrlKodla.h"
 
@@ -57,6 +58,8 @@ private slots:
     void noBalanceNoPage_data();
     void noBalanceNoPage();
     void leavingThePageMeanwhileOpensNothing();
+    void busyUntilTheEmbeddedPageHasLoaded_data();
+    void busyUntilTheEmbeddedPageHasLoaded();
 
 private:
     struct Started
@@ -221,6 +224,36 @@ void SanalPosTest::leavingThePageMeanwhileOpensNothing()
     QVERIFY(m_started.isEmpty());
     QVERIFY(m_fixture->messages().isEmpty());
     QCOMPARE(sayfalar->currentWidget(), sayfalar->sayfa(Sayfa::Sepet));
+}
+
+void SanalPosTest::busyUntilTheEmbeddedPageHasLoaded_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("embedded page loads") << 102 << true;
+    QTest::newRow("embedded page fails") << 102 << false;
+    QTest::newRow("outside browser") << 0 << true;
+}
+
+void SanalPosTest::busyUntilTheEmbeddedPageHasLoaded()
+{
+    QFETCH(int, version);
+    QFETCH(bool, loads);
+    SanalPos &sanalPos = start(browsers(version, true, u"/usr/bin/chromium"_s, true));
+    PageArea *sayfalar = m_fixture->harness().sayfalar();
+    QCOMPARE(sanalPos.gosterge()->parentWidget(), sayfalar->sayfa(Sayfa::SanalPos));
+    QVERIFY(sanalPos.gosterge()->isHidden());
+    QSignalSpy acildi(&sanalPos, &SanalPos::sayfaAcildi);
+    sayfalar->etkinlestir(Sayfa::SanalPos);
+    QVERIFY(!sanalPos.gosterge()->isHidden()); // from the showing on, while the balance comes
+    QVERIFY(acildi.wait(10000));
+    if (!sanalPos.sitem()) {
+        QVERIFY(sanalPos.gosterge()->isHidden());
+        return;
+    }
+    QVERIFY(!sanalPos.gosterge()->isHidden()); // the engine draws nothing before the page has loaded
+    emit sanalPos.sitem()->yuklendi(loads);
+    QVERIFY(sanalPos.gosterge()->isHidden());
 }
 
 QTEST_MAIN(SanalPosTest)

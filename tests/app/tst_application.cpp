@@ -1,5 +1,6 @@
 #include "app/OrvaneApplication.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,14 @@ private slots:
         QCoreApplication::sendEvent(&nesne, &olay);
         QCOMPARE(gorulenKutu, 2);
         QCOMPARE(nesne.olaySayisi, 2);
+    }
+
+    void qtDialogsSpeakTurkish()
+    {
+        QVERIFY(qobject_cast<OrvaneApplication *>(qApp)->qtCevirileriniYukle());
+        QDialogButtonBox dugmeler(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(dugmeler.button(QDialogButtonBox::Save)->text(), u"Kaydet"_s);
+        QCOMPARE(dugmeler.button(QDialogButtonBox::Cancel)->text(), u"İptal"_s);
     }
 };
 

@@ -573,6 +573,48 @@ private slots:
         QCOMPARE(f->sayfalar()->tabBar()->font().pointSize(), 10);
         uygulama->setStyleSheet(onceki);
     }
+
+    // Every tab, with counters of up to four digits in the captions, is in view on a 1366-pixel screen.
+    void tabsFitA1366PixelScreen()
+    {
+        Q_INIT_RESOURCE(kalsen);
+        auto *uygulama = qobject_cast<QApplication *>(QCoreApplication::instance());
+        const QString onceki = uygulama->styleSheet();
+        QVERIFY(StyleLoader::apply(*uygulama, u"Kalsen"_s));
+        auto f = pencere();
+        PageArea *sayfalar = f->sayfalar();
+        const std::pair<Sayfa, QString> sayaclar[] = {{Sayfa::Sepet, u"999=Sepet"_s},
+                                                      {Sayfa::YeniStoklar, u"9999=Yeni Stoklar"_s},
+                                                      {Sayfa::KampanyaliStoklar, u"9999=Kampanyalı"_s},
+                                                      {Sayfa::Duyurular, u"99=Duyurular"_s},
+                                                      {Sayfa::Bakiyeler, u"9999=Bakiyeler"_s}};
+        for (const auto &[sayfa, baslik] : sayaclar)
+            sayfalar->baslikYaz(sayfa, baslik);
+        f->resize(1366, 768);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const QTabBar *sekmeler = sayfalar->tabBar();
+        QTRY_VERIFY(sekmeler->width() <= 1366);
+        const int son = sayfalar->indexOf(sayfalar->sayfa(Sayfa::SanalPos));
+        QVERIFY2(sekmeler->tabRect(son).right() < sekmeler->width(),
+                 qPrintable(u"%1 > %2"_s.arg(sekmeler->tabRect(son).right()).arg(sekmeler->width())));
+        for (int i = 0; i < sekmeler->count(); ++i) {
+            const QString yazi = sekmeler->tabText(i);
+            QVERIFY2(sekmeler->tabRect(i).width() >= sekmeler->fontMetrics().horizontalAdvance(yazi), qPrintable(yazi));
+        }
+        uygulama->setStyleSheet(onceki);
+    }
+
+    void legendOnlyWhereStockStatesMatter()
+    {
+        auto f = pencere();
+        const QWidget *lejant = f->findChild<QWidget *>(u"durumpanel"_s);
+        QVERIFY(lejant);
+        for (const Sayfa s : {Sayfa::CariEkstre, Sayfa::Sepet, Sayfa::SanalPos, Sayfa::YeniStoklar}) {
+            f->sayfalar()->etkinlestir(s);
+            QCOMPARE(lejant->isHidden(), s == Sayfa::CariEkstre || s == Sayfa::SanalPos);
+        }
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

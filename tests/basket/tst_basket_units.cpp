@@ -141,6 +141,33 @@ private slots:
         QCOMPARE(d.exec(), int(QDialog::Rejected));
     }
 
+    void confirmationWrapsLongNamesAndNotes()
+    {
+        QWidget ana;
+        ana.resize(1000, 800);
+        TONAYSIP d(&ana);
+        SiparisOzeti ozet;
+        ozet.kullanici = u"TEMSILCI1"_s;
+        ozet.cari = u"YILDIZ MARMARA OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ İSTANBUL ŞUBESİ"_s;
+        ozet.teslim = u"Kargo ile"_s;
+        ozet.tutar = u"12.345,67"_s;
+        ozet.aciklama = u"Fren balataları acil lazım, cuma gününe kadar teslim edilmezse sipariş iptal edilecek; "
+                        u"faturayı şube adresine kesiniz ve irsaliyeyi kolinin içine koyunuz."_s;
+        d.setOzet(ozet.metin());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QLabel *etiket = d.ozetEtiketi();
+        QCOMPARE(etiket->text(), ozet.metin().replace(u"\r\n"_s, u"\n"_s));
+        QVERIFY(etiket->wordWrap());
+        // Every line of the wrapped text is inside the label, and the label inside the window.
+        QVERIFY2(etiket->height() >= etiket->heightForWidth(etiket->width()),
+                 qPrintable(u"%1 < %2"_s.arg(etiket->height()).arg(etiket->heightForWidth(etiket->width()))));
+        const QRect icinde(etiket->mapTo(&d, QPoint(0, 0)), etiket->size());
+        QVERIFY(d.rect().contains(icinde));
+        QCOMPARE(d.width(), 527);
+        QVERIFY(d.height() > 334);
+    }
+
     void radioGroup()
     {
         RadioGroup g(u"Teslim Durumu"_s);

@@ -564,12 +564,17 @@ private slots:
         QCOMPARE(k.at(32).weight, 3);
         QCOMPARE(k.at(33).caption, u"Fiyat Bilgisi"_s);
         QVERIFY(!k.at(7).chooser);
-        // "Yeni" shows the "no" flag for any value but 1; "Kampanyalı" only for 0 and 1.
+        // "Yeni" and "Kampanyalı" show a tick for 1 and nothing for anything else.
         QCOMPARE(k.at(28).field, u"Y"_s);
-        QVERIFY(!k.at(28).otherImage.isNull());
         QCOMPARE(k.at(29).field, u"K"_s);
-        QVERIFY(k.at(29).otherImage.isNull());
-        QCOMPARE(k.at(29).images.size(), 2);
+        for (const GridColumn &bayrak : {k.at(28), k.at(29)}) {
+            QCOMPARE(bayrak.images.keys(), QList<qint64>{1});
+            QVERIFY(bayrak.otherImage.isNull());
+            QCOMPARE(bayrak.alignment, Qt::AlignCenter);
+        }
+        // A campaign price of 0 is no campaign: an empty cell.
+        QCOMPARE(k.at(26).field, u"KAMPFIYAT"_s);
+        QVERIFY(k.at(26).emptyZero);
         QCOMPARE(KatalogGridleri::yeniKolonlari().size(), 31);
         QCOMPARE(KatalogGridleri::kampanyaKolonlari().size(), 33);
         QCOMPARE(KatalogGridleri::yeniKolonlari().at(23).caption, u"Liste Fiyatı2"_s);

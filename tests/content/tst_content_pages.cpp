@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +126,10 @@ private slots:
         QVERIFY(page.grid().isEnabled());
         QVERIFY(w.aramaCubugu()->mesgul(SearchBar::Gosterge::Duyuru)->isHidden());
         QVERIFY(f.messages().isEmpty());
+        // The pictures sit in the middle of the page: their column spans the grid.
+        const QTableView *view = page.grid().view();
+        QVERIFY(view->viewport()->width() > DuyuruSayfasi::ResimGenisligi);
+        QTRY_COMPARE(page.grid().columnWidth(u"duyuru"_s), view->viewport()->width());
     }
 
     void announcementLeadsToItsTarget_data()
