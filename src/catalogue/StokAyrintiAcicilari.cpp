@@ -83,6 +83,7 @@ bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKayn
     pencere.birimfiyat()->setValue(sayi(liste, satir, u"FIYAT"_s));
     pencere.birimfiyat()->setReadOnly(kampanya || !fiyatDegistirebilir(ekran));
     pencere.adet()->setValue(1);
+    const double listeFiyati = pencere.birimfiyat()->value();
     // The picture of the product itself, also for the new and campaign lists.
     pencere._stokno = stokno;
     if (kaynak != AcilisKaynagi::StokListesi)
@@ -97,6 +98,10 @@ bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKayn
     if (liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
         return false;
     sepet.SepetSatirEkle(liste, *miktar);
+    // Adding sends the list's price; a price typed over it is not dropped without a word.
+    if (pencere.birimfiyat()->value() != listeFiyati)
+        MesajGoster(u"Sepete liste fiyatıyla eklendi; fiyatı sepette değiştirebilirsiniz."_s, MesajTuru::Bilgi,
+                    {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     return true;
 }
 
