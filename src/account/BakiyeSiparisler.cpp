@@ -12,6 +12,7 @@
 #include "platform/widgets/StandardBox.h"
 #include "server/CagriHatasi.h"
 #include "shell/BusyIndicator.h"
+#include "shell/SayfaSayaclari.h"
 #include "shell/StatusLegend.h"
 #include "util/ListeYukle.h"
 #include "util/MesajGoster.h"
@@ -276,6 +277,7 @@ template <class Cagri> bool Tbakiyesiparisler::degisiklikGonder(Cagri &&cagri)
             BakiyeAlalim();
         return false;
     }
+    ekran.sayaclar->yenile();
     return true;
 }
 

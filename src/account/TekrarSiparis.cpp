@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -171,7 +172,7 @@ int TekrarSiparisVer(const ScreenContext &ekran, SepetIslemleri &sepet, const Me
 } // namespace TekrarSiparis
 
 TekrarSiparisOnay::TekrarSiparisOnay(const QList<TekrarSiparis::Satir> &satirlar, QWidget *parent)
-    : QDialog(parent), tablo(new QTableWidget(this)), metin(new QLabel(this)),
+    : QDialog(parent), tablo(new QTableWidget(this)), metin(new QLabel(this)), simge(new QLabel(this)),
       ekleDugmesi(new QPushButton(u"Sepete Ekle"_s, this)), vazgecDugmesi(new QPushButton(u"Vazgeç"_s, this))
 {
     using TekrarSiparis::Satir;
@@ -201,11 +202,13 @@ TekrarSiparisOnay::TekrarSiparisOnay(const QList<TekrarSiparis::Satir> &satirlar
     tablo->resizeColumnsToContents();
     tablo->setVisible(tablo->rowCount() > 0);
     metin->setWordWrap(true);
-    metin->setText(tablo->rowCount() > 0
-                       ? u"Siparişin %1 satırı bugünkü fiyatlarıyla sepete eklenecek. Aşağıdaki satırlar sipariş "
-                         "verildiği günden farklı:"_s.arg(eklenecek)
-                       : u"Siparişin %1 satırı bugünkü fiyatlarıyla sepete eklenecek; fiyatlar ve stok durumu "
-                         "sipariş verildiği gibi."_s.arg(eklenecek));
+    metin->setText(u"Siparişin %1 satırı bugünkü fiyatı ve stok durumuyla sepete eklenecek. "_s.arg(eklenecek) +
+                   (tablo->rowCount() > 0 ? u"Fiyatı veya stok durumu sipariş verildiği günden farklı olan satırlar:"_s
+                                          : u"Hiçbir satırın fiyatı veya stok durumu sipariş verildiği günden "
+                                            "farklı değil."_s));
+    const int simgeBoyu = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    simge->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(simgeBoyu));
+    simge->setAlignment(Qt::AlignTop);
     ekleDugmesi->setEnabled(eklenecek > 0);
     connect(ekleDugmesi, &QPushButton::clicked, this, &QDialog::accept);
     connect(vazgecDugmesi, &QPushButton::clicked, this, &QDialog::reject);
@@ -215,7 +218,10 @@ TekrarSiparisOnay::TekrarSiparisOnay(const QList<TekrarSiparis::Satir> &satirlar
     dugmeler->addWidget(ekleDugmesi);
     dugmeler->addWidget(vazgecDugmesi);
     auto *yerlesim = new QVBoxLayout(this);
-    yerlesim->addWidget(metin);
+    auto *ust = new QHBoxLayout;
+    ust->addWidget(simge);
+    ust->addWidget(metin, 1);
+    yerlesim->addLayout(ust);
     yerlesim->addWidget(tablo, 1);
     yerlesim->addLayout(dugmeler);
     resize(760, tablo->rowCount() > 0 ? 360 : 140);

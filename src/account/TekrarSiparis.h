@@ -60,12 +60,15 @@ public:
 
     QTableWidget *liste() const { return tablo; }
     QLabel *aciklama() const { return metin; }
+    // The question icon the message boxes carry.
+    QLabel *simgesi() const { return simge; }
     QPushButton *ekle() const { return ekleDugmesi; }
     QPushButton *vazgec() const { return vazgecDugmesi; }
 
 private:
     QTableWidget *tablo;
     QLabel *metin;
+    QLabel *simge;
     QPushButton *ekleDugmesi;
     QPushButton *vazgecDugmesi;
 };

@@ -19,6 +19,7 @@
 #include "shell/HeaderPanel.h"
 #include "shell/MusteriTipiEtkisi.h"
 #include "shell/PageArea.h"
+#include "shell/SayfaSayaclari.h"
 #include "shell/SearchBar.h"
 #include "util/MesajGoster.h"
 
@@ -99,6 +100,7 @@ void TForm1::ekranlariKur()
     ekran.bekleme = bag.baglantiBeklemesi;
     ekran.kayitYeri = bag.kayitYeri;
     ekran.adresAc = bag.adresAc;
+    ekran.sayaclar = new SayfaSayaclari(ekran, this);
 
     sepetIslem = new Sepet(ekran, sayfaAlani->sayfa(Sayfa::Sepet), this);
     katalogIslem = new Katalog(ekran, *sepetIslem, this);
@@ -137,6 +139,7 @@ void TForm1::CariSecAc()
         geriKanal->setAccount(oturum.CARINO());
     AnaBilgiAl();
     sepetIslem->SepetYenile();
+    ekran.sayaclar->yenile();
     if (auto *hizli = findChild<HizliSiparis *>(QString(), Qt::FindDirectChildrenOnly))
         hizli->hesabiDenetle();
     // Even for the same account: what was found belonged to the account acted for until now.

@@ -76,9 +76,6 @@ public:
     // "Mail Gönder" and "Şifre Değiştirme İsteği" of the general menu, modally.
     void MailAc();
     void SifreIstegiAc();
-    // The counters step: the server's counts into the captions of five pages. Clones the connection
-    // and copies the session record when made.
-    YenilemeAdimi BalonYaz();
     // Any thread: queues one notification refresh onto the UI thread and returns at once. A refresh
     // still queued when the window goes does not run.
     void GeriBildirimAlQue();

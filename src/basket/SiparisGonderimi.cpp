@@ -10,6 +10,7 @@
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "server/ServerCall.h"
+#include "shell/SayfaSayaclari.h"
 #include "util/MesajGoster.h"
 
 #include <QComboBox>
@@ -194,6 +195,7 @@ void SiparisGonderimi::Gonder()
     }
     MesajGoster(u"Siparişiniz Gönderildi !"_s, MesajTuru::Bilgi, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     sepet.SepetYenile();
+    sepet.baglam().sayaclar->yenile();
     sayfa->aciklamagir()->clear();
 }
 

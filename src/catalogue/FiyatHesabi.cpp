@@ -23,13 +23,17 @@ IndirimSonucu IndirimHesapla(long double tutar, long double d1, long double d2, 
 SatirSonucu SatirHesapla(long double fiyat, long double miktar, long double kdv, long double d1, long double d2,
                          long double d3, long double d4, const QLocale &yerel)
 {
-    const IndirimSonucu indirim = IndirimHesapla(fiyat * miktar, d1, d2, d3, d4, miktar, yerel);
     SatirSonucu sonuc;
-    sonuc.indirim = indirim.indirim;
-    sonuc.net = indirim.net;
+    if (miktar <= 0)
+        return sonuc;
+    const IndirimSonucu indirim = IndirimHesapla(fiyat * miktar, d1, d2, d3, d4, miktar, yerel);
+    const double brut = Yuvarla2(double(fiyat * miktar), yerel);
     sonuc.birimNet = indirim.birimNet;
-    sonuc.kdvDahil = Yuvarla2(double(indirim.birimNet * (1 + kdv / 100)), yerel);
-    sonuc.tutar = Yuvarla2(double(sonuc.kdvDahil * miktar), yerel);
+    sonuc.net = Yuvarla2(double(sonuc.birimNet * miktar), yerel);
+    sonuc.indirim = Yuvarla2(brut - sonuc.net, yerel);
+    sonuc.kdvDahil = Yuvarla2(double(sonuc.birimNet * (1 + kdv / 100)), yerel);
+    sonuc.vergi = Yuvarla2(double(sonuc.net * kdv / 100), yerel);
+    sonuc.tutar = Yuvarla2(sonuc.net + sonuc.vergi, yerel);
     return sonuc;
 }
 

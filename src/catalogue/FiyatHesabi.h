@@ -18,14 +18,18 @@ struct IndirimSonucu
 IndirimSonucu IndirimHesapla(long double tutar, long double d1, long double d2, long double d3, long double d4,
                              long double miktar, const QLocale &yerel = NumberFormat::displayLocale());
 
-// The preview of a line of the stock detail window.
+// The preview of a line of the stock detail window: the line exactly as the basket will hold it.
+// Every amount of the line is rounded to kuruş on its own, as an invoice line is: the net is the
+// net unit price times the quantity, the discount what that leaves of the gross, and the VAT is
+// taken on the line's net, so the basket's totals, sums of its lines, add up to what was previewed.
 struct SatirSonucu
 {
-    long double indirim = 0; // discount amount
-    double kdvDahil = 0;     // VAT-inclusive unit price
-    double tutar = 0;        // VAT-inclusive amount
-    double net = 0;
+    double indirim = 0;  // discount amount: gross − net
+    double kdvDahil = 0; // VAT-inclusive unit price
+    double tutar = 0;    // VAT-inclusive amount: net + vergi
+    double net = 0;      // net unit price × quantity
     double birimNet = 0;
+    double vergi = 0; // VAT of the line's net
 };
 
 // From unit price, quantity, VAT rate in percent and the four discount percentages.

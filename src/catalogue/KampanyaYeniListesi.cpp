@@ -11,7 +11,7 @@
 #include "shell/BusyIndicator.h"
 #include "shell/MusteriTipiEtkisi.h"
 #include "shell/PageArea.h"
-#include "shell/SayfaBasligi.h"
+#include "shell/SayfaSayaclari.h"
 #include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
 
@@ -86,13 +86,11 @@ void KampanyaYeniListesi::YuklemeBitir(CallResult<TableContents> sonuc)
         ->hide();
     suruyor = false;
     Duzenle();
-    if (sonuc.ok()) {
-        const Sayfa sayfa = tur == Tur::Yeni ? Sayfa::YeniStoklar : Sayfa::KampanyaliStoklar;
-        ekran.sayfalar->baslikYaz(
-            sayfa, SayfaBasligi(liste->rowCount(), tur == Tur::Yeni ? u"Yeni Stoklar"_s : u"Kampanyalı"_s));
-    } else {
+    // The caption is the server's count of the products, which the rows fetched may fall short of.
+    if (sonuc.ok())
+        ekran.sayaclar->yenile();
+    else
         CagriHatasiGoster(sonuc);
-    }
     emit yuklemeBitti(sonuc.ok());
 }
 

@@ -92,6 +92,7 @@ bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKayn
         pencere.fiyatYaz(sayi(liste, satir, u"FIYAT"_s));
     pencere.birimfiyat()->setReadOnly(kaynak == AcilisKaynagi::KampanyaliStoklar || !fiyatDegistirebilir(ekran));
     pencere.adetYaz(1);
+    const double listeFiyati = pencere.fiyat();
     // The picture of the product itself, also for the new and campaign lists.
     pencere._stokno = stokno;
     if (kaynak != AcilisKaynagi::StokListesi)
@@ -106,6 +107,10 @@ bool urunPenceresi(const ScreenContext &ekran, SepetIslemleri &sepet, AcilisKayn
     if (liste.locate(u"STOK_STOKNO"_s, stokno) < 0)
         return false;
     sepet.SepetSatirEkle(liste, *miktar);
+    // Adding sends the list's price; a price typed over it is not dropped without a word.
+    if (pencere.fiyat() != listeFiyati)
+        MesajGoster(u"Sepete liste fiyatıyla eklendi; fiyatı sepette değiştirebilirsiniz."_s, MesajTuru::Bilgi,
+                    {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class PageArea;
 class QWidget;
+class SayfaSayaclari;
 class SearchBar;
 class ServerConnection;
 class TSonucBilgisi;
@@ -29,6 +30,8 @@ struct ScreenContext
     Deployment dagitim;
     // Captions, showing and activating of the pages.
     PageArea *sayfalar = nullptr;
+    // The counters in the page captions; asked again after every change that affects them.
+    SayfaSayaclari *sayaclar = nullptr;
     // The search box, its buttons and the busy indicators of the background loads.
     SearchBar *aramaCubugu = nullptr;
     // Pause between the attempts to reach the server.

@@ -45,8 +45,8 @@ struct LineAmounts
     double vat = 0;
 };
 
-// The amounts of an invoice line from what it keeps: VAT per unit on the net unit price, as the
-// basket and the order price a line, and the VAT of the line's expenses at the line's rate.
+// The amounts of an invoice line from what it keeps: VAT on the line's net, as the basket and the
+// order price a line, and the VAT of the line's expenses at the line's rate.
 LineAmounts amounts(const InvoiceLine &line)
 {
     LineAmounts a;
@@ -54,10 +54,9 @@ LineAmounts amounts(const InvoiceLine &line)
     a.discount = Pricing::round2(a.gross - line.net);
     if (line.quantity > 0) {
         a.netUnit = Pricing::round2(line.net / line.quantity);
-        const double total = Pricing::round2(Pricing::withVat(a.netUnit, line.vat) * line.quantity);
-        a.vat = Pricing::round2(total - line.net);
+        a.vat = Pricing::vatOf(line.net, line.vat);
     }
-    a.vat = Pricing::round2(a.vat + Pricing::withVat(line.expense, line.vat) - line.expense);
+    a.vat = Pricing::round2(a.vat + Pricing::vatOf(line.expense, line.vat));
     return a;
 }
 

@@ -309,12 +309,12 @@ QList<Product> CatalogueStore::equivalents(const Product &product) const
 
 QList<Product> CatalogueStore::newProducts() const
 {
-    return select(u"WHERE p.is_new = 1 ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
+    return select(u"WHERE "_s + QStringView(newFilter) + u" ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
 }
 
 QList<Product> CatalogueStore::campaignProducts() const
 {
-    return select(u"WHERE p.campaign = 1 AND p.campaign_price > 0 ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
+    return select(u"WHERE "_s + QStringView(campaignFilter) + u" ORDER BY p.name, p.id LIMIT ?"_s, {searchLimit});
 }
 
 std::optional<Product> CatalogueStore::product(int id) const

@@ -23,6 +23,11 @@ public:
     static constexpr int maxQueryLength = 200;
     static constexpr int maxQueryWords = 6;
 
+    // Which products the new and campaign lists hold (products aliased p); the page counters count
+    // by the same rule, so a counter and its list never disagree about which products belong.
+    static constexpr char16_t newFilter[] = u"p.is_new = 1";
+    static constexpr char16_t campaignFilter[] = u"p.campaign = 1 AND p.campaign_price > 0";
+
     explicit CatalogueStore(Database &database) : m_database(database) {}
 
     // Ranked: exact code/OEM/barcode match (by name), then codes beginning with the text (in code

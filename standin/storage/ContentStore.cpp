@@ -1,5 +1,6 @@
 #include "storage/ContentStore.h"
 
+#include "storage/CatalogueStore.h"
 #include "storage/Database.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
@@ -168,10 +169,13 @@ ContentCounters ContentStore::counters(int accountId, int customerType) const
     };
     ContentCounters c;
     c.basketLines = count(u"SELECT COUNT(*) FROM basket_lines WHERE account_id = ?"_s, {accountId}).toInt();
-    c.newProducts = count(u"SELECT COUNT(*) FROM products WHERE is_new = 1"_s, {}).toInt();
+    c.newProducts =
+        count(u"SELECT COUNT(*) FROM products p WHERE "_s + QStringView(CatalogueStore::newFilter), {}).toInt();
     // Customer type 4 is offered no campaigns.
     if (customerType != 4)
-        c.campaignProducts = count(u"SELECT COUNT(*) FROM products WHERE campaign = 1"_s, {}).toInt();
+        c.campaignProducts =
+            count(u"SELECT COUNT(*) FROM products p WHERE "_s + QStringView(CatalogueStore::campaignFilter), {})
+                .toInt();
     c.announcements = count(u"SELECT COUNT(*) FROM announcements WHERE active = 1"_s, {}).toInt();
     // What is still open: neither delivered nor given up by the customer.
     c.openBalance = count(u"SELECT COALESCE(SUM(l.quantity - l.delivered - l.cancelled), 0) FROM order_lines l "

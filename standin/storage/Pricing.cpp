@@ -56,6 +56,11 @@ double Pricing::withVat(double net, int vatPercent)
     return round2(double(net * (1.0L + vatPercent / 100.0L)));
 }
 
+double Pricing::vatOf(double net, int vatPercent)
+{
+    return round2(double(net * (vatPercent / 100.0L)));
+}
+
 QString Pricing::discountText(const Rates &rates)
 {
     QStringList parts;
@@ -77,7 +82,7 @@ Pricing::LineAmounts Pricing::line(double unitPrice, double quantity, int vatPer
     amounts.net = round2(double(amounts.netUnit * q));
     amounts.discount = round2(amounts.gross - amounts.net);
     amounts.vatUnit = withVat(amounts.netUnit, vatPercent);
-    amounts.total = round2(double(amounts.vatUnit * q));
-    amounts.vat = round2(amounts.total - amounts.net);
+    amounts.vat = vatOf(amounts.net, vatPercent);
+    amounts.total = round2(amounts.net + amounts.vat);
     return amounts;
 }

@@ -22,19 +22,22 @@ double withVat(double net, int vatPercent);
 QString discountText(const Rates &rates);
 
 // A line is priced from its net unit price, as an invoice line is: the discount chain runs over
-// unit price × quantity, its result divided by the quantity gives the net unit price, and the
-// VAT-inclusive unit price times the quantity is what the line costs. net + vat always equals
-// total, the amount the stock detail window previewed.
+// unit price × quantity, its result divided by the quantity gives the net unit price, and the net
+// unit price times the quantity is the line's net. Every amount of the line is rounded to kuruş on
+// its own and the VAT is taken on the line's net, as the stock detail window previews the line, so
+// the basket line is what the window showed.
 struct LineAmounts
 {
     double gross = 0;    // unit price × quantity
     double discount = 0; // gross − net
     double net = 0;      // net unit price × quantity
     double netUnit = 0;  // after the discounts, per unit
-    double vatUnit = 0;  // netUnit with VAT
-    double total = 0;    // vatUnit × quantity
-    double vat = 0;      // total − net
+    double vatUnit = 0;  // netUnit with VAT, as a price to show
+    double total = 0;    // net + vat
+    double vat = 0;      // VAT of net
 };
+// The VAT of a line's net amount at the line's rate.
+double vatOf(double net, int vatPercent);
 LineAmounts line(double unitPrice, double quantity, int vatPercent, const Rates &rates);
 
 } // namespace Pricing

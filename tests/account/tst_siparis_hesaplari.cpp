@@ -204,10 +204,22 @@ private slots:
         QCOMPARE(onay.liste()->item(0, 2)->text(), u"1"_s);
         QCOMPARE(onay.liste()->item(1, 0)->text(), u"D-4"_s);
         QCOMPARE(onay.liste()->item(1, 2)->text(), u"2,5"_s);
-        QVERIFY(onay.aciklama()->text().startsWith(u"Siparişin 3 satırı"_s));
+        QCOMPARE(onay.aciklama()->text(), u"Siparişin 3 satırı bugünkü fiyatı ve stok durumuyla sepete eklenecek. "
+                                          "Fiyatı veya stok durumu sipariş verildiği günden farklı olan satırlar:"_s);
+        QVERIFY(!onay.simgesi()->pixmap().isNull());
         QVERIFY(onay.ekle()->isEnabled());
         QTest::mouseClick(onay.vazgec(), Qt::LeftButton);
         QCOMPARE(onay.result(), int(QDialog::Rejected));
+
+        // Nothing changed: said as it is, without a list.
+        const QHash<qint32, std::optional<TMobilStok>> ayni = {
+            {1, bugunku(100, 10, 1)}, {2, bugunku(50, 0, 1)}, {3, bugunku(25, 0, 1)}, {4, bugunku(10, 0, 1)}};
+        TekrarSiparisOnay ayniOnay(TekrarSiparis::karsilastir(eski, ayni));
+        QCOMPARE(ayniOnay.liste()->rowCount(), 0);
+        QCOMPARE(ayniOnay.aciklama()->text(),
+                 u"Siparişin 4 satırı bugünkü fiyatı ve stok durumuyla sepete eklenecek. Hiçbir satırın fiyatı veya "
+                 "stok durumu sipariş verildiği günden farklı değil."_s);
+        QVERIFY(!ayniOnay.simgesi()->pixmap().isNull());
     }
 
     void kolonTablolari_data()

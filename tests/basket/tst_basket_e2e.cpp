@@ -15,6 +15,7 @@
 #include "platform/widgets/RadioGroup.h"
 #include "server/ServerCall.h"
 #include "shell/PageArea.h"
+#include "shell/SayfaBasligi.h"
 #include "shell/SearchBar.h"
 #include "support/ModalAnswer.h"
 #include "support/Screenshot.h"
@@ -167,6 +168,14 @@ private slots:
         QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Sepet))), u"0=Sepet"_s);
         QCOMPARE(sayfa.aciklamagir()->toPlainText(), QString());
         QCOMPARE(sayfa.kargocombo()->currentText(), firmaAdi);
+        // The balances counter is the server's count again, with the pieces of the order still to come.
+        QSqlQuery acik(QSqlDatabase::database(u"e2e-check"_s));
+        QVERIFY(acik.exec(u"SELECT COALESCE(SUM(l.quantity - l.delivered - l.cancelled), 0) FROM order_lines l "
+                          "JOIN orders o ON o.id = l.order_id WHERE o.account_id = %1 "
+                          "AND l.quantity - l.delivered - l.cancelled > 0"_s.arg(form.sbilgi().CARINO())) &&
+                acik.next());
+        QTRY_COMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::Bakiyeler))),
+                     SayfaBasligi(acik.value(0).toDouble(), u"Bakiyeler"_s, QLocale()));
 
         // 8. The order on the server.
         auto veritabani = QSqlDatabase::database(u"e2e-check"_s);

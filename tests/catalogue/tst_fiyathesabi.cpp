@@ -1,4 +1,5 @@
 #include "catalogue/FiyatHesabi.h"
+#include "storage/Pricing.h"
 
 #include <QTest>
 
@@ -51,6 +52,43 @@ private slots:
         QCOMPARE(s.birimNet, birimNet);
         QCOMPARE(s.kdvDahil, kdvDahil);
         QCOMPARE(s.tutar, tutar);
+    }
+
+    // The preview of a line is the basket line it becomes: the server prices the line with the same
+    // per-line roundings, so the window's discount, VAT-inclusive price and amount are the line's.
+    void onizlemeSepetSatiriylaAyni_data()
+    {
+        QTest::addColumn<double>("fiyat");
+        QTest::addColumn<double>("miktar");
+        QTest::addColumn<int>("kdv");
+        QTest::addColumn<QList<double>>("oranlar");
+        QTest::newRow("worked example") << 100.0 << 3.0 << 18 << QList<double>{10, 5, 0, 0};
+        // 89.991 for three pieces: 30.00 a piece, so the line's net is 90.00 and its discount 9.99.
+        QTest::newRow("net unit rounds up") << 33.33 << 3.0 << 20 << QList<double>{10, 0, 0, 0};
+        // 12.036 a piece with VAT: seven pieces carry 14.04 VAT on 70.21, not 7 × 12.04 − 70.21.
+        QTest::newRow("VAT on the line") << 10.03 << 7.0 << 20 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("typed price, three discounts") << 2400.5 << 7.0 << 20 << QList<double>{12.5, 7, 3.3, 0};
+        QTest::newRow("four discounts") << 1000.0 << 2.0 << 20 << QList<double>{10, 10, 10, 10};
+        QTest::newRow("one piece") << 12.345 << 1.0 << 8 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("quantity 0") << 100.0 << 0.0 << 18 << QList<double>{10, 5, 0, 0};
+    }
+
+    void onizlemeSepetSatiriylaAyni()
+    {
+        QFETCH(double, fiyat);
+        QFETCH(double, miktar);
+        QFETCH(int, kdv);
+        QFETCH(QList<double>, oranlar);
+        const SatirSonucu onizleme =
+            SatirHesapla(fiyat, miktar, kdv, oranlar[0], oranlar[1], oranlar[2], oranlar[3], turkce);
+        const Pricing::LineAmounts satir =
+            Pricing::line(fiyat, miktar, kdv, {oranlar[0], oranlar[1], oranlar[2], oranlar[3]});
+        QCOMPARE(onizleme.indirim, satir.discount);
+        QCOMPARE(onizleme.net, satir.net);
+        QCOMPARE(onizleme.birimNet, satir.netUnit);
+        QCOMPARE(onizleme.kdvDahil, satir.vatUnit);
+        QCOMPARE(onizleme.vergi, satir.vat);
+        QCOMPARE(onizleme.tutar, satir.total);
     }
 
     void indirimHesaplaNet()

@@ -630,6 +630,44 @@ private slots:
         QCOMPARE(sepet->islemler, QStringList{u"SepetSatirEkle %1 3"_s.arg(stokno)});
     }
 
+    // A price typed over the list price when adding: the list's price goes, and the user is told.
+    void yazilanFiyatListeFiyatiylaEklenir_data()
+    {
+        QTest::addColumn<double>("fark");
+        QTest::addColumn<QStringList>("mesajlar");
+        QTest::newRow("typed price") << 100.0
+                                     << QStringList{
+                                            u"Sepete liste fiyatıyla eklendi; fiyatı sepette değiştirebilirsiniz."_s};
+        QTest::newRow("list price kept") << 0.0 << QStringList{};
+    }
+
+    void yazilanFiyatListeFiyatiylaEklenir()
+    {
+        QFETCH(double, fark);
+        QFETCH(QStringList, mesajlar);
+        pencereKur(u"DEMO-DEMO"_s, 1);
+        QVERIFY(ara(u"FREN"_s));
+        const int satir = satirBul(u"K"_s, [](const QVariant &v) { return v.toInt() <= 0; });
+        QVERIFY(satir >= 0);
+        MemoryTable &t = liste().stok();
+        const qint32 stokno = t.value(satir, u"STOK_STOKNO"_s).toInt();
+        ScriptedPresenter mesajKutusu;
+        for (qsizetype i = 0; i < mesajlar.size(); ++i)
+            mesajKutusu.enqueue(MesajSonucu::Tamam);
+        pencereyle([fark](Tstokayarinti &p) {
+            p.birimfiyat()->setValue(p.birimfiyat()->value() + fark);
+            p.siparisEkle()->click();
+        });
+        QVERIFY(StokSepeteAc(form->ekran(), *sepet, t, stokno));
+        QCOMPARE(sepet->islemler, QStringList{u"SepetSatirEkle %1 1"_s.arg(stokno)});
+        QStringList gorulen;
+        for (const MessageRequest &r : mesajKutusu.requests()) {
+            gorulen << r.text;
+            QCOMPARE(r.kind, int(MesajTuru::Bilgi));
+        }
+        QCOMPARE(gorulen, mesajlar);
+    }
+
     void vazgecHicbirSeyGondermez()
     {
         QVERIFY(ara(u"FREN"_s));
@@ -1074,7 +1112,9 @@ private slots:
         QVERIFY(bitti.first().first().toBool());
         QVERIFY(l.tablo().rowCount() > 0);
         QVERIFY(l.grid().isEnabled());
-        QCOMPARE(form->sayfalar()->tabText(sayfa), QString::number(l.tablo().rowCount()) + ek);
+        // The server's count of the products, asked again after the load; the demo has fewer than a list
+        // brings, so it is also the number of rows.
+        QTRY_COMPARE(form->sayfalar()->tabText(sayfa), QString::number(l.tablo().rowCount()) + ek);
         const qint32 stokno = l.tablo().value(0, u"STOK_STOKNO"_s).toInt();
         QString baslik;
         pencereyle([&](Tstokayarinti &p) {

@@ -11,13 +11,16 @@
 #include "platform/rpc/CallbackChannel.h"
 #include "platform/table/TablePacket.h"
 #include "platform/widgets/RealTimeMarquee.h"
+#include "services/Tseccari.h"
 #include "shell/PageArea.h"
 #include "shell/SayfaBasligi.h"
+#include "support/ModalAnswer.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +222,53 @@ private slots:
         QStringList kept = last;
         kept[3] = u"0=Duyurular"_s;
         QCOMPARE(captions(w), kept);
+    }
+
+    void countersStayTheServersCounts()
+    {
+        // The server counts more new and campaign products than a list brings, and each account
+        // has its own balances.
+        ContentFixture f;
+        std::atomic<int> yeni{771};
+        f.replace(u"BalonGetir"_s, [&yeni](const MethodArgs &args, const CallContext &) {
+            const bool baska = args.session(u"bil"_s).CARINO() == StandinFixture::otherAccount;
+            TableWriter writer({{u"SEPET"_s, FieldType::Int32, 0},
+                                {u"YENISTOK"_s, FieldType::Int32, 0},
+                                {u"KAMPANYALI"_s, FieldType::Int32, 0},
+                                {u"DUYURU"_s, FieldType::Int32, 0},
+                                {u"BAKIYE"_s, FieldType::Double, 0}});
+            writer.addRow({0, yeni.load(), yeni.load() + 448, 0, baska ? 7.0 : 69.0});
+            return args.reply(RpcValue::table(writer.finish()));
+        });
+        for (const Advert &a : f.content().adverts())
+            f.content().removeAdvert(a.id);
+        f.start(StandinFixture::staffMachine);
+        QVERIFY(f.waitForStartup());
+        TForm1 &w = f.window();
+        QCOMPARE(caption(w, Sayfa::YeniStoklar), u"771=Yeni Stoklar"_s);
+        QCOMPARE(caption(w, Sayfa::KampanyaliStoklar), u"1219=Kampanyalı"_s);
+        QCOMPARE(caption(w, Sayfa::Bakiyeler), u"69=Bakiyeler"_s);
+
+        // A list page loaded: its counter is the server's count of the products, asked afresh, not
+        // the number of rows the list brought.
+        yeni = 772;
+        w.sayfalar()->etkinlestir(Sayfa::YeniStoklar);
+        QTRY_COMPARE(caption(w, Sayfa::YeniStoklar), u"772=Yeni Stoklar"_s);
+        w.sayfalar()->etkinlestir(Sayfa::KampanyaliStoklar);
+        QTRY_COMPARE(caption(w, Sayfa::KampanyaliStoklar), u"1220=Kampanyalı"_s);
+        QTest::qWait(100);
+        QCOMPARE(caption(w, Sayfa::YeniStoklar), u"772=Yeni Stoklar"_s);
+        QVERIFY(f.calls(u"YenilerVer2"_s) == 1 && f.calls(u"KampanyaliVer2"_s) == 1);
+
+        // Another account chosen: the counters are that account's.
+        TSonucBilgisi &oturum = w.sbilgi();
+        answerNextModal<Tseccari>([&oturum](Tseccari *secim) {
+            oturum.setCARINO(StandinFixture::otherAccount);
+            secim->accept();
+        });
+        w.CariSecAc();
+        QTRY_COMPARE(caption(w, Sayfa::Bakiyeler), u"7=Bakiyeler"_s);
+        QVERIFY(f.messages().isEmpty());
     }
 
     void serverGoneAndBack()

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -78,6 +80,7 @@ private slots:
     void realDialog_data();
     void realDialog();
     void lineBreaksBecomeSeparateLines();
+    void closingMarkNeverWrapsAlone();
     void everyCaptionOfTheTable();
     void scriptedPresenterFromABackgroundThread();
     void withoutPresenterNothingIsShown();
@@ -150,7 +153,32 @@ void DialogsTest::lineBreaksBecomeSeparateLines()
     MesajGoster(u"Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"_s, MesajTuru::Hata, {MesajDugmesi::Tamam},
                 MesajDugmesi::Tamam);
     setMessagePresenter(nullptr);
-    QCOMPARE(seen.text, u"Bağlantı Hatası \nLütfen Sonra Tekrar Deneyiniz !"_s);
+    QCOMPARE(seen.text, u"Bağlantı Hatası \nLütfen Sonra Tekrar Deneyiniz\u00A0!"_s);
+}
+
+void DialogsTest::closingMarkNeverWrapsAlone()
+{
+    DialogPresenter presenter;
+    setMessagePresenter(&presenter);
+    Seen seen;
+    answerNextBox(Qt::Key_Escape, &seen);
+    MesajGoster(u"Programdan Çıkmak İstiyor musunuz ?"_s, MesajTuru::Soru, {MesajDugmesi::Evet, MesajDugmesi::Hayir},
+                MesajDugmesi::Evet);
+    setMessagePresenter(nullptr);
+    QFont font;
+    font.setPointSize(DialogPresenter::messagePointSize);
+    const int whole = QFontMetrics(font).horizontalAdvance(seen.text);
+    // However narrow the box makes its text, the question mark stays with the last word.
+    for (int width = whole; width > 0; --width) {
+        QTextLayout layout(seen.text, font);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QVERIFY2(seen.text.mid(line.textStart(), line.textLength()).trimmed() != u"?"_s,
+                     qPrintable(QString::number(width)));
+        }
+        layout.endLayout();
+    }
 }
 
 void DialogsTest::everyCaptionOfTheTable()

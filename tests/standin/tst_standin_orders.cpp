@@ -268,12 +268,12 @@ void TestStandinOrders::totalsAtMixedRates()
     const int orderId = placeOrder({{910000, 3}, {910001, 1}, {910002, 4}, {910003, 7}});
     QVERIFY(orderId > 0);
 
-    // Worked out by hand, a line at a time: the discounts over price × quantity, the net unit price,
-    // that with VAT rounded to kuruş, times the quantity; the line's VAT is that less its net.
+    // Worked out by hand, a line at a time: the discounts over price × quantity, the net unit price
+    // times the quantity; the line's VAT is its net's, rounded to kuruş.
     //   0 %: 3 × 100,00 = 300,00 → 256,50; 85,50 a piece, VAT 0,00
-    //   1 %: 1 × 1.000,00 → 855,00; 863,55 with VAT: 8,55
-    //  10 %: 4 × 99,99 = 399,96 → 341,97; 85,49 a piece (341,96), 94,04 with VAT, 376,16: 34,20
-    //  20 %: 7 × 12,34 = 86,38 → 73,85; 10,55 a piece, 12,66 with VAT, 88,62: 14,77
+    //   1 %: 1 × 1.000,00 → 855,00: 8,55
+    //  10 %: 4 × 99,99 = 399,96 → 341,97; 85,49 a piece (341,96): 34,20
+    //  20 %: 7 × 12,34 = 86,38 → 73,85; 10,55 a piece (73,85): 14,77
     const QMap<int, QList<double>> expected = {{910000, {300.00, 43.50, 256.50, 0.00}},
                                                {910001, {1000.00, 145.00, 855.00, 8.55}},
                                                {910002, {399.96, 58.00, 341.96, 34.20}},

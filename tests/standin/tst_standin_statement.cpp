@@ -182,7 +182,7 @@ void TestStandinStatement::invoiceLinesAndTotals()
     QCOMPARE(l[u"STOKHAR_TOPLAMMASRAF"_s].toDouble(), 2.8);
     QCOMPARE(l[u"STOKHAR_NETTLBIRIMFIYATI"_s].toDouble(), 256.5);
     QCOMPARE(l[u"STOKHAR_NETTLTUTAR"_s].toDouble(), 1026.0);
-    // 256,50 a piece is 307,80 with 20 % VAT, 1.231,20 for four: 205,20; the expense's 0,56 added.
+    // 20 % of the net 1.026,00: 205,20; the expense's 0,56 added.
     QCOMPARE(l[u"STOKHAR_TLVERGI"_s].toDouble(), 205.76);
     QCOMPARE(l[u"EVRAKNO"_s].toString(), u"ORV7001"_s);
     QCOMPARE(l[u"STOKHAR_HAREKETTIPI2"_s].toString(), u"Satış Faturası"_s);

@@ -161,6 +161,9 @@ void TestStandinStorage::lineAmounts_data()
     QTest::newRow("no discount") << 99.99 << 1.0 << 10 << 0.0 << 0.0
                                  << QList<double>{99.99, 0, 99.99, 99.99, 109.99, 109.99, 10};
     QTest::newRow("quantity 0") << 100.0 << 0.0 << 20 << 10.0 << 0.0 << QList<double>{0, 0, 0, 0, 0, 0, 0};
+    // The VAT is the line's, on its net, as an invoice line's: 20 % of 70.21, not 7 × 12.04 − 70.21.
+    QTest::newRow("VAT on the line's net")
+        << 10.03 << 7.0 << 20 << 0.0 << 0.0 << QList<double>{70.21, 0, 70.21, 10.03, 12.04, 84.25, 14.04};
 }
 
 void TestStandinStorage::lineAmounts()

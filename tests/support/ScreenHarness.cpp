@@ -2,6 +2,7 @@
 
 #include "server/ServerCall.h"
 #include "shell/PageArea.h"
+#include "shell/SayfaSayaclari.h"
 #include "shell/SearchBar.h"
 
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@ ScreenHarness::ScreenHarness(const Deployment &dagitim) : m_arama(new SearchBar(
     m_ekran.aramaCubugu = m_arama;
     m_ekran.bekleme = 1ms;
     m_ekran.adresAc = [](const QString &) { return true; };
+    m_ekran.sayaclar = new SayfaSayaclari(m_ekran, this);
 }
 
 bool ScreenHarness::oturumAc(const QString &makine)

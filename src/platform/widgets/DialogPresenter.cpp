@@ -85,6 +85,10 @@ int DialogPresenter::present(const MessageRequest &request)
     box.setTextFormat(Qt::PlainText);
     QString text = request.text;
     text.replace(u"\r\n"_s, u"\n"_s);
+    // The texts set a closing "?" or "!" apart with a blank; bound to its word it never wraps onto
+    // a line of its own when the box breaks a long line.
+    text.replace(u" ?"_s, u"\u00A0?"_s);
+    text.replace(u" !"_s, u"\u00A0!"_s);
     box.setText(text);
     QFont font = box.font();
     font.setPointSize(messagePointSize);
