@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +26,8 @@ template <class T> void answerNextModal(std::function<void(T *)> action)
                 if (auto *t = qobject_cast<T *>(candidate); t && t->isModal() && t->isVisible())
                     window = t;
         }
-        if (!window || !window->isVisible()) {
+        // A click before the window is exposed can land on nothing and leave the dialog open.
+        if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) {
             // A test stuck here would otherwise hang without a word about what is in the way.
             if (active && report->hasExpired()) {
                 qWarning("still waiting for a %s; the active modal window is a %s",
