@@ -166,6 +166,8 @@ const std::array<Row, ServerMethodCatalogue::ExtensionCount> kExtensionRows{{
     {u"HizliSepetEkle", u"bilgi:object, satirlar:json", u"json"},
     {u"MuadilleriVer", u"stokno:int32, bilgi:object", u"packet"},
     {u"HizliSepetEkle2", u"bilgi:object, anahtar:text, satirlar:json", u"json"},
+    {u"OturumAc", u"idsi:text, adi:text, sifre:text, out anahtar:text", u"object"},
+    {u"OturumKapat", u"anahtar:text", u"bool"},
 }};
 
 RpcKind kindOf(QStringView name, QStringView method)

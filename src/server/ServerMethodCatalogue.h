@@ -30,7 +30,7 @@ public:
     static constexpr int MethodCount = 102;
     // Our own methods beyond the server class (see docs/protocol.md, "Extensions"); their slots
     // follow the class's.
-    static constexpr int ExtensionCount = 4;
+    static constexpr int ExtensionCount = 6;
     static constexpr int SlotCount = MethodCount + ExtensionCount;
 
     static const ServerMethodCatalogue &instance();

@@ -814,3 +814,18 @@ QByteArray TServerMethods1Client::MuadilleriVer(qint32 stokno, std::unique_ptr<T
     ServerMethodCommand &c = run(u"MuadilleriVer", {RpcValue::int32(stokno), recordValue(std::move(bilgi))});
     return c.tableBytesAt(c.resultPosition());
 }
+
+TSonucBilgisi *TServerMethods1Client::OturumAc(const QString &idsi, const QString &adi, const QString &sifre,
+                                               QString &anahtar)
+{
+    ServerMethodCommand &c =
+        run(u"OturumAc", {RpcValue::fromText(idsi), RpcValue::fromText(adi), RpcValue::fromText(sifre)});
+    anahtar = c.textAt(c.outPosition(0));
+    return objectResult<TSonucBilgisi>(c);
+}
+
+bool TServerMethods1Client::OturumKapat(const QString &anahtar)
+{
+    ServerMethodCommand &c = run(u"OturumKapat", {RpcValue::fromText(anahtar)});
+    return c.boolAt(c.resultPosition());
+}

@@ -192,6 +192,12 @@ public:
                                 const QJsonArray &satirlar);
     // The products sharing an OEM number with stokno, as StokAraGetir lists them.
     QByteArray MuadilleriVer(qint32 stokno, std::unique_ptr<TSonucBilgisi> bilgi);
+    // The record of this computer once the server has checked the typed name and password, without
+    // the password; anahtar: the session's token (empty for an inactive user or an unknown computer).
+    // A wrong pair or a locked user is the server's refusal (error 5) with the text for the user.
+    TSonucBilgisi *OturumAc(const QString &idsi, const QString &adi, const QString &sifre, QString &anahtar);
+    // Ends the session of a token; false when the server knew none.
+    bool OturumKapat(const QString &anahtar);
 
 private:
     // Consumes the record: its JSON text, or null when there is none.

@@ -45,6 +45,7 @@ const QList<Command> commands = {
     {u"init-demo"_s, u"Create the database and fill it with the demo business (catalogue, customers, orders)."_s},
     {u"register"_s, u"Register a computer identity for a user of a customer account (or change it)."_s},
     {u"users"_s, u"List the registered users."_s},
+    {u"sessions"_s, u"List the signed-in clients' sessions, or end some."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
     {u"mails"_s, u"List the mails customers sent from the client, newest first, and where they went."_s},
@@ -180,6 +181,8 @@ int registerUser(const QStringList &args)
     parser.addOption({u"version"_s, u"Client version the server expects (default 5)."_s, u"n"_s, u"5"_s});
     parser.addOption({u"mail"_s, u"The user's e-mail address."_s, u"address"_s});
     parser.addOption({u"inactive"_s, u"Register the user as not active."_s});
+    parser.addOption({u"legacy-login"_s, u"Also keep the plain password for clients that predate the sign-in on the "
+                                         "server (only a server run with --legacy-login gives it out)."_s});
     int code = 0;
     if (!parse(parser, u"register"_s, args, &code))
         return code;
@@ -189,6 +192,7 @@ int registerUser(const QStringList &args)
     user.password = parser.value(u"password"_s);
     user.mail = parser.value(u"mail"_s);
     user.active = !parser.isSet(u"inactive"_s);
+    user.keepLegacyPassword = parser.isSet(u"legacy-login"_s);
     bool typeOk = false, versionOk = false;
     user.customerType = parser.value(u"type"_s).toInt(&typeOk);
     user.clientVersion = parser.value(u"version"_s).toInt(&versionOk);
@@ -232,6 +236,41 @@ int listUsers(const QStringList &args)
               << QString::number(u.clientVersion).leftJustified(7) << ' ' << u.accountCode.leftJustified(14) << ' '
               << u.machineId << '\n';
     }
+    return 0;
+}
+
+// The live sessions of signed-in clients; --end ends one by its number or all of a user's.
+int sessions(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(dbOption());
+    parser.addOption({u"list"_s, u"List the live sessions (the default)."_s});
+    parser.addOption({u"end"_s, u"End the session of this number, or every session of this user (login name)."_s,
+                      u"id|user"_s});
+    int code = 0;
+    if (!parse(parser, u"sessions"_s, args, &code))
+        return code;
+    std::unique_ptr<Storage> storage = openStorage(parser);
+    if (parser.isSet(u"end"_s)) {
+        const QString which = parser.value(u"end"_s).trimmed();
+        if (which.isEmpty()) {
+            err() << "--end needs a session number or a user name\n";
+            return 2;
+        }
+        bool isNumber = false;
+        const int id = which.toInt(&isNumber);
+        const int ended = isNumber ? storage->sessions().endById(id) : storage->sessions().endForUser(which);
+        out() << ended << " session(s) ended\n";
+        return ended > 0 ? 0 : 1;
+    }
+    out() << "NO    USER            ADDRESS          STARTED             LAST USED\n";
+    const QList<SignedInSession> live = storage->sessions().list();
+    for (const SignedInSession &s : live) {
+        out() << QString::number(s.id).leftJustified(5) << ' ' << s.userName.leftJustified(15) << ' '
+              << s.peer.leftJustified(16) << ' ' << s.started.toString(u"yyyy-MM-dd HH:mm:ss"_s) << ' '
+              << s.used.toString(u"yyyy-MM-dd HH:mm:ss"_s) << '\n';
+    }
+    out() << live.size() << " session(s)\n";
     return 0;
 }
 
@@ -455,6 +494,8 @@ int runAdminCommand(const QStringList &args)
             return initDemo(args);
         if (command == u"register"_s)
             return registerUser(args);
+        if (command == u"sessions"_s)
+            return sessions(args);
         if (command == u"users"_s)
             return listUsers(args);
         if (command == u"mails"_s)

@@ -84,6 +84,11 @@ const QList<OptionSpec> &optionSpecs()
          {}},
         {u"mail-from"_s, u"Sender address of those mails."_s, u"address"_s, {}},
         {u"mail-to"_s, u"Where those mails go (the distributor's mailbox)."_s, u"address"_s, {}},
+        {u"legacy-login"_s,
+         u"For clients that predate the sign-in on the server: BuyukGetir gives them the plain password kept for "
+         "them. While it is off, the server forgets every such password at start."_s,
+         {},
+         {}},
     };
     return specs;
 }
@@ -105,6 +110,7 @@ struct Settings
     QHostAddress adminAddress;
     int adminPort = 0; // 0: /metrics and /health are on the web host
     MailSettings mail;
+    bool legacyLogin = false;
 };
 
 std::unique_ptr<QCommandLineParser> newParser()
@@ -177,8 +183,10 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     if (!settings.adminAddress.setAddress(parser.value(u"admin-listen"_s)))
         return fail(u"--admin-listen needs an IP address, such as 127.0.0.1"_s);
 
+    settings.legacyLogin = parser.isSet(u"legacy-login"_s);
     WebHost::Options &web = settings.web;
     web.healthPages = settings.adminPort == 0;
+    web.legacyLogin = settings.legacyLogin;
     web.listenAddress = settings.rpc.listenAddress;
     web.port = quint16(settings.httpPort);
     // The installer may be put in place after the start: it is read when asked for.
@@ -229,7 +237,14 @@ int serve(const QStringList &args)
     std::unique_ptr<Storage> storage = CommandLine::openStorage(*settings->parser);
     MethodRegistry registry;
     registerBuiltinMethods(registry);
-    registerAllMethods(registry, *storage, settings->mail);
+    registerAllMethods(registry, *storage, settings->mail, settings->legacyLogin);
+    if (settings->legacyLogin) {
+        qWarning().noquote() << u"orvane-server: WARNING: "_s + legacyLoginWarning() +
+                                    u"; turn --legacy-login off once every client signs in on the server"_s;
+    } else if (const int dropped = storage->users().dropLegacyPasswords(); dropped > 0) {
+        qInfo().noquote() << u"orvane-server: %1 plain password(s) kept for old clients removed (no --legacy-login)"_s
+                                 .arg(dropped);
+    }
 
     // The picture page and the home page go over plain HTTP, the request and payment pages over
     // HTTPS: with TLS the web host listens on both ports.
@@ -250,7 +265,7 @@ int serve(const QStringList &args)
     }
     QHttpServer admin;
     if (settings->adminPort > 0) {
-        addHealthPages(admin, *storage);
+        addHealthPages(admin, *storage, settings->legacyLogin);
         if (admin.listen(settings->adminAddress, quint16(settings->adminPort)) == 0) {
             qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
                                           settings->adminAddress.toString())
@@ -310,6 +325,8 @@ int check(const QStringList &args)
           << "  web host:       "
           << webText(*settings)
           << '\n'
+          << "  login:          "
+          << (settings->legacyLogin ? QString(u"LEGACY: "_s + legacyLoginWarning()) : u"signed in on the server"_s) << '\n'
           << "  metrics/health: "
           << (settings->adminPort > 0
                   ? u"%1:%2"_s.arg(settings->adminAddress.toString()).arg(settings->adminPort)

@@ -55,7 +55,8 @@ std::optional<QStringList> read(const QString &file, const QList<Option> &known,
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             return fail(u"expected \"name = value\", found \"%1\""_s.arg(line.left(80)));
-        const QString name = line.left(equals).trimmed();
+        // legacy_login and legacy-login alike: the file reads like other services' files.
+        const QString name = line.left(equals).trimmed().replace(u'_', u'-');
         const QString value = line.mid(equals + 1).trimmed();
         const auto option =
             std::find_if(known.cbegin(), known.cend(), [&name](const Option &o) { return o.name == name; });

@@ -13,7 +13,8 @@
 //   tls-cert = /etc/orvane/tls/server.crt
 //   test-payments = false
 //
-// An option that takes no value is written with true or false (yes/no, 1/0 also do).
+// An option that takes no value is written with true or false (yes/no, 1/0 also do). A name may use
+// "_" for "-" (legacy_login = true).
 namespace ServerConfig {
 
 struct Option

@@ -5,6 +5,7 @@
 #include "demo/DemoRandom.h"
 #include "demo/PictureDrawer.h"
 #include "storage/BatchInsert.h"
+#include "storage/PasswordHash.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Database.h"
 #include "storage/Pricing.h"
@@ -284,6 +285,9 @@ public:
 
     void users()
     {
+        // The demo users share one published password, so they share its hash too: one slow hash
+        // rather than one per user.
+        const QString passwordHash = PasswordHash::make(QString::fromUtf16(DemoData::password));
         // Types 1 and 2 work for the distributor and act for any account; 3 and 4 are customers.
         const QList<Person> people = {{u"YONETICI"_s, 1, 1, 1},  {u"YONETICI2"_s, 1, 1, 2}, {u"TEMSILCI1"_s, 2, 1, 1},
                                       {u"TEMSILCI2"_s, 2, 1, 3}, {u"DEMO"_s, 3, 2, 0},      {u"BAYI1"_s, 3, 3, 0},
@@ -292,14 +296,14 @@ public:
             execute(m_db,
                     u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
                     "mail, representative_id, account_id) VALUES (?, ?, ?, 1, ?, 5, ?, ?, ?)"_s,
-                    {QString(u"DEMO-"_s + person.name), person.name, QString::fromUtf16(DemoData::password),
+                    {QString(u"DEMO-"_s + person.name), person.name, passwordHash,
                      person.type, QString(person.name.toLower() + u"@ornek.com.tr"_s),
                      person.representative > 0 ? QVariant(person.representative) : QVariant(), person.account});
         }
         execute(m_db,
                 u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
-                "account_id) VALUES ('DEMO-PASIF', 'PASIF', '1234', 0, 3, 5, 2)"_s,
-                {});
+                "account_id) VALUES ('DEMO-PASIF', 'PASIF', ?, 0, 3, 5, 2)"_s,
+                {passwordHash});
         summary.users = int(people.size()) + 1;
     }
 

@@ -1,6 +1,7 @@
 #include "methods/CallerCheck.h"
 
 #include "listener/MethodError.h"
+#include "methods/SignInText.h"
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
 
@@ -13,8 +14,20 @@ SessionUser registeredUser(Storage &storage, const TSonucBilgisi &session)
     const std::optional<SessionUser> user = storage.users().byMachine(session.BILGISAYARID());
     if (!user)
         throw MethodError(u"Bu bilgisayar sistemde kayıtlı değil."_s);
-    if (user->password != session.SIFRE())
-        throw MethodError(u"Oturum bilgisi geçersiz; lütfen yeniden giriş yapınız."_s);
+    const QString invalid = u"Oturum bilgisi geçersiz; lütfen yeniden giriş yapınız."_s;
+    if (const std::optional<bool> known = storage.users().knownPassword(*user, session.SIFRE())) {
+        // A client still sending a password that was changed under it counts once, not per call.
+        if (!*known)
+            throw MethodError(invalid);
+    } else {
+        // A password not seen before is a guess as good as a sign-in: it meets the same limit.
+        if (const std::optional<qint64> until = storage.sessions().lockedUntil(user->id, QString()))
+            throw MethodError(SignInText::locked(*until));
+        if (!storage.users().checkPassword(*user, session.SIFRE())) {
+            storage.sessions().failed(user->id, QString());
+            throw MethodError(invalid);
+        }
+    }
     if (!user->active)
         throw MethodError(u"Kullanıcı hesabı aktif değil."_s);
     return *user;

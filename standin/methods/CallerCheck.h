@@ -11,8 +11,8 @@ class TSonucBilgisi;
 class Storage;
 
 // Who is calling, as far as the server can tell from the session record the client sends: the
-// registered user of the record's computer identity, whose password the record must carry, and
-// the account the call acts for.
+// registered user of the record's computer identity, whose password the record must carry (checked
+// against its hash; a new wrong one counts as a failed sign-in), and the account the call acts for.
 struct Caller
 {
     SessionUser user;

@@ -59,8 +59,8 @@ TMobilCariBilgisi details(const MachineAccount &m, const QString &machineId)
     r.setTLBORC(m.debit);
     r.setTLALACAK(m.credit);
     r.setTLBAKIYE(a.balance);
+    // SIFRE stays empty: the server keeps only the password's hash and gives nothing of it out.
     r.setKULLANICIADI(m.userName);
-    r.setSIFRE(m.password);
     r.setMAIL(m.userMail);
     r.setSATICIADI(m.representativeName);
     r.setSATICITELEFON(m.representativePhone);

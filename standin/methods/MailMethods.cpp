@@ -38,6 +38,9 @@ const FormField formFields[] = {
     {u"mail", u"Mail", true},                {u"kargoambar", u"Kargo Ambar", false},
 };
 
+const QString passwordNotKept =
+    u"istekte yazılan şifre güvenlik gereği saklanmadı; yeni şifreyi kullanıcıyla görüşerek belirleyiniz."_s;
+
 struct Form
 {
     QString machineId;
@@ -46,13 +49,17 @@ struct Form
 
     QString value(QStringView name) const { return values.value(name.toString()); }
 
-    // One "label: value" line per field; the password only where it is asked for.
-    QString lines(bool withPassword) const
+    // One "label: value" line per field. A typed password is neither kept nor sent on: a request
+    // says only that the administrator settles the new one with the user.
+    QString lines(bool passwordNote) const
     {
         QStringList out;
         for (const FormField &f : formFields) {
-            if (f.name == u"sifre" && !withPassword)
+            if (f.name == u"sifre") {
+                if (passwordNote)
+                    out.append(f.label.toString() + u": "_s + passwordNotKept);
                 continue;
+            }
             out.append(f.label.toString() + u": "_s + value(f.name));
         }
         out.append(u"Bilgisayar ID: "_s + machineId);
@@ -135,7 +142,7 @@ void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailS
                  }));
 
     // A mail from the mail window of a registered computer: the message's lines come in comma text
-    // form, the sender's details from its account. The stored password is not repeated in a mail.
+    // form, the sender's details from its account.
     registry.add(u"MailGonserCariNormal", guarded([&storage, settings, admit](const MethodArgs &args,
                                                                                const CallContext &context) {
                      const Form form = readForm(args);

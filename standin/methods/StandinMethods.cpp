@@ -1,8 +1,8 @@
 #include "methods/StandinMethods.h"
 
-void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail)
+void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail, bool legacyLogin)
 {
-    registerLoginMethods(registry, storage);
+    registerLoginMethods(registry, storage, legacyLogin);
     registerCatalogueMethods(registry, storage);
     registerBasketMethods(registry, storage);
     registerOrderMethods(registry, storage);

@@ -6,11 +6,13 @@ class MethodRegistry;
 class Storage;
 
 // Registers every server method this server implements, working on storage (which must outlive
-// the registry's use); what customers write goes out as mail says.
-void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail = {});
+// the registry's use); what customers write goes out as mail says. legacyLogin: BuyukGetir hands
+// old clients the plain password kept for them (serve --legacy-login).
+void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail = {},
+                        bool legacyLogin = false);
 
-// By area, each in its own file.
-void registerLoginMethods(MethodRegistry &registry, Storage &storage);
+// By area, each in its own file; the login's sign-in methods are our own, beyond the server class.
+void registerLoginMethods(MethodRegistry &registry, Storage &storage, bool legacyLogin);
 void registerCatalogueMethods(MethodRegistry &registry, Storage &storage);
 void registerBasketMethods(MethodRegistry &registry, Storage &storage);
 void registerOrderMethods(MethodRegistry &registry, Storage &storage);

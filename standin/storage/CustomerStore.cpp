@@ -141,7 +141,7 @@ bool CustomerStore::covers(const Scope &scope, int accountId) const
 std::optional<MachineAccount> CustomerStore::byMachine(const QString &machineId) const
 {
     Sql query(m_database.connection(),
-              u"SELECT u.id, u.name, u.password, u.mail, COALESCE(ur.name, ''), COALESCE(ur.phone, ''), "
+              u"SELECT u.id, u.name, u.mail, COALESCE(ur.name, ''), COALESCE(ur.phone, ''), "
               "COALESCE(ur.mail, ''), (SELECT COALESCE(SUM(s.debit), 0) FROM statement_entries s "
               "WHERE s.account_id = u.account_id), (SELECT COALESCE(SUM(s.credit), 0) FROM statement_entries s "
               "WHERE s.account_id = u.account_id), "_s +
@@ -154,13 +154,12 @@ std::optional<MachineAccount> CustomerStore::byMachine(const QString &machineId)
     MachineAccount m;
     m.userId = query.value(0).toInt();
     m.userName = query.value(1).toString();
-    m.password = query.value(2).toString();
-    m.userMail = query.value(3).toString();
-    m.representativeName = query.value(4).toString();
-    m.representativePhone = query.value(5).toString();
-    m.representativeMail = query.value(6).toString();
-    m.debit = Pricing::round2(query.value(7).toDouble());
-    m.credit = Pricing::round2(query.value(8).toDouble());
-    m.account = readAccount(query, 9);
+    m.userMail = query.value(2).toString();
+    m.representativeName = query.value(3).toString();
+    m.representativePhone = query.value(4).toString();
+    m.representativeMail = query.value(5).toString();
+    m.debit = Pricing::round2(query.value(6).toDouble());
+    m.credit = Pricing::round2(query.value(7).toDouble());
+    m.account = readAccount(query, 8);
     return m;
 }

@@ -49,7 +49,6 @@ struct MachineAccount
 {
     int userId = 0;
     QString userName;
-    QString password;
     QString userMail;
     QString representativeName;
     QString representativePhone;

@@ -5,7 +5,9 @@
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
+#include "storage/UserStore.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -428,8 +430,39 @@ const QStringList version14 = {
         u" <> '' ON CONFLICT (code, product_id) DO NOTHING"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2, version3,  version4,  version5,  version6,  version7,
-                                       version8, version9, version10, version11, version12, version13, version14};
+// Sign-in: a password is kept only as its hash (turned into one by the step below), a signed-in
+// client's session by the digest of its token, and failed sign-ins by user and address so that every
+// server on the database counts the same tries. Written to run again over its own result.
+const QStringList version15 = {
+    uR"(CREATE TABLE IF NOT EXISTS sessions (
+        id {ID},
+        token_hash TEXT NOT NULL UNIQUE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        peer TEXT NOT NULL DEFAULT '',
+        started_ms BIGINT NOT NULL,
+        used_ms BIGINT NOT NULL))"_s,
+    u"CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id)"_s,
+    uR"(CREATE TABLE IF NOT EXISTS sign_in_failures (
+        id {ID},
+        user_id INTEGER REFERENCES users(id) ON DELETE CASCADE,
+        peer TEXT NOT NULL DEFAULT '',
+        failed_ms BIGINT NOT NULL))"_s,
+    u"CREATE INDEX IF NOT EXISTS sign_in_failures_user ON sign_in_failures(user_id, failed_ms)"_s,
+    u"CREATE INDEX IF NOT EXISTS sign_in_failures_peer ON sign_in_failures(peer, failed_ms)"_s,
+    // The plain passwords old clients compare themselves, kept apart for serve --legacy-login
+    // alone; a server started without it empties the table.
+    uR"(CREATE TABLE IF NOT EXISTS legacy_passwords (
+        user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+        password TEXT NOT NULL))"_s,
+};
+
+const QList<QStringList> migrations = {version1, version2,  version3,  version4,  version5,
+                                       version6, version7,  version8,  version9,  version10,
+                                       version11, version12, version13, version14, version15};
+
+// What a migration needs beyond SQL, run after its statements, by version.
+using CodeStep = void (*)(const QSqlDatabase &db);
+const QHash<int, CodeStep> codeSteps = {{15, [](const QSqlDatabase &db) { UserStore::hashPlainPasswords(db); }}};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 
@@ -493,6 +526,8 @@ int Schema::migrate(Database &database)
             }
             Sql::run(db, forDialect(statement, transaction.dialect()));
         }
+        if (const CodeStep step = codeSteps.value(version))
+            step(db);
         Sql record(db, u"INSERT INTO schema_version (version) VALUES (?)"_s);
         record.bind(version).exec();
     }

@@ -10,6 +10,7 @@
 #include "storage/OrderHistoryStore.h"
 #include "storage/OrderStore.h"
 #include "storage/ReportStore.h"
+#include "storage/SessionStore.h"
 #include "storage/StatementStore.h"
 #include "storage/UserStore.h"
 
@@ -34,6 +35,7 @@ public:
     CustomerStore &customers() { return m_customers; }
     MailStore &mails() { return m_mails; }
     ReportStore &reports() { return m_reports; }
+    SessionStore &sessions() { return m_sessions; }
 
     // Requests from the web host's form.
     struct Request
@@ -63,4 +65,5 @@ private:
     CustomerStore m_customers;
     MailStore m_mails;
     ReportStore m_reports;
+    SessionStore m_sessions;
 };

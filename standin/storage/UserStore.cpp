@@ -1,6 +1,7 @@
 #include "storage/UserStore.h"
 
 #include "storage/Database.h"
+#include "storage/PasswordHash.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
 #include "storage/Transaction.h"
@@ -21,7 +22,7 @@ SessionUser readUser(const Sql &row)
     u.id = row.value(0).toInt();
     u.machineId = row.value(1).toString();
     u.name = row.value(2).toString();
-    u.password = row.value(3).toString();
+    u.passwordHash = row.value(3).toString();
     u.active = row.value(4).toInt() == 1;
     u.customerType = row.value(5).toInt();
     u.clientVersion = row.value(6).toInt();
@@ -89,6 +90,8 @@ std::optional<Account> UserStore::account(int id) const
 
 int UserStore::registerUser(const NewUser &user)
 {
+    // Hashed before the write lock is taken: the hash takes a while on purpose.
+    const QString hash = PasswordHash::make(user.password);
     Transaction transaction(m_database);
     Sql findAccount(transaction.db(), u"SELECT id FROM accounts WHERE code = ?"_s);
     findAccount.bind(user.accountCode);
@@ -104,18 +107,111 @@ int UserStore::registerUser(const NewUser &user)
         id = existingId.toInt();
         Sql update(transaction.db(), u"UPDATE users SET name = ?, password = ?, active = ?, customer_type = ?, "
                                      "client_version = ?, mail = ?, account_id = ? WHERE id = ?"_s);
-        update.bind(user.name).bind(user.password).bind(int(user.active)).bind(user.customerType);
+        update.bind(user.name).bind(hash).bind(int(user.active)).bind(user.customerType);
         update.bind(user.clientVersion).bind(user.mail).bind(accountId).bind(id).exec();
     } else {
         Sql insert(transaction.db(),
                    u"INSERT INTO users (machine_id, name, password, active, customer_type, "
                    "client_version, mail, account_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"_s);
-        insert.bind(user.machineId).bind(user.name).bind(user.password).bind(int(user.active));
+        insert.bind(user.machineId).bind(user.name).bind(hash).bind(int(user.active));
         insert.bind(user.customerType).bind(user.clientVersion).bind(user.mail).bind(accountId);
         id = Sql::scalar(insert).toInt();
     }
+    // Registering again is the administrator's answer to a forgotten password or a locked user: the
+    // old sessions end and the failed sign-ins are forgotten.
+    for (const QString &table : {u"sessions"_s, u"sign_in_failures"_s}) {
+        Sql clear(transaction.db(), u"DELETE FROM %1 WHERE user_id = ?"_s.arg(table));
+        clear.bind(id).exec();
+    }
+    if (user.keepLegacyPassword) {
+        Sql keep(transaction.db(), u"INSERT INTO legacy_passwords (user_id, password) VALUES (?, ?) "
+                                   "ON CONFLICT (user_id) DO UPDATE SET password = excluded.password"_s);
+        keep.bind(id).bind(user.password).exec();
+    } else {
+        Sql forget(transaction.db(), u"DELETE FROM legacy_passwords WHERE user_id = ?"_s);
+        forget.bind(id).exec();
+    }
     transaction.commit();
     return id;
+}
+
+namespace {
+
+// The key a checked pair is remembered by. It changes with the stored hash, so a new password is
+// checked afresh; it is a digest under a key of this process, so the memory holds nothing a
+// password could be read back from.
+QByteArray checkedKey(const SessionUser &user, const QString &password)
+{
+    static const QString processKey = PasswordHash::randomToken();
+    return PasswordHash::digest(processKey + u'\n' + user.passwordHash + u'\n' + password).toLatin1();
+}
+
+} // namespace
+
+std::optional<bool> UserStore::knownPassword(const SessionUser &user, const QString &password) const
+{
+    const QByteArray key = checkedKey(user, password);
+    std::lock_guard lock(m_checkedMutex);
+    const auto it = m_checked.constFind(key);
+    if (it == m_checked.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+bool UserStore::checkPassword(const SessionUser &user, const QString &password) const
+{
+    if (const std::optional<bool> known = knownPassword(user, password))
+        return *known;
+    const bool matches = PasswordHash::verify(user.passwordHash, password);
+    std::lock_guard lock(m_checkedMutex);
+    // Bounded: a flood of wrong passwords starts the memory over rather than growing it.
+    constexpr qsizetype maxRemembered = 4096;
+    if (m_checked.size() >= maxRemembered)
+        m_checked.clear();
+    m_checked.insert(checkedKey(user, password), matches);
+    return matches;
+}
+
+int UserStore::hashPlainPasswords(const QSqlDatabase &db, PasswordHash::Cost cost)
+{
+    // The rows are read first: SQLite does not let a table change under an open read of it.
+    Sql read(db, u"SELECT id, password FROM users"_s);
+    read.exec();
+    QList<std::pair<int, QString>> plain;
+    while (read.next()) {
+        const QString stored = read.value(1).toString();
+        if (!PasswordHash::isHash(stored))
+            plain.append({read.value(0).toInt(), stored});
+    }
+    read.finish();
+    Sql keep(db, u"INSERT INTO legacy_passwords (user_id, password) VALUES (?, ?) "
+                 "ON CONFLICT (user_id) DO UPDATE SET password = excluded.password"_s);
+    Sql write(db, u"UPDATE users SET password = ? WHERE id = ?"_s);
+    for (const auto &[id, password] : plain) {
+        keep.bind(id).bind(password).exec();
+        write.bind(PasswordHash::make(password, cost)).bind(id).exec();
+    }
+    return int(plain.size());
+}
+
+std::optional<QString> UserStore::legacyPassword(int userId) const
+{
+    Sql query(m_database.connection(), u"SELECT password FROM legacy_passwords WHERE user_id = ?"_s);
+    query.bind(userId);
+    const QVariant password = Sql::scalar(query);
+    if (!password.isValid())
+        return std::nullopt;
+    return password.toString();
+}
+
+int UserStore::dropLegacyPasswords()
+{
+    Transaction transaction(m_database);
+    Sql drop(transaction.db(), u"DELETE FROM legacy_passwords"_s);
+    drop.exec();
+    const int dropped = drop.rowsAffected();
+    transaction.commit();
+    return dropped;
 }
 
 UserStore::Counts UserStore::counts() const

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "storage/PasswordHash.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 
 class Database;
+class QSqlDatabase;
 
 // A registered computer's user with the account and representative it belongs to.
 struct SessionUser
@@ -13,7 +19,7 @@ struct SessionUser
     int id = 0;
     QString machineId;
     QString name;
-    QString password;
+    QString passwordHash; // never leaves the server
     bool active = false;
     int customerType = 3;
     int clientVersion = 5;
@@ -50,6 +56,8 @@ struct NewUser
     int clientVersion = 5;
     QString mail;
     bool active = true;
+    // Also keep the plain password for old clients, which compare it themselves (serve --legacy-login).
+    bool keepLegacyPassword = false;
 };
 
 // Users (machine identities), customer accounts and representatives.
@@ -64,8 +72,25 @@ public:
     std::optional<Account> account(int id) const;
 
     // Registers the machine identity for a user of the account, or replaces the user already
-    // registered for it. Returns the user's number; throws StorageError for an unknown account.
+    // registered for it (ending its sessions and forgetting its failed sign-ins); the password is
+    // stored as its hash. Returns the user's number; throws StorageError for an unknown account.
     int registerUser(const NewUser &user);
+
+    // Whether password is the user's, checked against the stored hash (slow on purpose). A pair
+    // once checked is remembered by a keyed digest, so a client's calls do not each pay for the hash.
+    bool checkPassword(const SessionUser &user, const QString &password) const;
+    // What checkPassword found for the pair before, if it was asked.
+    std::optional<bool> knownPassword(const SessionUser &user, const QString &password) const;
+
+    // Turns every password still stored in plain text into its hash in place, its plain text going
+    // over to the legacy table until a server runs without --legacy-login (the migration to hashes;
+    // rows written by SQL alone). Runs in the caller's transaction; returns how many were turned.
+    static int hashPlainPasswords(const QSqlDatabase &db, PasswordHash::Cost cost = PasswordHash::Cost::Interactive);
+
+    // The plain password kept for old clients, if one is (see NewUser::keepLegacyPassword).
+    std::optional<QString> legacyPassword(int userId) const;
+    // Forgets every plain password kept for old clients; returns how many there were.
+    int dropLegacyPasswords();
 
     struct Counts
     {
@@ -77,4 +102,6 @@ public:
 
 private:
     Database &m_database;
+    mutable std::mutex m_checkedMutex;
+    mutable QHash<QByteArray, bool> m_checked;
 };

@@ -39,7 +39,12 @@ std::optional<qint64> ask(Storage &storage, const QString &query, QString *error
 
 } // namespace
 
-void addHealthPages(QHttpServer &server, Storage &storage)
+QString legacyLoginWarning()
+{
+    return u"legacy login is on: BuyukGetir gives old clients their plain passwords"_s;
+}
+
+void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin)
 {
     server.route(u"/metrics"_s, [&storage] {
         QString error;
@@ -47,7 +52,7 @@ void addHealthPages(QHttpServer &server, Storage &storage)
         return QHttpServerResponse("text/plain; version=0.0.4; charset=utf-8",
                                    ServerMetrics::instance().render(orders));
     });
-    server.route(u"/health"_s, [&storage] {
+    server.route(u"/health"_s, [&storage, legacyLogin] {
         QString error;
         const std::optional<qint64> version = ask(storage, u"SELECT MAX(version) FROM schema_version"_s, &error);
         QJsonObject body;
@@ -59,6 +64,9 @@ void addHealthPages(QHttpServer &server, Storage &storage)
             body.insert(u"status"_s, u"failing"_s);
             body.insert(u"error"_s, error);
         }
+        body.insert(u"legacy_login"_s, legacyLogin);
+        if (legacyLogin)
+            body.insert(u"warning"_s, legacyLoginWarning());
         const bool healthy = version && *version == Schema::knownVersion();
         return QHttpServerResponse("application/json", QJsonDocument(body).toJson(QJsonDocument::Compact),
                                    healthy ? QHttpServerResponse::StatusCode::Ok

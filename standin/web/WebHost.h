@@ -29,6 +29,7 @@ public:
         bool testPayments = false; // the payment page may record test card payments
         std::optional<QSslConfiguration> tls; // HTTPS with this certificate; none = plain HTTP
         bool healthPages = true;              // /metrics and /health here (not on a separate admin host)
+        bool legacyLogin = false;             // /health warns that BuyukGetir gives out passwords
     };
 
     // Largest request body the form accepts.

@@ -83,8 +83,7 @@ void TestOpsBackup::backupWhileOrdering()
             try {
                 std::unique_ptr<ServerConnection> connection = server->connect();
                 TServerMethods1Client proxy(connection.get());
-                TSonucBilgisi session;
-                session.Kopyala(*proxy.BuyukGetir(StandinFixture::customerMachine));
+                const TSonucBilgisi session = StandinFixture::login(proxy, StandinFixture::customerMachine);
                 for (int i = 0; !stop; ++i) {
                     const QString note = u"yedek %1-%2"_s.arg(c).arg(i);
                     proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900001 + i % 3, u"KOD"_s, u"AD"_s, 1, 20, 1,
@@ -135,8 +134,7 @@ void TestOpsBackup::backupWhileOrdering()
     QVERIFY2(restoredServer.port() != 0, qPrintable(restoredServer.log()));
     std::unique_ptr<ServerConnection> connection = restoredServer.connect();
     TServerMethods1Client proxy(connection.get());
-    TSonucBilgisi session;
-    session.Kopyala(*proxy.BuyukGetir(StandinFixture::customerMachine));
+    const TSonucBilgisi session = StandinFixture::login(proxy, StandinFixture::customerMachine);
     QVERIFY(session.Varmi());
     QCOMPARE(proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
                               session.Sirano(), 0, 0, 0, 0),

@@ -74,6 +74,7 @@ void TestOpsConfig::readsOptions_data()
                        u"--tls-cert=/etc/orvane/şirket.pem"_s};
     QTest::newRow("flag on") << QByteArray("test-payments = yes\n") << QStringList{u"--test-payments"_s};
     QTest::newRow("flag off") << QByteArray("test-payments = false\n") << QStringList();
+    QTest::newRow("underscore for dash") << QByteArray("test_payments = yes\n") << QStringList{u"--test-payments"_s};
     QTest::newRow("CRLF line ends") << QByteArray("port = 1\r\ndb = a.sqlite\r\n")
                                     << QStringList{u"--port=1"_s, u"--db=a.sqlite"_s};
 }
@@ -148,6 +149,10 @@ void TestOpsConfig::checkCommand_data()
                                           << u"Veritabanı açılamadı"_s;
     QTest::newRow("separate admin address") << QByteArray("db = @DB@\nadmin-port = 9100\n") << QStringList() << 0
                                             << u"metrics/health: 127.0.0.1:9100"_s;
+    QTest::newRow("plain login") << QByteArray("db = @DB@\n") << QStringList() << 0
+                                 << u"login:          signed in on the server"_s;
+    QTest::newRow("legacy login") << QByteArray("db = @DB@\nlegacy_login = true\n") << QStringList() << 0
+                                  << u"login:          LEGACY: legacy login is on"_s;
     QTest::newRow("unknown option") << QByteArray("db = @DB@\nprot = 1\n") << QStringList() << 2
                                     << u":2: unknown option \"prot\""_s;
 }

@@ -56,6 +56,8 @@ private slots:
     void exposition();
     void metricsShowTheSession();
     void healthFailsWhenTheDatabaseIsGone();
+    void loginModeIsAnnounced_data();
+    void loginModeIsAnnounced();
 };
 
 void TestOpsMetrics::exposition()
@@ -152,6 +154,43 @@ void TestOpsMetrics::healthFailsWhenTheDatabaseIsGone()
     QVERIFY(metrics.ok);
     QCOMPARE(sample(metrics.body, u"orvane_database_up"_s), 0.0);
     QCOMPARE(sample(metrics.body, u"orvane_orders_stored"_s), -1.0);
+}
+
+void TestOpsMetrics::loginModeIsAnnounced_data()
+{
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("signed in on the server") << false;
+    QTest::newRow("legacy login") << true;
+}
+
+// With --legacy-login the server warns at start and on /health, and BuyukGetir gives old clients
+// the plain password kept for them; without it the plain copies are forgotten at start.
+void TestOpsMetrics::loginModeIsAnnounced()
+{
+    QFETCH(bool, legacy);
+    StandinFixture fixture(u"sqlite"_s);
+    const quint16 webPort = StandinProcess::freePort();
+    QStringList arguments{u"--http-port=%1"_s.arg(webPort)};
+    if (legacy)
+        arguments << u"--legacy-login"_s;
+    ServedProcess server(fixture.databaseUrl(), arguments);
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+
+    const HttpResponse health = get(webPort, u"/health"_s);
+    QVERIFY2(health.ok, qPrintable(health.error));
+    const QJsonObject report = QJsonDocument::fromJson(health.body).object();
+    QCOMPARE(report.value(u"legacy_login"_s).toBool(), legacy);
+    QCOMPARE(report.value(u"warning"_s).toString().contains(u"plain passwords"_s), legacy);
+    QCOMPARE(report.value(u"status"_s).toString(), u"ok"_s);
+    QCOMPARE(server.log().contains(u"WARNING: legacy login is on"_s), legacy);
+
+    std::unique_ptr<ServerConnection> connection = server.connect();
+    TServerMethods1Client proxy(connection.get());
+    const TSonucBilgisi *record = proxy.BuyukGetir(StandinFixture::customerMachine);
+    QVERIFY(record);
+    QCOMPARE(record->SIFRE(), legacy ? StandinFixture::passwordOf(StandinFixture::customerMachine) : QString());
+    Sql kept(fixture.storage().database().connection(), u"SELECT COUNT(*) FROM legacy_passwords"_s);
+    QCOMPARE(Sql::scalar(kept).toInt() > 0, legacy);
 }
 
 QTEST_GUILESS_MAIN(TestOpsMetrics)

@@ -88,9 +88,7 @@ void TestOpsTls::trustedClientLogsInSearchesAndOrders()
     const CallResult<QList<QVariantMap>> found = ServerCall::call(
         *connection,
         [&note](TServerMethods1Client &proxy) {
-            TSonucBilgisi session;
-            if (TSonucBilgisi *record = proxy.BuyukGetir(StandinFixture::customerMachine))
-                session.Kopyala(*record);
+            const TSonucBilgisi session = StandinFixture::login(proxy, StandinFixture::customerMachine);
             const QList<QVariantMap> rows =
                 StandinFixture::rows(RpcValue::table(proxy.StokAraGetir(u"AMPUL H7"_s, ServerCall::kopya(session))));
             if (proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 2, 20, 1, 0,

@@ -363,7 +363,7 @@ void TestServicesServer::mailArrivesAsEml()
     const QString body = mail[u"body"_s].toString();
     QVERIFY2(body.startsWith(lines.join(u'\n') + u'\n'), qPrintable(body));
     QVERIFY(body.contains(u"Firma Adı: ÇAĞDAŞ OTO TEST"_s));
-    // The mail window sends the stored password along; a mail does not carry it on.
+    // A password the mail window sends along is not carried on.
     QVERIFY(!body.contains(u"YENİ-ŞİFRE"_s));
 
     const QList<StoredMessage> stored = m_fixture->storage().mails().list(StoredMessage::Kind::Mail);
@@ -388,12 +388,15 @@ void TestServicesServer::requestIsStoredAndDelivered()
     QCOMPARE(r.company, u"ÇAĞDAŞ OTO TEST"_s);
     QCOMPARE(r.person, u"Şükrü Işık"_s);
     QCOMPARE(r.accountId, 0);
-    QVERIFY(r.body.contains(u"Şifre: YENİ-ŞİFRE"_s));
+    // The typed password is neither kept nor mailed on; the request says so.
+    QVERIFY(!r.body.contains(u"YENİ-ŞİFRE"_s));
+    QVERIFY(r.body.contains(u"Şifre: istekte yazılan şifre güvenlik gereği saklanmadı"_s));
     QVERIFY(r.body.contains(u"Kargo Ambar: \n"_s));
     QVERIFY(r.deliveredAt.has_value());
     const QJsonObject mail = readMail(r.delivery);
     QCOMPARE(mail[u"subject"_s].toString(), u"Şifre Değiştirme İsteği"_s);
     QVERIFY(mail[u"body"_s].toString().contains(u"Bilgisayar ID: YENI-BILGISAYAR"_s));
+    QVERIFY(!mail[u"body"_s].toString().contains(u"YENİ-ŞİFRE"_s));
 }
 
 void TestServicesServer::refusedMessages_data()

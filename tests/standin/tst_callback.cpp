@@ -641,8 +641,7 @@ private slots:
         // B's user orders through the first server.
         std::unique_ptr<ServerConnection> viaFirst = first.connect();
         TServerMethods1Client proxy(viaFirst.get());
-        TSonucBilgisi session;
-        session.Kopyala(*proxy.BuyukGetir(u"TEST-MACHINE-4B"_s));
+        const TSonucBilgisi session = StandinFixture::login(proxy, u"TEST-MACHINE-4B"_s);
         const auto copy = [&session] {
             auto c = std::make_unique<TSonucBilgisi>();
             c->Kopyala(session);

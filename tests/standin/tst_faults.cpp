@@ -33,10 +33,7 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
 
 TSonucBilgisi login(TServerMethods1Client &proxy)
 {
-    TSonucBilgisi session;
-    if (TSonucBilgisi *record = proxy.BuyukGetir(StandinFixture::customerMachine))
-        session.Kopyala(*record);
-    return session;
+    return StandinFixture::login(proxy, StandinFixture::customerMachine);
 }
 
 qint32 add(TServerMethods1Client &proxy, const TSonucBilgisi &session, int productId)

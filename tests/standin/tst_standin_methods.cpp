@@ -146,7 +146,6 @@ void TestStandinMethods::loginKnownIdentity()
     const TSonucBilgisi s = m_fixture->login(StandinFixture::customerMachine);
     QVERIFY(s.Varmi());
     QCOMPARE(s.ADI(), u"TESTUSER"_s);
-    QCOMPARE(s.SIFRE(), u"GIZLI"_s);
     QCOMPARE(s.AKTIF(), 1);
     QCOMPARE(s.CARINO(), StandinFixture::account);
     QCOMPARE(s.carikod(), u"120.09.050"_s);
@@ -155,6 +154,12 @@ void TestStandinMethods::loginKnownIdentity()
     QCOMPARE(s.Version(), 5);
     QVERIFY(s.Sirano() > 0);
     QCOMPARE(s.BILGISAYARID(), StandinFixture::customerMachine);
+    // The server's own answer carries no password.
+    const QByteArray raw =
+        m_fixture->call(u"BuyukGetir"_s, {RpcValue::fromText(StandinFixture::customerMachine), RpcValue::null()})
+            .last()
+            .bytes;
+    QVERIFY(raw.contains("\"FSIFRE\":\"\""));
 }
 
 void TestStandinMethods::loginUnknownIdentity()

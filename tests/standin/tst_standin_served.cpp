@@ -27,10 +27,7 @@ std::unique_ptr<TSonucBilgisi> copyOf(const TSonucBilgisi &session)
 
 TSonucBilgisi login(TServerMethods1Client &proxy, const QString &machine)
 {
-    TSonucBilgisi session;
-    if (TSonucBilgisi *record = proxy.BuyukGetir(machine))
-        session.Kopyala(*record);
-    return session;
+    return StandinFixture::login(proxy, machine);
 }
 
 qint32 add(TServerMethods1Client &proxy, const TSonucBilgisi &session, int productId, double quantity)

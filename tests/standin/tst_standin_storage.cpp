@@ -323,13 +323,15 @@ void TestStandinStorage::numberPartsReachOlderIndexRows()
             return Sql::scalar(all).toLongLong();
         };
         const qint64 written = total();
-        // The index as the previous schema left it.
+        // The index as the schema before the number parts left it; the versions after it run again
+        // over their own result.
+        constexpr int numberPartsVersion = 14;
         Sql::run(db, u"DELETE FROM search_codes WHERE code = '0986489333'"_s);
-        Sql back(db, u"DELETE FROM schema_version WHERE version = ?"_s);
-        back.bind(Schema::knownVersion()).exec();
+        Sql back(db, u"DELETE FROM schema_version WHERE version >= ?"_s);
+        back.bind(numberPartsVersion).exec();
         QVERIFY(fixture.storage().catalogue().search(u"0986489333"_s).isEmpty());
 
-        QCOMPARE(Schema::migrate(database), Schema::knownVersion() - 1);
+        QCOMPARE(Schema::migrate(database), numberPartsVersion - 1);
         QCOMPARE(total(), written);
         const QList<Product> found = fixture.storage().catalogue().search(u"0986489333"_s);
         QCOMPARE(found.value(0).id, p.id);

@@ -10,11 +10,13 @@
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
 #include "server/ServerMethodCatalogue.h"
+#include "server/TServerMethods1Client.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -134,6 +136,7 @@ StandinFixture::StandinFixture(const QString &backend, const MailSettings &mail)
                  "('TEST-MACHINE-1', 'TESTSTAFF', 'PERSONEL', 1, 1, 5, 1), "
                  "('TEST-MACHINE-4', 'TESTUSTA', 'USTA', 1, 4, 5, 50), "
                  "('TEST-MACHINE-4B', 'TESTUSTA2', 'USTA', 1, 4, 5, 52)"_s);
+    UserStore::hashPlainPasswords(db, PasswordHash::Cost::Minimum);
     CatalogueStore::insertProducts(db, knownProducts());
     transaction.commit();
 
@@ -221,7 +224,20 @@ TSonucBilgisi StandinFixture::login(const QString &machineId) const
     std::unique_ptr<TSonucBilgisi> session = RecordJson::unmarshal<TSonucBilgisi>(values.last().bytes, &error);
     if (!session)
         qFatal("BuyukGetir: %s", qPrintable(error));
+    // The record comes without its password; the calls that follow carry it as a signed-in client's do.
+    if (session->Varmi())
+        session->setSIFRE(passwordOf(machineId));
     return *session;
+}
+
+TSonucBilgisi StandinFixture::login(TServerMethods1Client &proxy, const QString &machineId)
+{
+    TSonucBilgisi session;
+    if (const TSonucBilgisi *record = proxy.BuyukGetir(machineId))
+        session.Kopyala(*record);
+    if (session.Varmi())
+        session.setSIFRE(passwordOf(machineId));
+    return session;
 }
 
 RpcValue StandinFixture::record(const TSonucBilgisi &session)
@@ -247,5 +263,19 @@ QList<QVariantMap> StandinFixture::rows(const RpcValue &table)
 
 void StandinFixture::exec(const QString &sql)
 {
-    Sql::run(m_storage->database().connection(), sql);
+    const QSqlDatabase db = m_storage->database().connection();
+    Sql::run(db, sql);
+    UserStore::hashPlainPasswords(db, PasswordHash::Cost::Minimum);
+}
+
+QString StandinFixture::passwordOf(const QString &machineId)
+{
+    static const QHash<QString, QString> passwords = {
+        {customerMachine, u"GIZLI"_s},          {staffMachine, u"PERSONEL"_s},
+        {typeFourMachine, u"USTA"_s},           {u"TEST-MACHINE-4B"_s, u"USTA"_s},
+        {u"TEST-MACHINE-2"_s, u"TEMSIL"_s},     {u"TEST-MACHINE-60"_s, u"OTO60"_s},
+        {u"TEST-MACHINE-2R"_s, u"T"_s},
+    };
+    // Demo users and users registered without --password have register's default.
+    return passwords.value(machineId, u"1234"_s);
 }

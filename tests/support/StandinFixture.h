@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class TServerMethods1Client;
+
 // A server on a fresh database (a SQLite file, or a new PostgreSQL database when the backend is
 // "postgres") with a small demo catalogue, plus known rows the tests look for: account 50 with
 // user TESTUSER (type 3), staff user TESTSTAFF (type 1), a type 4 user, account 52 whose only user
@@ -47,13 +49,20 @@ public:
     // refusal (error 5) is thrown as MethodError, any other error reply as RpcError.
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args) const;
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args, const CallContext &context) const;
-    // The record BuyukGetir returns for a machine, as a record argument.
+    // The record BuyukGetir returns for a machine, with the user's password put in as a signed-in
+    // client does, so that calls made with it are the user's.
     TSonucBilgisi login(const QString &machineId) const;
+    // The password of a user the fixtures register, by computer identity; register's default (1234,
+    // also the demo users') for others.
+    static QString passwordOf(const QString &machineId);
+    // The same over a server's proxy; an empty record for an unknown machine.
+    static TSonucBilgisi login(TServerMethods1Client &proxy, const QString &machineId);
     static RpcValue record(const TSonucBilgisi &session);
     // The rows of a packet or reader, one map per row keyed by column name.
     static QList<QVariantMap> rows(const RpcValue &table);
 
-    // Runs SQL on the test thread's connection (for triggers that inject faults).
+    // Runs SQL on the test thread's connection (for triggers that inject faults, rows of a test).
+    // Users written this way get their passwords hashed as the migration does it, at the least cost.
     void exec(const QString &sql);
 
 private:

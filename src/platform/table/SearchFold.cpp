@@ -62,3 +62,11 @@ QString searchFold(const QString &text)
     }
     return result;
 }
+
+bool sameUserName(const QString &registered, const QString &typed)
+{
+    if (registered == typed)
+        return true;
+    const QString folded = searchFold(registered);
+    return !folded.isEmpty() && folded == searchFold(typed);
+}
