@@ -120,8 +120,7 @@ bool prepare(Setup &s)
     const bool ok =
         ServerCall::call(s.bagc,
                          [&s](TServerMethods1Client &p) {
-                             if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
-                                 s.sbilgi.Kopyala(*record);
+                             DemoBackend::signIn(p, s.sbilgi);
                              p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
                              for (int product = 1; product <= basketLines; ++product)
                                  p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s,

@@ -107,7 +107,7 @@ bool prepare(Setup &s)
     deps.adresAc = [](const QString &) { return true; };
     deps.giris = [](TForm1 &f) {
         ServerCall::call(f.bagc(),
-                         [&f](TServerMethods1Client &p) { f.sbilgi().Kopyala(*p.BuyukGetir(u"DEMO-DEMO"_s)); },
+                         [&f](TServerMethods1Client &p) { DemoBackend::signIn(p, f.sbilgi()); },
                          {.rapor = false});
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return f.sbilgi().CARINO() != 0;

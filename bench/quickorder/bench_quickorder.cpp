@@ -117,10 +117,7 @@ bool prepare(Setup &s)
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
     const bool ok = ServerCall::call(
                         s.bagc,
-                        [&s](TServerMethods1Client &p) {
-                            if (TSonucBilgisi *record = p.BuyukGetir(u"DEMO-DEMO"_s))
-                                s.sbilgi.Kopyala(*record);
-                        },
+                        [&s](TServerMethods1Client &p) { DemoBackend::signIn(p, s.sbilgi); },
                         {.rapor = false})
                         .ok();
     if (!ok)

@@ -104,6 +104,8 @@ void prepare(Backend &b, const QString &url, int products)
                                          "VALUES (?, ?, 'B', 3, ?)"_s);
             insert.bind(u"BENCH-%1"_s.arg(i)).bind(u"BENCH%1"_s.arg(i)).bind(2 + i).exec();
         }
+        // The orders are measured, not the first check of each thread's password.
+        UserStore::hashPlainPasswords(transaction.db(), PasswordHash::Cost::Minimum);
         transaction.commit();
     }
     registerAllMethods(b.registry, *b.storage);
@@ -116,6 +118,8 @@ void prepare(Backend &b, const QString &url, int products)
         const QList<RpcValue> r = call(b, u"BuyukGetir"_s, {RpcValue::fromText(u"BENCH-%1"_s.arg(i)), {}});
         QString e;
         b.sessions.push_back(*RecordJson::unmarshal<TSonucBilgisi>(r.last().bytes, &e));
+        // The record comes without its password; the calls carry it as a signed-in client's do.
+        b.sessions.back().setSIFRE(u"B"_s);
     }
 }
 

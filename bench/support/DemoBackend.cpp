@@ -3,6 +3,8 @@
 #include "demo/DemoData.h"
 #include "listener/BuiltinMethods.h"
 #include "methods/StandinMethods.h"
+#include "records/TSonucBilgisi.h"
+#include "server/TServerMethods1Client.h"
 #include "storage/DatabaseUrl.h"
 
 #include <optional>
@@ -29,4 +31,11 @@ bool DemoBackend::serve()
     options.port = 0;
     m_server = std::make_unique<InProcessRpcServer>(m_registry, options);
     return m_server->isListening();
+}
+
+void DemoBackend::signIn(TServerMethods1Client &proxy, TSonucBilgisi &record)
+{
+    if (const TSonucBilgisi *found = proxy.BuyukGetir(u"DEMO-DEMO"_s))
+        record.Kopyala(*found);
+    record.setSIFRE(QString::fromUtf16(DemoData::password));
 }

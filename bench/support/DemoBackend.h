@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+class TServerMethods1Client;
+class TSonucBilgisi;
+
 #include <memory>
 
 class DemoBackend
@@ -22,6 +25,8 @@ public:
     Storage &storage() { return *m_storage; }
     MethodRegistry &registry() { return m_registry; }
     quint16 port() const { return m_server->port(); }
+    // The demo customer's record as a signed-in client holds it (BuyukGetir gives no password).
+    static void signIn(TServerMethods1Client &proxy, TSonucBilgisi &record);
 
 private:
     QTemporaryDir m_dir;

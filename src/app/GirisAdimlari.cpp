@@ -2,6 +2,7 @@
 
 #include "platform/net/Deployment.h"
 #include "platform/net/HttpFetch.h"
+#include "platform/rpc/RpcError.h"
 #include "platform/rpc/ServerConnection.h"
 #include "server/ServerCall.h"
 #include "server/WebAdresleri.h"
@@ -32,38 +33,82 @@ QString DisIpAl(const Deployment &dagitim, std::chrono::milliseconds denemeSures
     }
 }
 
-OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi, const Deployment &dagitim,
+namespace {
+
+// The proxy owns the record it returns: it is copied out before the proxy goes.
+std::optional<TSonucBilgisi> kopyasi(const TSonucBilgisi *kayit)
+{
+    if (!kayit)
+        return std::nullopt;
+    TSonucBilgisi kopya;
+    kopya.Kopyala(*kayit);
+    return kopya;
+}
+
+} // namespace
+
+OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi, const QString &adi,
+                              const QString &sifre, const Deployment &dagitim,
                               std::chrono::milliseconds baglantiBeklemesi, std::chrono::milliseconds ipDenemeSuresi)
 {
-    OturumBilgisi sonuc;
     const std::unique_ptr<ServerConnection> klon = bagim.clone();
-    CallResult<std::optional<TSonucBilgisi>> cevap =
-        ServerCall::call(*klon,
-                         [&idsi](TServerMethods1Client &proxy) -> std::optional<TSonucBilgisi> {
-                             // The proxy owns the record it returns: it is copied out before the proxy goes.
-                             const TSonucBilgisi *kayit = proxy.BuyukGetir(idsi);
-                             if (!kayit)
-                                 return std::nullopt;
-                             TSonucBilgisi kopya;
-                             kopya.Kopyala(*kayit);
-                             return kopya;
-                         },
-                         {.rapor = false, .bekleme = baglantiBeklemesi});
+    CallResult<OturumBilgisi> cevap = ServerCall::call(
+        *klon,
+        [&](TServerMethods1Client &proxy) {
+            OturumBilgisi bulunan;
+            try {
+                bulunan.kayit = kopyasi(proxy.OturumAc(idsi, adi, sifre, bulunan.anahtar));
+                bulunan.sunucudaDogrulandi = true;
+            } catch (const RpcError &hata) {
+                if (hata.code() == RpcErrorCode::MethodFailed) {
+                    bulunan.ret = hata.message();
+                    return bulunan;
+                }
+                if (hata.code() != RpcErrorCode::UnknownCommand && hata.code() != RpcErrorCode::NotImplemented)
+                    throw;
+                // An older server: the record with its password, compared by the caller.
+                bulunan.kayit = kopyasi(proxy.BuyukGetir(idsi));
+            }
+            return bulunan;
+        },
+        {.rapor = false, .bekleme = baglantiBeklemesi});
     if (!cevap.ok()) {
+        OturumBilgisi sonuc;
         // Only a call that reached the server has a failure of its own to show.
         if (!cevap.unreachable())
             sonuc.cagriHatasi = cevap.message();
         return sonuc;
     }
+    OturumBilgisi sonuc = cevap.take();
     // A call that answered without a record failed with nothing of its own to say.
-    if (!cevap.value())
+    if (!sonuc.kayit)
         return sonuc;
-    sonuc.kayit = cevap.take();
     TSonucBilgisi &kayit = *sonuc.kayit;
+    // The server gives no password back; the calls that follow carry the one it accepted.
+    if (sonuc.sunucudaDogrulandi)
+        kayit.setSIFRE(sifre);
     kayit.setBilgiSayarAdi(BilgisayarAdiAl());
     kayit.setBilgisayarKullanici(BilgisayarKullaniciAl());
     kayit.setIcip(IcIpAl());
     kayit.setBILGISAYARID(BilgisayarIdAl(dagitim));
     kayit.setDisip(DisIpAl(dagitim, ipDenemeSuresi));
     return sonuc;
+}
+
+void OturumKapat(const ServerConnection &bagim, const QString &anahtar, std::chrono::milliseconds sure)
+{
+    if (anahtar.isEmpty())
+        return;
+    const std::unique_ptr<ServerConnection> klon = bagim.clone();
+    // Connecting and the answer share the time allowed.
+    klon->setConnectTimeout(sure / 2);
+    klon->setReplyTimeout(sure / 2);
+    try {
+        klon->open();
+        TServerMethods1Client proxy(klon.get());
+        proxy.OturumKapat(anahtar);
+    } catch (const RpcError &) {
+        // The session then ends by itself after its idle time; the program leaves either way.
+    }
+    klon->close();
 }

@@ -51,6 +51,9 @@ GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
     };
     return [bag](TForm1 &anaPencere) {
         Tgirisform giris(bag, anaPencere.bagc(), anaPencere.sbilgi());
-        return giris.exec() == QDialog::Accepted;
+        if (giris.exec() != QDialog::Accepted)
+            return false;
+        anaPencere.setOturumAnahtari(giris.anahtar());
+        return true;
     };
 }

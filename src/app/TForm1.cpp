@@ -3,6 +3,7 @@
 #include "account/CariEkstre.h"
 #include "account/SanalPos.h"
 #include "account/Siparisler.h"
+#include "app/GirisAdimlari.h"
 #include "basket/HizliSiparis.h"
 #include "basket/Sepet.h"
 #include "catalogue/Katalog.h"
@@ -33,6 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int MesajYaziBoyu = 15;
+// The longest the way out waits for the server to end the session.
+constexpr std::chrono::milliseconds OturumKapatmaSuresi{1000};
 } // namespace
 
 TForm1::TForm1(MainWindowDependencies bagimliliklar, QWidget *parent)
@@ -180,8 +183,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     const int cevap = MesajGoster(u"Programdan Çıkmak İstiyor musunuz ?"_s, MesajTuru::Soru,
                                   {MesajDugmesi::Evet, MesajDugmesi::Hayir}, MesajDugmesi::Evet);
     if (cevap == MesajSonucu::Evet) {
-        // The server hears at once that this client is gone, rather than at the next keep-alive.
+        // The server hears at once that this client is gone, rather than at the next keep-alive, and
+        // its session ends now rather than after a working day without calls.
         GeriBildirimBirak();
+        OturumKapat(baglanti, anahtar, OturumKapatmaSuresi);
         bag.sonlandir(0);
     }
 }

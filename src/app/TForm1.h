@@ -42,6 +42,9 @@ public:
     const TSonucBilgisi &sbilgi() const { return oturum; }
     ServerConnection &bagc() { return baglanti; }
     const ServerConnection &bagc() const { return baglanti; }
+    // The token of the session the login started on the server, ended when the program is left.
+    const QString &oturumAnahtari() const { return anahtar; }
+    void setOturumAnahtari(const QString &yeni) { anahtar = yeni; }
 
     // The number of opening adverts the server offers, and whether they have been shown.
     int acilisAdet() const;
@@ -105,6 +108,7 @@ private:
 
     MainWindowDependencies bag;
     TSonucBilgisi oturum;
+    QString anahtar;
     ServerConnection baglanti;
     ScreenContext ekran;
 

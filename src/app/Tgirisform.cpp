@@ -57,14 +57,6 @@ QLabel *etiket(const QString &metin, QWidget *parent)
     return l;
 }
 
-// The box writes "i" as "İ" and "ı" as "I", so a registered ALI is typed as ALİ: names are compared as
-// the searches compare text. A name without letters or digits folds to nothing and must match as it is.
-bool ayniAd(const QString &kayitli, const QString &yazilan)
-{
-    const QString katlanmis = searchFold(kayitli);
-    return kayitli == yazilan || (!katlanmis.isEmpty() && katlanmis == searchFold(yazilan));
-}
-
 } // namespace
 
 Tgirisform::Tgirisform(GirisBagimliliklari bagimliliklar, ServerConnection &bagim, TSonucBilgisi &Bilgim,
@@ -240,15 +232,23 @@ void Tgirisform::Devamet(const QString &adres)
 
     // The clone is made here, on the UI thread that owns the connection's settings.
     auto klon = std::shared_ptr<ServerConnection>(baglanti.clone());
-    Arkaplan(this, [klon, idsi = kimlik, dagitim = bag.dagitim, bekleme = bag.baglantiBeklemesi,
-                    sure = bag.ipDenemeSuresi] {
-        return OturumBilgisiAl(*klon, idsi, dagitim, bekleme, sure);
+    Arkaplan(this, [klon, idsi = kimlik, adi = adiKutusu->text(), sifre = sifreKutusu->text(),
+                    dagitim = bag.dagitim, bekleme = bag.baglantiBeklemesi, sure = bag.ipDenemeSuresi] {
+        return OturumBilgisiAl(*klon, idsi, adi, sifre, dagitim, bekleme, sure);
     })->Await([this](const OturumBilgisi &sonuc) { Karar(sonuc); });
 }
 
 void Tgirisform::Karar(const OturumBilgisi &sonuc)
 {
     mesgulResmi->hide();
+    // The server refused the name and password; its text is the user's (wrong, or locked until when).
+    if (!sonuc.ret.isEmpty()) {
+        MesajGoster(sonuc.ret, MesajTuru::Uyari, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
+        girisDugmesi->setEnabled(true);
+        adiKutusu->selectAll();
+        adiKutusu->setFocus();
+        return;
+    }
     if (!sonuc.kayit) {
         if (!sonuc.cagriHatasi.isEmpty())
             showPlainMessage(this, UygulamaBasligi(), sonuc.cagriHatasi);
@@ -269,9 +269,12 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
         return;
     }
 
-    if (ayniAd(oturum.ADI(), adiKutusu->text()) && oturum.SIFRE() == sifreKutusu->text()) {
+    // A server that signed in has compared them already; an older one left it to this window.
+    if (sonuc.sunucudaDogrulandi ||
+        (sameUserName(oturum.ADI(), adiKutusu->text()) && oturum.SIFRE() == sifreKutusu->text())) {
         AyarKaydet();
         if (oturum.AKTIF() == 1) {
+            oturumAnahtari = sonuc.anahtar;
             girisiAc();
             return;
         }

@@ -39,9 +39,9 @@ struct GirisBagimliliklari
     std::chrono::milliseconds baglantiBeklemesi{500};
 };
 
-// The login window: finds the public address, fetches the record registered for this computer
-// and lets the user in when the typed name and password equal the record's and the account is
-// active. Accepted when the user is in.
+// The login window: finds the public address, has the server check the typed name and password
+// for this computer (an older server gives the record, and the window compares them itself) and
+// lets the user in when they are right and the account is active. Accepted when the user is in.
 class Tgirisform : public QDialog
 {
     Q_OBJECT
@@ -55,6 +55,8 @@ public:
     ServerConnection &bagim() { return baglanti; }
     TSonucBilgisi &Bilgim() { return oturum; }
     const QString &idsi() const { return kimlik; }
+    // The token of the session the server started for this login; empty against an older server.
+    const QString &anahtar() const { return oturumAnahtari; }
 
     QLineEdit *adi() const { return adiKutusu; }
     QLineEdit *sifre() const { return sifreKutusu; }
@@ -85,6 +87,7 @@ private:
     ServerConnection &baglanti;
     TSonucBilgisi &oturum;
     QString kimlik;
+    QString oturumAnahtari;
 
     QLineEdit *adiKutusu = nullptr;
     QLineEdit *sifreKutusu = nullptr;

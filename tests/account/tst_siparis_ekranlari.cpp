@@ -428,7 +428,7 @@ private slots:
         f.server().exec(u"UPDATE accounts SET representative_id = 1 WHERE id = 50"_s);
         f.server().exec(
             u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
-            "representative_id, account_id) VALUES ('TEST-MACHINE-2', 'TESTTEMSILCI', 'T', 1, 2, 5, 1, 1)"_s);
+            "representative_id, account_id) VALUES ('TEST-MACHINE-2', 'TESTTEMSILCI', 'TEMSIL', 1, 2, 5, 1, 1)"_s);
         const int siparis = f.placeOrder({{900001, 2}});
         const int satirNo = f.server().storage().orderHistory().lines(StandinFixture::account, siparis).first().id;
         f.start(u"TEST-MACHINE-2"_s);

@@ -1,4 +1,5 @@
 #include "app/AyarDosyasi.h"
+#include "app/GirisAdimlari.h"
 #include "app/GirisKur.h"
 #include "app/Tgirisform.h"
 #include "listener/InProcessRpcServer.h"
@@ -6,8 +7,10 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
+#include "records/RecordJson.h"
 #include "records/TSonucBilgisi.h"
 #include "rpc/ScriptedListener.h"
+#include "server/ServerCall.h"
 #include "server/WebAdresleri.h"
 #include "services/Tseccari.h"
 #include "shell/BusyIndicator.h"
@@ -20,7 +23,10 @@
 #include "util/MakineKimligi.h"
 #include "util/TurkceHarf.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,10 +313,19 @@ private slots:
         QCOMPARE(sonlandirmalar, girdi || !mesaj.isEmpty() ? QList<int>{} : QList<int>{0});
         QCOMPARE(baglanti.param(ServerConnection::hostNameKey()), u"127.0.0.1"_s);
 
-        // The record is the server's, with this computer's machine data and public address.
+        // The server refused the name and password: the record stays as it was.
+        if (!mesaj.isEmpty() && !kaydedildi) {
+            QVERIFY(!oturum.Varmi());
+            QVERIFY(giris.anahtar().isEmpty());
+            return;
+        }
+        // The record is the server's, with this computer's machine data and public address, and the
+        // password the server accepted for the calls that follow.
         QVERIFY(oturum.Varmi());
         QCOMPARE(oturum.ADI(), kayit.ad);
         QCOMPARE(oturum.SIFRE(), kayit.sifre);
+        // A session only for a user who is in; a token of 256 bits.
+        QCOMPARE(giris.anahtar().size(), kayit.aktif ? 64 : 0);
         QCOMPARE(oturum.MusteriTipi(), kayit.tip);
         QCOMPARE(oturum.BILGISAYARID(), kimlik);
         QCOMPARE(oturum.BilgiSayarAdi(), BilgisayarAdiAl());
@@ -395,6 +410,125 @@ private slots:
         QCOMPARE(mesajlar.requests().first().text, u"Bağlantı Kurulamadı !"_s);
         QVERIFY(giris.Button1()->isEnabled());
         QVERIFY(sonlandirmalar.isEmpty());
+    }
+
+    // A server that predates the sign-in answers it with error 6: the window asks for the record
+    // and compares the name and password itself, as before.
+    void olderServerComparesItself_data()
+    {
+        QTest::addColumn<QString>("ad");
+        QTest::addColumn<QString>("sifre");
+        QTest::addColumn<bool>("girdi");
+        QTest::newRow("right name and password") << u"ahmet"_s << u"gizli1"_s << true;
+        QTest::newRow("name folded") << u"ahmet "_s << u"gizli1"_s << true;
+        QTest::newRow("wrong password") << u"ahmet"_s << u"gizli2"_s << false;
+        QTest::newRow("wrong name") << u"mehmet"_s << u"gizli1"_s << false;
+    }
+
+    void olderServerComparesItself()
+    {
+        QFETCH(QString, ad);
+        QFETCH(QString, sifre);
+        QFETCH(bool, girdi);
+        MethodRegistry kayit;
+        QAtomicInt cagrilar;
+        kayit.add(u"BuyukGetir"_s, [this, &cagrilar](const MethodArgs &args, const CallContext &) {
+            cagrilar.fetchAndAddOrdered(1);
+            TSonucBilgisi eski;
+            eski.setVarmi(true);
+            eski.setADI(u"AHMET"_s);
+            eski.setSIFRE(u"GİZLİ1"_s);
+            eski.setAKTIF(1);
+            eski.setVersion(5);
+            eski.setMusteriTipi(3);
+            eski.setBILGISAYARID(kimlik);
+            return args.reply(RpcValue::json(RecordJson::marshal(eski)));
+        });
+        RpcServerOptions secenekler;
+        secenekler.listenAddress = QHostAddress::LocalHost;
+        secenekler.port = 0;
+        InProcessRpcServer eskiSunucu(kayit, secenekler);
+        QVERIFY(eskiSunucu.isListening());
+        Deployment dagitim = sunucu.deployment();
+        dagitim.setServerPort(eskiSunucu.port());
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(eskiSunucu.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
+        girisYap(giris, ad, sifre);
+        QCOMPARE(cagrilar.loadAcquire(), 1);
+        QCOMPARE(giris.result() == QDialog::Accepted, girdi);
+        QCOMPARE(mesajlar.requests().size(), girdi ? 0 : 1);
+        if (!girdi)
+            QCOMPARE(mesajlar.requests().first().text, HataliGiris);
+        QCOMPARE(oturum.ADI(), u"AHMET"_s);
+        QVERIFY(giris.anahtar().isEmpty());
+    }
+
+    // Five wrong passwords lock the user for a while; the window shows until when, also for the
+    // right password meanwhile, and lets nobody in.
+    void lockedUserSeesWhenToTryAgain()
+    {
+        kaydet(Kayit{u"KILITLI"_s, u"DOGRU1"_s});
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(sunucu.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(sunucu.deployment()), baglanti, oturum);
+        giris.show();
+        QVERIFY(QTest::qWaitForWindowActive(&giris));
+        for (int deneme = 1; deneme <= 4; ++deneme)
+            girisYap(giris, u"kilitli"_s, u"yanlis%1"_s.arg(deneme));
+        girisYap(giris, u"kilitli"_s, u"yanlis5"_s);
+        girisYap(giris, u"kilitli"_s, u"dogru1"_s);
+        QStringList metinler;
+        for (const MessageRequest &m : mesajlar.requests()) {
+            metinler << m.text;
+            QCOMPARE(m.kind, MesajTuru::Uyari);
+        }
+        QCOMPARE(metinler.size(), 6);
+        QCOMPARE(metinler.mid(0, 4), QStringList(4, HataliGiris));
+        const QRegularExpression kilit(u"^Çok sayıda hatalı giriş denemesi yapıldı; giriş geçici olarak kilitlendi\\. "
+                                       "Kilidin kalkacağı saat: \\d\\d:\\d\\d$"_s);
+        QVERIFY2(kilit.match(metinler.at(4)).hasMatch(), qPrintable(metinler.at(4)));
+        QCOMPARE(metinler.at(5), metinler.at(4));
+        QVERIFY(giris.result() != QDialog::Accepted);
+        QVERIFY(!oturum.Varmi());
+    }
+
+    // At the program's end the session goes at once; a server that does not answer holds the way
+    // out no longer than the time allowed.
+    void sessionEndsAtExit()
+    {
+        kaydet(Kayit{u"AHMET"_s, u"GİZLİ1"_s});
+        ScriptedPresenter mesajlar;
+        ServerConnection baglanti;
+        baglanti.setParam(ServerConnection::portKey(), QString::number(sunucu.port()));
+        TSonucBilgisi oturum;
+        Tgirisform giris(bagimliliklar(sunucu.deployment()), baglanti, oturum);
+        girisYap(giris, u"ahmet"_s, u"gizli1"_s);
+        QCOMPARE(giris.result(), int(QDialog::Accepted));
+        const QString anahtar = giris.anahtar();
+        QCOMPARE(anahtar.size(), 64);
+
+        OturumKapat(baglanti, anahtar, 5000ms);
+        // Ended already: the server knows the token no more.
+        const CallResult<bool> tekrar = ServerCall::call(
+            baglanti, [&anahtar](TServerMethods1Client &proxy) { return proxy.OturumKapat(anahtar); },
+            {.rapor = false, .bekleme = 20ms});
+        QVERIFY(tekrar.ok());
+        QVERIFY(!tekrar.value());
+
+        // A listener that takes the connection and never answers.
+        QTcpServer sessiz;
+        QVERIFY(sessiz.listen(QHostAddress::LocalHost));
+        ServerConnection sessizBaglanti;
+        sessizBaglanti.setParam(ServerConnection::portKey(), QString::number(sessiz.serverPort()));
+        QElapsedTimer gecen;
+        gecen.start();
+        OturumKapat(sessizBaglanti, anahtar, 1000ms);
+        QVERIFY2(gecen.elapsed() < 10000, qPrintable(QString::number(gecen.elapsed())));
     }
 
     void recordMissing()

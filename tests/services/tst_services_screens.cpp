@@ -597,8 +597,9 @@ void TestServicesScreens::requestPrefilledAndSent()
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().subject, u"Şifre Değiştirme İsteği"_s);
     QCOMPARE(stored.first().person, u"Şükrü Işık"_s);
-    // Sent untrimmed, the empty "Kargo Ambar:" empty.
-    QVERIFY(stored.first().body.contains(u"Şifre: YENİ ŞİFRE \n"_s));
+    // Sent as typed, the empty "Kargo Ambar:" empty; the typed password is not kept.
+    QVERIFY(stored.first().body.contains(u"Yetkili: Şükrü Işık\n"_s));
+    QVERIFY(!stored.first().body.contains(u"YENİ ŞİFRE"_s));
     QVERIFY(stored.first().body.contains(u"Kargo Ambar: \n"_s));
 }
 

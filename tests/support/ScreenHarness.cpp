@@ -4,6 +4,7 @@
 #include "shell/PageArea.h"
 #include "shell/SayfaSayaclari.h"
 #include "shell/SearchBar.h"
+#include "support/StandinFixture.h"
 
 #include <QVBoxLayout>
 
@@ -46,6 +47,8 @@ bool ScreenHarness::oturumAc(const QString &makine)
     if (!sonuc.ok() || !sonuc.value())
         return false;
     m_sbilgi.Kopyala(*sonuc.value());
+    // The record comes without its password; a signed-in client's calls carry it.
+    m_sbilgi.setSIFRE(StandinFixture::passwordOf(makine));
     if (m_sbilgi.Disip().isEmpty())
         m_sbilgi.setDisip(u"127.0.0.1"_s);
     return true;

@@ -9,7 +9,8 @@
 
 // The walks through the real main window: an orvane-server process on a temporary demo database
 // where this computer is registered as the ordinary customer YOLCU, and the main window's
-// dependencies that log in as him the way the login does, by fetching his record from the server.
+// dependencies that log in as him the way the login does: the server checks his name and password
+// and starts a session, and the record keeps the password for the calls that follow.
 class YolcuSunucusu
 {
 public:
@@ -21,8 +22,8 @@ public:
         if (!m_islem.init(300) || !m_islem.start({}))
             return false;
         m_dagitim = m_islem.deployment();
-        return m_islem.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(m_dagitim), u"--user"_s, u"YOLCU"_s,
-                            u"--type"_s, u"3"_s});
+        return m_islem.admin({u"register"_s, u"--machine-id"_s, BilgisayarIdAl(m_dagitim), u"--user"_s, ad,
+                              u"--password"_s, sifre, u"--type"_s, u"3"_s});
     }
 
     StandinProcess &islem() { return m_islem; }
@@ -39,8 +40,11 @@ public:
             const QString kimlik = f.sbilgi().BILGISAYARID();
             bool bulundu = false;
             ServerCall::call(f.bagc(), [&](TServerMethods1Client &p) {
-                if (TSonucBilgisi *kayit = p.BuyukGetir(kimlik)) {
+                QString anahtar;
+                if (TSonucBilgisi *kayit = p.OturumAc(kimlik, ad, sifre, anahtar)) {
                     f.sbilgi().Kopyala(*kayit);
+                    f.sbilgi().setSIFRE(sifre);
+                    f.setOturumAnahtari(anahtar);
                     bulundu = true;
                 }
             });
@@ -49,6 +53,9 @@ public:
         };
         return bag;
     }
+
+    static inline const QString ad = QStringLiteral("YOLCU");
+    static inline const QString sifre = QStringLiteral("YOL-1234");
 
 private:
     StandinProcess m_islem;
