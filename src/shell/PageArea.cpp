@@ -35,7 +35,7 @@ PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(u"sayfalar"_s);
     // Small enough that the tabs with their counters fit beside each other on a 1366-pixel screen.
-    setIconSize(QSize(20, 20));
+    setIconSize(QSize(16, 16));
     setDocumentMode(false);
 
     for (const SayfaTanimi &tanim : Sayfalar) {

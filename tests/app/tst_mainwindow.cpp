@@ -574,7 +574,8 @@ private slots:
         uygulama->setStyleSheet(onceki);
     }
 
-    // Every tab, with counters of up to four digits in the captions, is in view on a 1366-pixel screen.
+    // Every tab, with counters of up to four digits in the captions and a search that found nothing,
+    // is in view on a 1366-pixel screen.
     void tabsFitA1366PixelScreen()
     {
         Q_INIT_RESOURCE(kalsen);
@@ -583,7 +584,8 @@ private slots:
         QVERIFY(StyleLoader::apply(*uygulama, u"Kalsen"_s));
         auto f = pencere();
         PageArea *sayfalar = f->sayfalar();
-        const std::pair<Sayfa, QString> sayaclar[] = {{Sayfa::Sepet, u"999=Sepet"_s},
+        const std::pair<Sayfa, QString> sayaclar[] = {{Sayfa::StokListesi, u"0=Stok Listesi — bulunamadı"_s},
+                                                      {Sayfa::Sepet, u"999=Sepet"_s},
                                                       {Sayfa::YeniStoklar, u"9999=Yeni Stoklar"_s},
                                                       {Sayfa::KampanyaliStoklar, u"9999=Kampanyalı"_s},
                                                       {Sayfa::Duyurular, u"99=Duyurular"_s},
