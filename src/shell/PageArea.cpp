@@ -64,9 +64,10 @@ QString PageArea::sayfaAdi(Sayfa s)
     return QString::fromUtf16(Sayfalar[static_cast<int>(s)].baslik);
 }
 
-void PageArea::baslikYaz(Sayfa s, const QString &baslik)
+void PageArea::baslikYaz(Sayfa s, const QString &baslik, const QString &ipucu)
 {
     setTabText(indexOf(sayfa(s)), baslik);
+    setTabToolTip(indexOf(sayfa(s)), ipucu);
 }
 
 void PageArea::SayfaBasligiYaz(Sayfa s, qsizetype adet)
