@@ -110,10 +110,12 @@ void StokListesi::MuadilleriGoster()
                 throw std::runtime_error("Bu sunucu muadil listesi vermiyor; OEM numarasıyla arayabilirsiniz.");
             }
         },
-        u"%1 Muadilleri"_s.arg(kod));
+        // The code stays out of the caption, where it would push the last tabs out of a 1366-pixel
+        // screen; the tab's hint names it.
+        u"Muadiller"_s, u"%1 ürününün muadilleri"_s.arg(kod));
 }
 
-void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik)
+void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik, const QString &ipucu)
 {
     QLineEdit *araedit = ekran.aramaCubugu->araedit();
     ekran.sayfalar->etkinlestir(Sayfa::StokListesi);
@@ -132,8 +134,8 @@ void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik)
             *klon,
             [&](TServerMethods1Client &proxy) { return ListeOku(cagri(proxy, ServerCall::kopya(*kopya))); },
             secenek);
-    })->Await([this, baslik, carino = kopya->CARINO()](CallResult<TableContents> sonuc) {
-        AramaBitir(std::move(sonuc), baslik, carino);
+    })->Await([this, baslik, ipucu, carino = kopya->CARINO()](CallResult<TableContents> sonuc) {
+        AramaBitir(std::move(sonuc), baslik, ipucu, carino);
     });
 }
 
@@ -146,7 +148,8 @@ void StokListesi::KelimeyleAra(const QString &kelime)
     AramaBaslat();
 }
 
-void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, qint32 carino)
+void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, const QString &ipucu,
+                             qint32 carino)
 {
     QLineEdit *araedit = ekran.aramaCubugu->araedit();
     araedit->setEnabled(true);
@@ -170,7 +173,7 @@ void StokListesi::AramaBitir(CallResult<TableContents> sonuc, const QString &bas
     else if (sonuc.ok() && baslik.isEmpty())
         ekran.sayfalar->SayfaBasligiYaz(Sayfa::StokListesi, tablo->rowCount());
     else if (sonuc.ok())
-        ekran.sayfalar->baslikYaz(Sayfa::StokListesi, SayfaBasligi(tablo->rowCount(), baslik));
+        ekran.sayfalar->baslikYaz(Sayfa::StokListesi, SayfaBasligi(tablo->rowCount(), baslik), ipucu);
     araedit->selectAll();
     araedit->setFocus();
     ekran.aramaCubugu->mesgul(SearchBar::Gosterge::StokAra)->hide();

@@ -68,9 +68,9 @@ private:
     void menuKur();
     // Loads the list the call returns into the grid in a background step; baslik names the list
     // in the page caption, the page's own name when empty.
-    void listeAl(ListeCagrisi cagri, const QString &baslik = {});
+    void listeAl(ListeCagrisi cagri, const QString &baslik = {}, const QString &ipucu = {});
     // carino: the account the list was asked for.
-    void AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, qint32 carino);
+    void AramaBitir(CallResult<TableContents> sonuc, const QString &baslik, const QString &ipucu, qint32 carino);
 
     ScreenContext ekran;
     SepetIslemleri &sepet;

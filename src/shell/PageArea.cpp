@@ -35,7 +35,7 @@ PageArea::PageArea(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(u"sayfalar"_s);
     // Small enough that the tabs with their counters fit beside each other on a 1366-pixel screen.
-    setIconSize(QSize(20, 20));
+    setIconSize(QSize(16, 16));
     setDocumentMode(false);
 
     for (const SayfaTanimi &tanim : Sayfalar) {
@@ -64,9 +64,10 @@ QString PageArea::sayfaAdi(Sayfa s)
     return QString::fromUtf16(Sayfalar[static_cast<int>(s)].baslik);
 }
 
-void PageArea::baslikYaz(Sayfa s, const QString &baslik)
+void PageArea::baslikYaz(Sayfa s, const QString &baslik, const QString &ipucu)
 {
     setTabText(indexOf(sayfa(s)), baslik);
+    setTabToolTip(indexOf(sayfa(s)), ipucu);
 }
 
 void PageArea::SayfaBasligiYaz(Sayfa s, qsizetype adet)

@@ -16,7 +16,8 @@ public:
     QWidget *sayfa(Sayfa sayfa) const;
     // The caption a page has before any list is loaded into it.
     static QString sayfaAdi(Sayfa sayfa);
-    void baslikYaz(Sayfa sayfa, const QString &baslik);
+    // The tab's caption and its hint; a caption without a hint clears the previous one.
+    void baslikYaz(Sayfa sayfa, const QString &baslik, const QString &ipucu = {});
     // The caption of a page with a loaded list: the row count, "=" and the page name.
     void SayfaBasligiYaz(Sayfa sayfa, qsizetype adet);
     // The caption back to the page name alone.

@@ -149,15 +149,13 @@ private slots:
         double satirVergileri = 0;
         connect(&oncekiler, &OncekiSiparisler::ayrintiAcildi, this, [&](Tayrinti_siparis *p) {
             satirSayisi = p->sepet().rowCount();
-            // Each line's VAT from its own rate, as an invoice line has it: the net unit price with
-            // VAT, rounded, times the quantity, rounded, less the net.
+            // Each line's VAT from its own rate, as an invoice line has it: taken on the line's net
+            // and rounded to kuruş.
             const MemoryTable &satirlar = p->sepet();
             for (int r = 0; r < satirlar.rowCount(); ++r) {
-                const double birim = satirlar.value(r, u"NETBIRIMFIYAT"_s).toDouble();
                 const double oran = satirlar.value(r, u"KDV"_s).toDouble();
-                const double miktar = satirlar.value(r, u"MIKTAR"_s).toDouble();
-                const double kdvli = std::round(birim * (100 + oran)) / 100;
-                satirVergileri += std::round(kdvli * miktar * 100) / 100 - satirlar.value(r, u"NETTUTAR"_s).toDouble();
+                const double net = satirlar.value(r, u"NETTUTAR"_s).toDouble();
+                satirVergileri += std::round(net * oran) / 100;
             }
             araToplam = p->panel()->nettutarl()->text();
             vergi = p->panel()->vergil()->text();

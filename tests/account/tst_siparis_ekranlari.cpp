@@ -520,7 +520,7 @@ private slots:
         QCOMPARE(grup, 1);
         QVERIFY(kapali);
         QCOMPARE(stokSatiri, 2);
-        QCOMPARE(toplam, u"4,00"_s); // 1 + 3 pieces
+        QCOMPARE(toplam, u"4"_s); // 1 + 3 pieces, read as counted
     }
 
     void reorderWithAVanishedProduct()

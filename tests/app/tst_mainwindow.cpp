@@ -574,16 +574,27 @@ private slots:
         uygulama->setStyleSheet(onceki);
     }
 
-    // Every tab, with counters of up to four digits in the captions, is in view on a 1366-pixel screen.
+    // Every tab, with counters of up to four digits in the captions and whatever the stock list
+    // holds, is in view on a 1366-pixel screen.
+    void tabsFitA1366PixelScreen_data()
+    {
+        QTest::addColumn<QString>("stokListesi");
+        QTest::newRow("search") << u"500=Stok Listesi"_s;
+        QTest::newRow("nothing found") << u"0=Stok Listesi — bulunamadı"_s;
+        QTest::newRow("equivalents") << u"500=Muadiller"_s;
+    }
+
     void tabsFitA1366PixelScreen()
     {
+        QFETCH(QString, stokListesi);
         Q_INIT_RESOURCE(kalsen);
         auto *uygulama = qobject_cast<QApplication *>(QCoreApplication::instance());
         const QString onceki = uygulama->styleSheet();
         QVERIFY(StyleLoader::apply(*uygulama, u"Kalsen"_s));
         auto f = pencere();
         PageArea *sayfalar = f->sayfalar();
-        const std::pair<Sayfa, QString> sayaclar[] = {{Sayfa::Sepet, u"999=Sepet"_s},
+        const std::pair<Sayfa, QString> sayaclar[] = {{Sayfa::StokListesi, stokListesi},
+                                                      {Sayfa::Sepet, u"999=Sepet"_s},
                                                       {Sayfa::YeniStoklar, u"9999=Yeni Stoklar"_s},
                                                       {Sayfa::KampanyaliStoklar, u"9999=Kampanyalı"_s},
                                                       {Sayfa::Duyurular, u"99=Duyurular"_s},

@@ -16,6 +16,7 @@
 #include "util/ParaBicimi.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -833,11 +834,14 @@ private slots:
         QTest::mouseClick(f->page().excelButonu(), Qt::LeftButton);
         const QString written = chosen + u".xls"_s;
         QVERIFY(QFileInfo(written).size() > 0);
+        // The user is told where the file went, and a cancelled choice writes and says nothing.
+        const QStringList saved{u"Dosya kaydedildi:\r\n"_s + QDir::toNativeSeparators(written)};
+        QCOMPARE(f->messages(), saved);
         f->setSavePath([](QWidget *, const QString &) { return QString(); });
         QVERIFY(QFile::remove(written));
         QTest::mouseClick(f->page().excelButonu(), Qt::LeftButton);
         QVERIFY(!QFile::exists(written));
-        QVERIFY(f->messages().isEmpty());
+        QCOMPARE(f->messages(), saved);
     }
 };
 

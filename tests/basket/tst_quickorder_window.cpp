@@ -301,7 +301,13 @@ void TestQuickOrderWindow::equivalentsInTheStockList()
         bulunan.insert(liste.stok().value(r, u"STOK_STOKNO"_s).toInt());
     QCOMPARE(bulunan, (QSet<int>{910001, 910002, 910003}));
     PageArea *sayfalar = f.window().sayfalar();
-    QCOMPARE(sayfalar->tabText(sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi))), u"3=QO-FILTRE-1 Muadilleri"_s);
+    const int sekme = sayfalar->indexOf(sayfalar->sayfa(Sayfa::StokListesi));
+    QCOMPARE(sayfalar->tabText(sekme), u"3=Muadiller"_s);
+    QCOMPARE(sayfalar->tabToolTip(sekme), u"QO-FILTRE-1 ürününün muadilleri"_s);
+    // The next search's caption carries no hint about the equivalents any more.
+    liste.KelimeyleAra(u"QO-FILTRE-1"_s);
+    QVERIFY(bitti.wait(30000));
+    QCOMPARE(sayfalar->tabToolTip(sekme), QString());
 }
 
 void TestQuickOrderWindow::closingAsksAndWaitsForTheCall()

@@ -507,6 +507,7 @@ private slots:
         QTest::addColumn<bool>("dar");
         QTest::newRow("1152 narrow") << 1152 << true;
         QTest::newRow("1153 wide") << 1153 << false;
+        QTest::newRow("1920 wide") << 1920 << false;
         QTest::newRow("800 narrow") << 800 << true;
     }
 
@@ -516,6 +517,8 @@ private slots:
         QFETCH(bool, dar);
         DataGrid &g = liste().grid();
         GridColumnRights haklar;
+        if (!dar)
+            g.resize(genislik, g.height());
         // As if the user had picked the first OEM column in the chooser.
         g.setColumnVisible(u"OEM1"_s, true);
         KatalogGridleri::StokGridDuzenle(g, 700, haklar);
@@ -535,13 +538,33 @@ private slots:
             QVERIFY2(toplam <= g.width() - 30, qPrintable(u"%1 > %2"_s.arg(toplam).arg(g.width() - 30)));
             QVERIFY(toplam > g.width() - 30 - 40);
         } else {
-            // Proportional: the unit is (grid width - 30) / sum of visible weights.
+            // Proportional: one unit per weight, except that no column goes below its minimum (its
+            // widest amount or caption word). Where the minimums fit, the columns above theirs share
+            // one unit and fill the width less the 30-pixel reserve; where they do not, every column
+            // keeps its minimum and the grid scrolls rather than cut a value.
+            QList<int> genislikler;
+            int enAzToplam = 0;
             int toplam = 0;
-            for (int k : g.visibleColumns())
-                toplam += g.columns().at(k).weight;
-            const int birim = (g.width() - 30) / toplam;
-            QCOMPARE(g.columnWidth(u"ADI"_s), 3 * birim);
-            QCOMPARE(g.columnWidth(u"KDVDAHIL"_s), 3 * birim);
+            for (int k : g.visibleColumns()) {
+                const GridColumn &c = g.columns().at(k);
+                const int enAz = g.minimumColumnWidth(c.field);
+                QVERIFY2(g.columnWidth(c.field) >= enAz, qPrintable(c.field));
+                enAzToplam += enAz;
+                toplam += g.columnWidth(c.field);
+                if (g.columnWidth(c.field) > enAz) {
+                    QCOMPARE(g.columnWidth(c.field) % c.weight, 0);
+                    genislikler.append(g.columnWidth(c.field) / c.weight);
+                }
+            }
+            const int butce = g.width() - 30;
+            if (enAzToplam > butce) {
+                QCOMPARE(toplam, enAzToplam);
+            } else {
+                QVERIFY(!genislikler.isEmpty());
+                QCOMPARE(genislikler.count(genislikler.first()), genislikler.size());
+                QVERIFY2(toplam <= butce, qPrintable(u"%1 > %2"_s.arg(toplam).arg(butce)));
+                QVERIFY2(toplam > butce - 40, qPrintable(u"%1 of %2"_s.arg(toplam).arg(butce)));
+            }
         }
     }
 

@@ -127,8 +127,10 @@ private slots:
         QVERIFY(w.aramaCubugu()->mesgul(SearchBar::Gosterge::Duyuru)->isHidden());
         QVERIFY(f.messages().isEmpty());
         // The pictures sit in the middle of the page: their column spans the grid.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QTableView *view = page.grid().view();
-        QVERIFY(view->viewport()->width() > DuyuruSayfasi::ResimGenisligi);
+        QTRY_VERIFY(view->viewport()->width() > DuyuruSayfasi::ResimGenisligi);
         QTRY_COMPARE(page.grid().columnWidth(u"duyuru"_s), view->viewport()->width());
     }
 

@@ -17,12 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -684,15 +686,33 @@ void DataGridTest::excelKaydetForcesExtensionAndReportsFailure()
 
 void DataGridTest::excelKaydetStartsInDocumentsAndSaysWhereTheFileWent()
 {
+    // A new user's home has no Documents folder yet: the dialog must open it, not offer its name
+    // as the file to write in the home folder.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u".config"_s).toLocal8Bit());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(!QFileInfo::exists(documents));
     QString shownFolder;
+    QString offeredName = u"?"_s;
     answerNextModal<QFileDialog>([&](QFileDialog *dialog) {
         shownFolder = dialog->directory().absolutePath();
+        if (const auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s))
+            offeredName = name->text();
         dialog->reject();
     });
     QCOMPARE(askSavePath(nullptr, u"Excel (*.xls*)"_s), QString());
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(shownFolder, QDir(documents).absolutePath());
+    QVERIFY(QFileInfo(documents).isDir());
+    QCOMPARE(offeredName, QString());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

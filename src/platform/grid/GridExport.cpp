@@ -90,9 +90,12 @@ bool GridExport(const DataGrid &grid, const QString &path, QString *error)
 
 QString askSavePath(QWidget *parent, const QString &filter)
 {
-    // In the user's documents, not wherever the program happened to be started.
-    return QFileDialog::getSaveFileName(parent, QString(),
-                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    // In the user's documents, not wherever the program happened to be started. A folder that is
+    // not there yet is made: the dialog would otherwise offer its name as the file to write.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir().mkpath(folder))
+        folder = QDir::homePath();
+    return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
 }
 
 void ExcelKaydet(const DataGrid &grid, QWidget *parent, const SavePathAsker &ask)
