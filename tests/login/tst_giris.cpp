@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -50,6 +52,15 @@ struct Kayit
     int surum = 5;
     bool aktif = true;
 };
+
+// A server of the given methods alone, on a free local port.
+std::unique_ptr<InProcessRpcServer> yalnizBunlar(MethodRegistry &kayit)
+{
+    RpcServerOptions secenekler;
+    secenekler.listenAddress = QHostAddress::LocalHost;
+    secenekler.port = 0;
+    return std::make_unique<InProcessRpcServer>(kayit, secenekler);
+}
 
 } // namespace
 
@@ -444,16 +455,13 @@ private slots:
             eski.setBILGISAYARID(kimlik);
             return args.reply(RpcValue::json(RecordJson::marshal(eski)));
         });
-        RpcServerOptions secenekler;
-        secenekler.listenAddress = QHostAddress::LocalHost;
-        secenekler.port = 0;
-        InProcessRpcServer eskiSunucu(kayit, secenekler);
-        QVERIFY(eskiSunucu.isListening());
+        const std::unique_ptr<InProcessRpcServer> eskiSunucu = yalnizBunlar(kayit);
+        QVERIFY(eskiSunucu->isListening());
         Deployment dagitim = sunucu.deployment();
-        dagitim.setServerPort(eskiSunucu.port());
+        dagitim.setServerPort(eskiSunucu->port());
         ScriptedPresenter mesajlar;
         ServerConnection baglanti;
-        baglanti.setParam(ServerConnection::portKey(), QString::number(eskiSunucu.port()));
+        baglanti.setParam(ServerConnection::portKey(), QString::number(eskiSunucu->port()));
         TSonucBilgisi oturum;
         Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
         girisYap(giris, ad, sifre);
@@ -538,17 +546,14 @@ private slots:
         MethodRegistry kayit;
         kayit.add(u"BuyukGetir"_s,
                   [](const MethodArgs &args, const CallContext &) { return args.reply(RpcValue::null()); });
-        RpcServerOptions secenekler;
-        secenekler.listenAddress = QHostAddress::LocalHost;
-        secenekler.port = 0;
-        InProcessRpcServer bos(kayit, secenekler);
-        QVERIFY(bos.isListening());
+        const std::unique_ptr<InProcessRpcServer> bos = yalnizBunlar(kayit);
+        QVERIFY(bos->isListening());
         Deployment dagitim = sunucu.deployment();
-        dagitim.setServerPort(bos.port());
+        dagitim.setServerPort(bos->port());
         ScriptedPresenter mesajlar;
         BoxCatcher kutular;
         ServerConnection baglanti;
-        baglanti.setParam(ServerConnection::portKey(), QString::number(bos.port()));
+        baglanti.setParam(ServerConnection::portKey(), QString::number(bos->port()));
         TSonucBilgisi oturum;
         Tgirisform giris(bagimliliklar(dagitim), baglanti, oturum);
         girisYap(giris, u"ahmet"_s, u"gizli1"_s);
