@@ -118,9 +118,9 @@ bool prepare(Setup &s)
 
     // The demo customer, with one basket line per product.
     const bool ok =
+        DemoBackend::signIn(s.bagc, s.sbilgi) &&
         ServerCall::call(s.bagc,
                          [&s](TServerMethods1Client &p) {
-                             DemoBackend::signIn(p, s.sbilgi);
                              p.SepetHepsiniSil(ServerCall::kopya(s.sbilgi));
                              for (int product = 1; product <= basketLines; ++product)
                                  p.SepetEkle2(ServerCall::kopya(s.sbilgi), s.sbilgi.CARINO(), product, u"KOD"_s,

@@ -46,7 +46,9 @@ Setup *setup = nullptr;
 // What the replaced search method does for one caller.
 QByteArray answer(const TSonucBilgisi &session)
 {
-    const Caller caller = CallerCheck::resolve(setup->backend.storage(), session, session.CARINO());
+    CallContext signedIn;
+    signedIn.userId = session.Sirano();
+    const Caller caller = CallerCheck::resolve(setup->backend.storage(), signedIn, session, session.CARINO());
     return ProductTable::build(ProductTable::List::Stock, setup->products,
                                setup->backend.storage().catalogue().discounts(caller.accountId),
                                caller.user.customerType);
@@ -106,9 +108,7 @@ bool prepare(Setup &s)
     deps.sonlandir = [](int) {};
     deps.adresAc = [](const QString &) { return true; };
     deps.giris = [](TForm1 &f) {
-        ServerCall::call(f.bagc(),
-                         [&f](TServerMethods1Client &p) { DemoBackend::signIn(p, f.sbilgi()); },
-                         {.rapor = false});
+        DemoBackend::signIn(f.bagc(), f.sbilgi());
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return f.sbilgi().CARINO() != 0;
     };

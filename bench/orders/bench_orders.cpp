@@ -129,10 +129,7 @@ bool prepare(Setup &s)
         return false;
     s.bagc.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
-    const bool ok = ServerCall::call(s.bagc,
-                                     [&s](TServerMethods1Client &p) { DemoBackend::signIn(p, s.sbilgi); },
-                                     {.rapor = false})
-                        .ok();
+    const bool ok = DemoBackend::signIn(s.bagc, s.sbilgi);
     if (!ok)
         return false;
     // Only the bench's orders: the demo history of the account goes.

@@ -76,7 +76,9 @@ void clientEndToEnd(benchmark::State &state)
 QList<NewBasketLine> serverLines(const QStringList &codes)
 {
     Storage &storage = setup->backend.storage();
-    const Caller caller = CallerCheck::resolve(storage, setup->sbilgi, setup->sbilgi.CARINO());
+    CallContext signedIn;
+    signedIn.userId = setup->sbilgi.Sirano();
+    const Caller caller = CallerCheck::resolve(storage, signedIn, setup->sbilgi, setup->sbilgi.CARINO());
     const CatalogueStore::DiscountTable discounts = storage.catalogue().discounts(caller.accountId);
     QList<NewBasketLine> lines;
     for (const QList<Product> &found : storage.catalogue().resolve(codes))
@@ -115,11 +117,7 @@ bool prepare(Setup &s)
         return false;
     s.bagc.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     s.bagc.setParam(ServerConnection::portKey(), QString::number(s.backend.port()));
-    const bool ok = ServerCall::call(
-                        s.bagc,
-                        [&s](TServerMethods1Client &p) { DemoBackend::signIn(p, s.sbilgi); },
-                        {.rapor = false})
-                        .ok();
+    const bool ok = DemoBackend::signIn(s.bagc, s.sbilgi);
     if (!ok)
         return false;
     Sql query(s.backend.storage().database().connection(), u"SELECT code FROM products ORDER BY id LIMIT ?"_s);

@@ -48,6 +48,7 @@ struct Backend
     MethodRegistry registry;
     std::unique_ptr<InProcessRpcServer> server;
     std::vector<TSonucBilgisi> sessions; // one customer per order thread
+    std::vector<QString> tokens;         // and his session's token
     int products = 0;
 };
 
@@ -55,10 +56,12 @@ std::map<std::string, double> baselines; // backend → median microseconds of t
 std::mutex baselineMutex;
 std::map<std::string, double> orderRates; // benchmark name → orders per second, for the closing ratio
 
-QList<RpcValue> call(Backend &b, const QString &method, const QList<RpcValue> &args)
+QList<RpcValue> call(Backend &b, const QString &method, const QList<RpcValue> &args, const QString &token = {})
 {
     const ServerMethodInfo &info = *ServerMethodCatalogue::instance().find(method);
-    return (*b.registry.find(info))(MethodArgs(info, args), CallContext{});
+    CallContext context;
+    context.token = token;
+    return (*b.registry.find(info))(MethodArgs(info, args), context);
 }
 
 // Latency distribution of one operation: every iteration timed, median and p99 reported.
@@ -118,8 +121,10 @@ void prepare(Backend &b, const QString &url, int products)
         const QList<RpcValue> r = call(b, u"BuyukGetir"_s, {RpcValue::fromText(u"BENCH-%1"_s.arg(i)), {}});
         QString e;
         b.sessions.push_back(*RecordJson::unmarshal<TSonucBilgisi>(r.last().bytes, &e));
-        // The record comes without its password; the calls carry it as a signed-in client's do.
+        // The record comes without its password; the calls carry it as a signed-in client's do, and
+        // the session's token.
         b.sessions.back().setSIFRE(u"B"_s);
+        b.tokens.push_back(b.storage->sessions().start(b.sessions.back().Sirano(), u"127.0.0.1"_s));
     }
 }
 
@@ -152,7 +157,8 @@ void registerFor(Backend &b)
         benchmark::RegisterBenchmark((prefix + name).c_str(), [&b, text](benchmark::State &state) {
             const RpcValue session = RpcValue::json(RecordJson::marshal(b.sessions.front()));
             timed(state, b, false, [&] {
-                benchmark::DoNotOptimize(call(b, u"StokAraGetir"_s, {RpcValue::fromText(text), session, {}}));
+                benchmark::DoNotOptimize(
+                    call(b, u"StokAraGetir"_s, {RpcValue::fromText(text), session, {}}, b.tokens.front()));
             });
         })->Iterations(200);
     }
@@ -166,6 +172,8 @@ void registerFor(Backend &b)
                                      connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
                                      connection.setParam(ServerConnection::portKey(),
                                                          QString::number(b.server->port()));
+                                     connection.setParam(ServerConnection::sessionTokenKey(),
+                                                         b.tokens.at(std::size_t(state.thread_index())));
                                      connection.open();
                                      TServerMethods1Client proxy(&connection);
                                      const auto copy = [&s] {
@@ -208,12 +216,14 @@ void registerFor(Backend &b)
             const std::unique_ptr<Storage> storage = Storage::open(*DatabaseUrl::parse(b.url, &error));
             int product = 1 + state.thread_index() * 1000 + 500;
             int refused = 0;
+            CallContext signedIn;
+            signedIn.userId = s.Sirano();
             QElapsedTimer clock;
             clock.start();
             for (auto _ : state) {
                 for (int i = 0; i < 3; ++i) {
                     product = product % b.products + 1;
-                    const Caller caller = CallerCheck::resolve(*storage, s, s.CARINO());
+                    const Caller caller = CallerCheck::resolve(*storage, signedIn, s, s.CARINO());
                     const std::optional<Product> p = storage->catalogue().product(product);
                     const ProductTable::Offer offer =
                         ProductTable::offer(*p, storage->catalogue().discounts(s.CARINO()), caller.priceType);
@@ -232,7 +242,7 @@ void registerFor(Backend &b)
                 }
                 OrderRequest request;
                 request.accountId = s.CARINO();
-                request.userId = CallerCheck::resolve(*storage, s, s.CARINO()).user.id;
+                request.userId = CallerCheck::resolve(*storage, signedIn, s, s.CARINO()).user.id;
                 request.deliveryId = 1;
                 request.cargoKindId = 1;
                 request.cargoCompanyId = 1;

@@ -4,6 +4,7 @@
 #include "listener/BuiltinMethods.h"
 #include "methods/StandinMethods.h"
 #include "records/TSonucBilgisi.h"
+#include "server/ServerCall.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/DatabaseUrl.h"
 
@@ -33,9 +34,23 @@ bool DemoBackend::serve()
     return m_server->isListening();
 }
 
-void DemoBackend::signIn(TServerMethods1Client &proxy, TSonucBilgisi &record)
+bool DemoBackend::signIn(ServerConnection &connection, TSonucBilgisi &record)
 {
-    if (const TSonucBilgisi *found = proxy.BuyukGetir(u"DEMO-DEMO"_s))
-        record.Kopyala(*found);
-    record.setSIFRE(QString::fromUtf16(DemoData::password));
+    const QString machine = u"DEMO-DEMO"_s;
+    const QString password = QString::fromUtf16(DemoData::password);
+    const CallResult<QString> token = ServerCall::call(
+        connection,
+        [&](TServerMethods1Client &proxy) {
+            QString given;
+            if (const TSonucBilgisi *found = proxy.BuyukGetir(machine))
+                record.Kopyala(*found);
+            proxy.OturumAc(machine, record.ADI(), password, given);
+            return given;
+        },
+        {.rapor = false});
+    if (!token.ok() || token.value().isEmpty())
+        return false;
+    record.setSIFRE(password);
+    connection.setParam(ServerConnection::sessionTokenKey(), token.value());
+    return true;
 }

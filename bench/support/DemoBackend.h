@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 class TServerMethods1Client;
+class ServerConnection;
 class TSonucBilgisi;
 
 #include <memory>
@@ -25,8 +26,10 @@ public:
     Storage &storage() { return *m_storage; }
     MethodRegistry &registry() { return m_registry; }
     quint16 port() const { return m_server->port(); }
-    // The demo customer's record as a signed-in client holds it (BuyukGetir gives no password).
-    static void signIn(TServerMethods1Client &proxy, TSonucBilgisi &record);
+    // Signs the demo customer in as the login window does: his record as a signed-in client holds
+    // it, and the session's token on the connection, which every later call greets the server with.
+    // False when the server cannot be reached or refuses.
+    static bool signIn(ServerConnection &connection, TSonucBilgisi &record);
 
 private:
     QTemporaryDir m_dir;

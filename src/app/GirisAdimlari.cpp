@@ -83,10 +83,9 @@ OturumBilgisi OturumBilgisiAl(const ServerConnection &bagim, const QString &idsi
     // A call that answered without a record failed with nothing of its own to say.
     if (!sonuc.kayit)
         return sonuc;
+    // The record comes without a password, and the calls that follow carry none: the session's token
+    // in each connection's greeting says who they are.
     TSonucBilgisi &kayit = *sonuc.kayit;
-    // The server gives no password back; the calls that follow carry the one it accepted.
-    if (sonuc.sunucudaDogrulandi)
-        kayit.setSIFRE(sifre);
     kayit.setBilgiSayarAdi(BilgisayarAdiAl());
     kayit.setBilgisayarKullanici(BilgisayarKullaniciAl());
     kayit.setIcip(IcIpAl());

@@ -51,9 +51,6 @@ GirisHazirla(const Deployment &dagitim, std::function<void(int)> sonlandir,
     };
     return [bag](TForm1 &anaPencere) {
         Tgirisform giris(bag, anaPencere.bagc(), anaPencere.sbilgi());
-        if (giris.exec() != QDialog::Accepted)
-            return false;
-        anaPencere.setOturumAnahtari(giris.anahtar());
-        return true;
+        return giris.exec() == QDialog::Accepted;
     };
 }

@@ -186,7 +186,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         // The server hears at once that this client is gone, rather than at the next keep-alive, and
         // its session ends now rather than after a working day without calls.
         GeriBildirimBirak();
-        OturumKapat(baglanti, anahtar, OturumKapatmaSuresi);
+        OturumKapat(baglanti, oturumAnahtari(), OturumKapatmaSuresi);
         bag.sonlandir(0);
     }
 }

@@ -42,9 +42,10 @@ public:
     const TSonucBilgisi &sbilgi() const { return oturum; }
     ServerConnection &bagc() { return baglanti; }
     const ServerConnection &bagc() const { return baglanti; }
-    // The token of the session the login started on the server, ended when the program is left.
-    const QString &oturumAnahtari() const { return anahtar; }
-    void setOturumAnahtari(const QString &yeni) { anahtar = yeni; }
+    // The token of the session the login started on the server, ended when the program is left. The
+    // connection carries it, so every clone made from it greets the server as the signed-in user.
+    QString oturumAnahtari() const { return baglanti.param(ServerConnection::sessionTokenKey()); }
+    void setOturumAnahtari(const QString &yeni) { baglanti.setParam(ServerConnection::sessionTokenKey(), yeni); }
 
     // The number of opening adverts the server offers, and whether they have been shown.
     int acilisAdet() const;
@@ -108,7 +109,6 @@ private:
 
     MainWindowDependencies bag;
     TSonucBilgisi oturum;
-    QString anahtar;
     ServerConnection baglanti;
     ScreenContext ekran;
 

@@ -55,6 +55,7 @@ void TForm1::GeriBildirimKaydet()
     ayar.port = quint16(baglanti.param(ServerConnection::portKey()).toUInt());
     ayar.machine = oturum.BILGISAYARID();
     ayar.account = oturum.CARINO();
+    ayar.token = baglanti.param(ServerConnection::sessionTokenKey());
     ayar.tls = {bag.dagitim.serverTls(), bag.dagitim.serverCaFile()};
     geriKanal = bag.geriKanalAc(ayar);
     geriBildirim = std::make_shared<TGeriBildirim>(ayar.channelName, [this] { GeriBildirimAlQue(); });

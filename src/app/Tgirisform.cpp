@@ -275,6 +275,9 @@ void Tgirisform::Karar(const OturumBilgisi &sonuc)
         AyarKaydet();
         if (oturum.AKTIF() == 1) {
             oturumAnahtari = sonuc.anahtar;
+            // From here on every connection made from this one is the signed-in user's, the
+            // customer selection's included.
+            baglanti.setParam(ServerConnection::sessionTokenKey(), sonuc.anahtar);
             girisiAc();
             return;
         }

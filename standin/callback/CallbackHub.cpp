@@ -9,11 +9,11 @@ CallbackHub::CallbackHub(QObject *parent) : QObject(parent)
 {
 }
 
-void CallbackHub::subscribe(RpcSession *session, const QString &machine, int account)
+void CallbackHub::subscribe(RpcSession *session, const QString &machine, int account, const QString &token)
 {
     std::optional<CallbackSubscriber> who;
-    if (!machine.isEmpty() && m_resolver)
-        who = m_resolver(machine, account);
+    if ((!machine.isEmpty() || !token.isEmpty()) && m_resolver)
+        who = m_resolver(machine, account, token);
     m_subscribers.insert(session, who.value_or(CallbackSubscriber{}));
 }
 

@@ -21,9 +21,11 @@ class CallbackHub : public QObject
     Q_OBJECT
 
 public:
-    // Finds who a computer identity belongs to and the account it acts for (0: the user's own, or an
-    // account the user may not act for); nullopt for an identity nobody registered.
-    using Resolver = std::function<std::optional<CallbackSubscriber>(const QString &machine, int account)>;
+    // Finds who subscribes, by the session token (or, where old clients are let in, the computer
+    // identity), and the account he acts for (0: the user's own, or an account the user may not act
+    // for); nullopt for a subscriber nobody can tell.
+    using Resolver = std::function<std::optional<CallbackSubscriber>(const QString &machine, int account,
+                                                                      const QString &token)>;
 
     // The one channel clients subscribe to.
     static constexpr QStringView channelName = u"Dervan";
@@ -33,9 +35,10 @@ public:
     void setResolver(Resolver resolver) { m_resolver = std::move(resolver); }
     void setAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
 
-    // The session subscribes, as the computer given (may be empty), for the account it acts for. A
+    // The session subscribes, as the computer given (may be empty) and with the token of its user's
+    // session (may be empty), for the account it acts for. A
     // session subscribed already takes the new identity, as after the choice of another customer.
-    void subscribe(RpcSession *session, const QString &machine, int account);
+    void subscribe(RpcSession *session, const QString &machine, int account, const QString &token);
     // The session withdrew or went away: what it still owed counts as not answered.
     void unsubscribe(RpcSession *session);
 

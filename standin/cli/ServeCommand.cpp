@@ -288,11 +288,13 @@ int serve(const QStringList &args)
             ? u"the folder "_s + settings->mail.folder
             : u"%1 through smtp://%2:%3"_s.arg(settings->mail.to, settings->mail.relay.host)
                   .arg(settings->mail.relay.port));
-    return runRpcServe(settings->rpc, registry, [&storage](RpcServer &server) -> std::unique_ptr<QObject> {
+    const bool legacyLogin = settings->legacyLogin;
+    return runRpcServe(settings->rpc, registry, [&storage, legacyLogin](RpcServer &server) -> std::unique_ptr<QObject> {
         server.callbacks().setResolver(
-            [&storage](const QString &machine, int account) -> std::optional<CallbackSubscriber> {
+            [&storage, legacyLogin](const QString &machine, int account,
+                                    const QString &token) -> std::optional<CallbackSubscriber> {
                 try {
-                    return CallerCheck::subscriber(*storage, machine, account);
+                    return CallerCheck::subscriber(*storage, machine, account, token, legacyLogin);
                 } catch (const StorageError &e) {
                     // Still subscribed: it hears what goes to everybody until it subscribes again.
                     qWarning().noquote() << u"callback channel: cannot tell who subscribes: "_s + e.message();

@@ -17,6 +17,11 @@ struct ServerMethodInfo;
 struct CallContext
 {
     QHostAddress peer;
+    // The session token the connection's greeting carried; empty when it carried none.
+    QString token;
+    // The signed-in user the token stands for, once the access check has found him; 0 before, and
+    // for a call made without a token.
+    int userId = 0;
 };
 
 // An implementation reads the call's values through args and returns one value per position

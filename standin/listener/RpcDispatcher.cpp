@@ -99,7 +99,7 @@ RpcDispatcher::Accepted RpcDispatcher::accept(const QByteArray &item, const Call
                 RpcErrorCode::VersionNotSupported,
                 u"Protocol version %1 is not supported; this server speaks version %2"_s.arg(request->version)
                     .arg(RpcMessage::ProtocolVersion))};
-        return Reply{RpcMessage::hello(m_serverName).toFrame()};
+        return Greeting{Reply{RpcMessage::hello(m_serverName).toFrame()}, request->token};
     case RpcMessage::Op::Prepare:
     case RpcMessage::Op::Execute: {
         const ServerMethodInfo *method = ServerMethodCatalogue::instance().findCommand(request->command);

@@ -35,7 +35,15 @@ public:
         ChannelMessage message;
     };
 
-    using Accepted = std::variant<Reply, Call, Channel>;
+    // A greeting: the reply, and the token of the client's session that the connection carries from
+    // here on.
+    struct Greeting
+    {
+        Reply reply;
+        QString token;
+    };
+
+    using Accepted = std::variant<Reply, Call, Channel, Greeting>;
 
     RpcDispatcher(const MethodRegistry &registry, QString serverName);
 

@@ -113,6 +113,11 @@ void RpcSession::serveBufferedFrames()
             send(*reply);
             continue;
         }
+        if (auto *greeting = std::get_if<RpcDispatcher::Greeting>(&accepted)) {
+            m_context.token = greeting->token;
+            send(greeting->reply);
+            continue;
+        }
         if (auto *channel = std::get_if<RpcDispatcher::Channel>(&accepted)) {
             channelMessage(channel->message);
             continue;
@@ -181,7 +186,8 @@ void RpcSession::channelMessage(const ChannelMessage &message)
                       .toFrame()});
             return;
         }
-        m_hub->subscribe(this, message.machine, message.account);
+        m_hub->subscribe(this, message.machine, message.account,
+                         message.token.isEmpty() ? m_context.token : message.token);
         m_subscribed = true;
         m_idleTimer.stop();
         m_pingTimer.start(m_options.keepAliveInterval);

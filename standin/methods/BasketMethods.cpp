@@ -50,13 +50,13 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
 
     // The price and discounts of a new line are the server's own for this account, whatever the
     // client sends: the same values the product lists showed it.
-    registry.add(u"SepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"SepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bilgim");
                      const qint32 accountId = args.int32(u"carino");
                      const qint32 productId = args.int32(u"stokno");
                      const LineValues values = lineValues(args);
                      args.int32(u"k");
-                     const Caller caller = CallerCheck::resolve(storage, session, accountId);
+                     const Caller caller = CallerCheck::resolve(storage, context, session, accountId);
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          throw MethodError(u"Ürün bulunamadı: %1"_s.arg(productId));
@@ -68,24 +68,24 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                  }));
 
     // Quantity always; the unit price only from the distributor's own staff (types 1 and 2).
-    registry.add(u"SepetGuncelle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"SepetGuncelle2", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bilgim");
                      const qint32 accountId = args.int32(u"carino");
                      args.int32(u"stokno");
                      const LineValues values = lineValues(args);
                      const qint32 lineId = args.int32(u"_sepetsirano");
-                     const Caller caller = CallerCheck::resolve(storage, session, accountId);
+                     const Caller caller = CallerCheck::resolve(storage, context, session, accountId);
                      const bool staff = caller.user.customerType == 1 || caller.user.customerType == 2;
                      const bool stored = storage.basket().update(accountId, lineId, values.quantity,
                                                                  staff ? std::optional(values.price) : std::nullopt);
                      return args.reply(RpcValue::int32(stored ? 1 : 0));
                  }));
 
-    registry.add(u"SepetSatirSil", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"SepetSatirSil", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bilgi");
                      const qint32 lineId = args.int32(u"satirno");
                      const QString description = args.text(u"aciklamam", maxLineText);
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      const bool removed = storage.basket().remove(caller.accountId, lineId);
                      if (removed)
                          qInfo().noquote() << u"sepet satırı silindi: cari"_s << caller.accountId << u"satır"_s
@@ -93,9 +93,9 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      return args.reply(RpcValue::int32(removed ? 1 : 0));
                  }));
 
-    registry.add(u"SepetHepsiniSil", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"SepetHepsiniSil", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bilgi");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      storage.basket().removeAll(caller.accountId);
                      return args.reply(RpcValue::int32(1));
                  }));

@@ -1,6 +1,7 @@
 #include "methods/CallerCheck.h"
 
 #include "listener/MethodError.h"
+#include "listener/MethodRegistry.h"
 #include "methods/SignInText.h"
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
@@ -9,8 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SessionUser registeredUser(Storage &storage, const TSonucBilgisi &session)
+SessionUser registeredUser(Storage &storage, const CallContext &context, const TSonucBilgisi &session)
 {
+    if (context.userId > 0) {
+        const std::optional<SessionUser> user = storage.users().byId(context.userId);
+        if (!user || !user->active)
+            throw MethodError(u"Kullanıcı hesabı aktif değil."_s);
+        return *user;
+    }
     const std::optional<SessionUser> user = storage.users().byMachine(session.BILGISAYARID());
     if (!user)
         throw MethodError(u"Bu bilgisayar sistemde kayıtlı değil."_s);
@@ -43,17 +50,19 @@ CustomerStore::Scope CallerCheck::scopeOf(const SessionUser &user)
     return {user.representativeId > 0 ? user.representativeId : -1, user.accountId};
 }
 
-std::pair<SessionUser, CustomerStore::Scope> CallerCheck::staff(Storage &storage, const TSonucBilgisi &session)
+std::pair<SessionUser, CustomerStore::Scope> CallerCheck::staff(Storage &storage, const CallContext &context,
+                                                                const TSonucBilgisi &session)
 {
-    const SessionUser user = registeredUser(storage, session);
+    const SessionUser user = registeredUser(storage, context, session);
     if (user.customerType != 1 && user.customerType != 2)
         throw MethodError(u"Cari seçimi yalnızca satış temsilcilerine ve yöneticilere açıktır."_s);
     return {user, scopeOf(user)};
 }
 
-Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int accountId)
+Caller CallerCheck::resolve(Storage &storage, const CallContext &context, const TSonucBilgisi &session,
+                            int accountId)
 {
-    const SessionUser user = registeredUser(storage, session);
+    const SessionUser user = registeredUser(storage, context, session);
     if (user.customerType != 1 && user.customerType != 2 && accountId != user.accountId)
         throw MethodError(u"Bu cari hesap için yetkiniz yok."_s);
     const std::optional<Account> account = storage.users().account(accountId);
@@ -64,10 +73,17 @@ Caller CallerCheck::resolve(Storage &storage, const TSonucBilgisi &session, int 
     return Caller{user, accountId, user.customerType == 4 ? 4 : account->customerType};
 }
 
-std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, const QString &machine, int accountId)
+std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, const QString &machine, int accountId,
+                                                         const QString &token, bool legacyLogin)
 {
-    const std::optional<SessionUser> user = storage.users().byMachine(machine);
-    if (!user)
+    std::optional<SessionUser> user;
+    if (!token.isEmpty()) {
+        if (const std::optional<int> userId = storage.sessions().use(token))
+            user = storage.users().byId(*userId);
+    } else if (legacyLogin) {
+        user = storage.users().byMachine(machine);
+    }
+    if (!user || !user->active)
         return std::nullopt;
     CallbackSubscriber who{user->name, user->accountCode};
     const bool staff = user->customerType == 1 || user->customerType == 2;

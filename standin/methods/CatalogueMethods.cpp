@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 
 void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
 {
-    registry.add(u"StokAraGetir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"StokAraGetir", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const QString text = args.text(u"kod", CatalogueStore::maxQueryLength, u"Arama metni");
                      const TSonucBilgisi session = args.session(u"bilgi");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      const QByteArray table =
                          ProductTable::build(ProductTable::List::Stock, storage.catalogue().search(text),
                                              storage.catalogue().discounts(caller.accountId), caller.priceType);
@@ -22,10 +22,10 @@ void registerCatalogueMethods(MethodRegistry &registry, Storage &storage)
 
     // One product with the caller's prices, as the stock list would show it; null when the
     // catalogue no longer has it. The reorder checks an old order's lines against it.
-    registry.add(u"MobilStokNoAra", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"MobilStokNoAra", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const qint32 productId = args.int32(u"stokno");
                      const TSonucBilgisi session = args.session(u"bilgi");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          return args.reply(RpcValue::null());

@@ -100,9 +100,9 @@ void registerContentMethods(MethodRegistry &registry, Storage &storage)
                      return args.reply(RpcValue::table(announcementTable(storage.content().announcements(), true)));
                  }));
 
-    registry.add(u"BalonGetir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"BalonGetir", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bil");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      const ContentCounters c = storage.content().counters(caller.accountId, caller.priceType);
                      TableWriter writer({{u"SEPET"_s, FieldType::Int32, 0},
                                          {u"YENISTOK"_s, FieldType::Int32, 0},

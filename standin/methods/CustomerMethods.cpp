@@ -74,8 +74,8 @@ void registerCustomerMethods(MethodRegistry &registry, Storage &storage)
 {
     // The staff member's accounts whose code, name, contact or town hold every word of the text; an
     // empty text lists them all.
-    registry.add(u"CariAra", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     const auto [user, scope] = CallerCheck::staff(storage, args.session(u"bil"));
+    registry.add(u"CariAra", guarded([&storage](const MethodArgs &args, const CallContext &context) {
+                     const auto [user, scope] = CallerCheck::staff(storage, context, args.session(u"bil"));
                      const QStringList words = SearchText::words(args.text(u"aranan", maxSearchLength, u"Arama"));
                      QList<CustomerAccount> found;
                      for (const CustomerAccount &account : storage.customers().accounts(scope)) {
@@ -86,8 +86,8 @@ void registerCustomerMethods(MethodRegistry &registry, Storage &storage)
                  }));
 
     // 1: accounts with basket lines; 2 to 7: accounts with orders in that state.
-    registry.add(u"CariSepetVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     const auto [user, scope] = CallerCheck::staff(storage, args.session(u"bil"));
+    registry.add(u"CariSepetVer", guarded([&storage](const MethodArgs &args, const CallContext &context) {
+                     const auto [user, scope] = CallerCheck::staff(storage, context, args.session(u"bil"));
                      const qint32 n = args.int32(u"n", u"Liste");
                      if (n < 1 || n > 7)
                          throw MethodError(u"Geçersiz cari listesi: %1 (1 ile 7 arası olmalı)."_s.arg(n));
@@ -97,13 +97,13 @@ void registerCustomerMethods(MethodRegistry &registry, Storage &storage)
                      return args.reply(RpcValue::table(CustomerTable::build(accounts)));
                  }));
 
-    registry.add(u"SepetSayisi", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     const auto [user, scope] = CallerCheck::staff(storage, args.session(u"bil"));
+    registry.add(u"SepetSayisi", guarded([&storage](const MethodArgs &args, const CallContext &context) {
+                     const auto [user, scope] = CallerCheck::staff(storage, context, args.session(u"bil"));
                      return args.reply(RpcValue::int32(storage.customers().accountsWithBasket(scope)));
                  }));
 
-    registry.add(u"TusSonuclariVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     const auto [user, scope] = CallerCheck::staff(storage, args.session(u"bil"));
+    registry.add(u"TusSonuclariVer", guarded([&storage](const MethodArgs &args, const CallContext &context) {
+                     const auto [user, scope] = CallerCheck::staff(storage, context, args.session(u"bil"));
                      const QMap<int, int> counts = storage.customers().ordersByState(scope);
                      TTusSonuclari result;
                      result.setAlindi(counts.value(2));

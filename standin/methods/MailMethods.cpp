@@ -113,6 +113,32 @@ StoredMessage fromForm(const Form &form, StoredMessage::Kind kind, Storage &stor
     return m;
 }
 
+// A signed-in user's mail is signed with what the distributor keeps of his account, not with what
+// the form says: nobody writes in another firm's name.
+void signFromAccount(Storage &storage, const SessionUser &user, const QString &machineId, StoredMessage *m)
+{
+    const std::optional<CustomerAccount> account = storage.customers().account(user.accountId);
+    if (!account)
+        throw MethodError(u"Cari hesap bulunamadı: %1"_s.arg(user.accountId));
+    m->machineId = machineId;
+    m->accountId = account->id;
+    m->userId = user.id;
+    m->company = account->name;
+    m->person = account->contact;
+    m->phone = account->phone1;
+    m->mail = user.mail.isEmpty() ? account->email : user.mail;
+    const QStringList footer = {
+        u"Firma Adı: "_s + account->name,       u"Cari Kodu: "_s + account->code,
+        u"Adres: "_s + account->address1,        u"Adres2: "_s + account->address2,
+        u"İlçe: "_s + account->district,          u"Şehir: "_s + account->city,
+        u"Telefon: "_s + account->phone1,         u"Fax: "_s + account->fax1,
+        u"Vergi Dairesi: "_s + account->taxOffice, u"Vergi No: "_s + account->taxNo,
+        u"Yetkili: "_s + account->contact,        u"Kullanıcı Adı: "_s + user.name,
+        u"Mail: "_s + m->mail,                    u"Bilgisayar ID: "_s + machineId,
+    };
+    m->body += footer.join(u'\n');
+}
+
 } // namespace
 
 void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailSettings &settings)
@@ -153,7 +179,13 @@ void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailS
                          throw MethodError(u"Bu bilgisayar sistemde kayıtlı değil."_s);
                      admit(context);
                      StoredMessage m = fromForm(form, StoredMessage::Kind::Mail, storage, context);
-                     m.body = lines.join(u'\n') + u"\n\n-- \n"_s + form.lines(false);
+                     m.body = lines.join(u'\n') + u"\n\n-- \n"_s;
+                     const std::optional<SessionUser> sender =
+                         context.userId > 0 ? storage.users().byId(context.userId) : std::nullopt;
+                     if (sender)
+                         signFromAccount(storage, *sender, form.machineId, &m);
+                     else
+                         m.body += form.lines(false);
                      storeAndDeliver(storage, settings, std::move(m));
                      return args.reply(RpcValue::int32(1));
                  }));

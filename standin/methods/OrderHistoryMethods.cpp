@@ -45,7 +45,7 @@ struct BalanceTarget
     QString barcode;
 };
 
-BalanceTarget balanceTarget(Storage &storage, const MethodArgs &args)
+BalanceTarget balanceTarget(Storage &storage, const MethodArgs &args, const CallContext &context)
 {
     const TSonucBilgisi session = args.session(u"k");
     const qint32 productId = args.int32(u"stokno");
@@ -53,7 +53,7 @@ BalanceTarget balanceTarget(Storage &storage, const MethodArgs &args)
     const qint32 lineId = args.int32(u"siparissirano");
     args.number(u"Adet", 0, BasketStore::maxQuantity, u"Adet");
     const QString barcode = args.text(u"barkod", maxBarcode, u"Barkod");
-    const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+    const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
     const std::optional<OrderLineRow> line = storage.orderHistory().line(lineId);
     if (!line)
         throw MethodError(u"Sipariş satırı bulunamadı: %1"_s.arg(lineId));
@@ -87,19 +87,24 @@ void answerChange(Storage &storage, OrderHistoryStore::Change change, const Bala
 
 // Reports are for the distributor's staff: management sees every account, a representative the
 // accounts he looks after.
-OrderHistoryStore::Scope reportScope(Storage &storage, const MethodArgs &args, QDate *from, QDate *to)
+OrderHistoryStore::Scope reportScope(Storage &storage, const MethodArgs &args, const CallContext &context,
+                                     QDate *from, QDate *to)
 {
     const TSonucBilgisi session = args.session(u"bilgi");
     const double first = args.number(u"tarih1", -693593, 2958465, u"Tarih");
     const double last = args.number(u"tarih2", -693593, 2958465, u"Tarih");
-    const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+    const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
     if (caller.user.customerType != 1 && caller.user.customerType != 2)
         throw MethodError(u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
     *from = DayNumber::toDateTime(first).date();
     *to = DayNumber::toDateTime(last).date();
+    // A representative sees the accounts assigned to him and his own; one without a representative
+    // number, his own alone.
     OrderHistoryStore::Scope scope;
-    if (caller.user.customerType == 2)
-        scope.representativeId = caller.user.representativeId;
+    if (caller.user.customerType == 2) {
+        scope.representativeId = caller.user.representativeId > 0 ? caller.user.representativeId : -1;
+        scope.ownAccount = caller.user.accountId;
+    }
     return scope;
 }
 
@@ -143,31 +148,31 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                  }));
 
     // The open balance of the line is given up.
-    registry.add(u"BakiyeDuzenle", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"BakiyeDuzenle", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      args.number(u"Bakiye", 0, BasketStore::maxQuantity, u"Bakiye");
-                     const BalanceTarget target = balanceTarget(storage, args);
+                     const BalanceTarget target = balanceTarget(storage, args, context);
                      answerChange(storage, storage.orderHistory().deleteBalance(target.caller.accountId, target.lineId), target,
                                   u"sipariş bakiyesi silindi:"_s);
                      return args.reply(RpcValue::int32(1));
                  }));
 
     // The open balance becomes `Bakiye`.
-    registry.add(u"BakiyeDegistir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"BakiyeDegistir", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const double balance = args.number(u"Bakiye", 0, BasketStore::maxQuantity, u"Bakiye");
                      if (balance <= 0)
                          throw MethodError(u"Yeni bakiye sıfırdan büyük olmalı."_s);
-                     const BalanceTarget target = balanceTarget(storage, args);
+                     const BalanceTarget target = balanceTarget(storage, args, context);
                      answerChange(storage, storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
                                   target, u"sipariş bakiyesi %1 oldu:"_s.arg(balance));
                      return args.reply(RpcValue::int32(1));
                  }));
 
     // Price and discount of an ordered line: the distributor's staff only.
-    registry.add(u"BakiyeFiyatDegistir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"BakiyeFiyatDegistir", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      args.number(u"Bakiye", 0, BasketStore::maxQuantity, u"Bakiye");
                      const double price = args.number(u"fiyat", 0, maxPrice, u"Fiyat");
                      const double rate = args.number(u"ind", 0, 100, u"İndirim oranı");
-                     const BalanceTarget target = balanceTarget(storage, args);
+                     const BalanceTarget target = balanceTarget(storage, args, context);
                      const int type = target.caller.user.customerType;
                      if (type != 1 && type != 2)
                          throw MethodError(u"Sipariş fiyatını değiştirme yetkiniz yok."_s);
@@ -177,16 +182,16 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      return args.reply(RpcValue::int32(1));
                  }));
 
-    registry.add(u"RaporAlinanSiparisler", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"RaporAlinanSiparisler", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      QDate from, to;
-                     const OrderHistoryStore::Scope scope = reportScope(storage, args, &from, &to);
+                     const OrderHistoryStore::Scope scope = reportScope(storage, args, context, &from, &to);
                      return args.reply(RpcValue::table(
                          OrderTables::receivedOrders(storage.orderHistory().receivedOrders(from, to, scope))));
                  }));
 
-    registry.add(u"RaporEnCokSatilanStoklar", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"RaporEnCokSatilanStoklar", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      QDate from, to;
-                     const OrderHistoryStore::Scope scope = reportScope(storage, args, &from, &to);
+                     const OrderHistoryStore::Scope scope = reportScope(storage, args, context, &from, &to);
                      return args.reply(RpcValue::table(
                          OrderTables::soldProducts(storage.orderHistory().soldProducts(from, to, scope))));
                  }));

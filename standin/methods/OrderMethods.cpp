@@ -45,7 +45,7 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage)
 
     // Exactly the ticked lines of the account become one order; false when none is ticked, true
     // without a new order for the resend of the last one (OrderStore::Outcome::AlreadyStored).
-    registry.add(u"SiparisKaydet", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"SiparisKaydet", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"BB");
                      OrderRequest request;
                      request.accountId = args.int32(u"_carino");
@@ -54,7 +54,7 @@ void registerOrderMethods(MethodRegistry &registry, Storage &storage)
                      request.note = args.text(u"_aciklama", maxNoteLength, u"Açıklama");
                      args.int32(u"_verenid");
                      request.cargoCompanyId = args.int32(u"_kargoyeni");
-                     const Caller caller = CallerCheck::resolve(storage, session, request.accountId);
+                     const Caller caller = CallerCheck::resolve(storage, context, session, request.accountId);
                      request.userId = caller.user.id;
                      int orderId = 0;
                      switch (storage.orders().submit(request, &orderId)) {

@@ -61,11 +61,12 @@ QJsonObject candidate(const Product &product, const CatalogueStore::DiscountTabl
 
 // The lines of satirlar priced for the caller and stored in one transaction, under the key when
 // there is one; the answer as JSON text.
-QByteArray addLines(Storage &storage, const MethodArgs &args, const std::optional<QString> &key)
+QByteArray addLines(Storage &storage, const MethodArgs &args, const CallContext &context,
+                    const std::optional<QString> &key)
 {
     const TSonucBilgisi session = args.session(u"bilgi");
     const QJsonArray lines = jsonList(args, u"satirlar", maxAddLines);
-    const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+    const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
     QList<int> ids;
     for (const QJsonValue &line : lines)
         ids.append(line.toObject().value(u"stokno"_s).toInt());
@@ -117,10 +118,10 @@ void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage)
 {
     // One entry per looked-up text: {"urunler": [...]}, empty when nothing carries the number,
     // several when the user has to choose.
-    registry.add(u"HizliSiparisCoz", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"HizliSiparisCoz", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const TSonucBilgisi session = args.session(u"bilgi");
                      const QJsonArray texts = jsonList(args, u"kodlar", maxBatch);
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      QStringList codes;
                      for (const QJsonValue &text : texts)
                          codes.append(text.toString());
@@ -138,20 +139,20 @@ void registerQuickOrderMethods(MethodRegistry &registry, Storage &storage)
     // Every good line in one transaction; one entry per line: {"sirano": n} when stored, {"hata":
     // reason} when not. A bad line stores nothing of itself and keeps the others. The second form
     // carries the client's key of the press: the same key again answers the first answer.
-    registry.add(u"HizliSepetEkle", guarded([&storage](const MethodArgs &args, const CallContext &) {
-                     return args.reply(RpcValue::json(addLines(storage, args, std::nullopt)));
+    registry.add(u"HizliSepetEkle", guarded([&storage](const MethodArgs &args, const CallContext &context) {
+                     return args.reply(RpcValue::json(addLines(storage, args, context, std::nullopt)));
                  }));
-    registry.add(u"HizliSepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"HizliSepetEkle2", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const QString key = args.text(u"anahtar", maxKeyLength, u"İşlem anahtarı");
                      if (key.isEmpty())
                          throw MethodError(u"İşlem anahtarı boş olamaz."_s);
-                     return args.reply(RpcValue::json(addLines(storage, args, key)));
+                     return args.reply(RpcValue::json(addLines(storage, args, context, key)));
                  }));
 
-    registry.add(u"MuadilleriVer", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    registry.add(u"MuadilleriVer", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const qint32 productId = args.int32(u"stokno");
                      const TSonucBilgisi session = args.session(u"bilgi");
-                     const Caller caller = CallerCheck::resolve(storage, session, session.CARINO());
+                     const Caller caller = CallerCheck::resolve(storage, context, session, session.CARINO());
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          throw MethodError(u"Ürün bulunamadı: %1"_s.arg(productId));

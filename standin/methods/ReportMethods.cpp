@@ -151,9 +151,10 @@ ReportPdf::Report receivables(Storage &storage, const Request &r)
 
 void registerReportMethods(MethodRegistry &registry, Storage &storage)
 {
-    // idno is the caller's user number: reports are for the distributor's staff, and a
-    // representative gets them only for the accounts assigned to him.
-    registry.add(u"RaporGetir", guarded([&storage](const MethodArgs &args, const CallContext &) {
+    // Reports are for the distributor's staff, and a representative gets them only for the accounts
+    // assigned to him. The caller is the signed-in user; idno, the user number the old clients send,
+    // counts only where they are let in without a sign-in.
+    registry.add(u"RaporGetir", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      const qint32 number = args.int32(u"raporno", u"Rapor");
                      Request r;
                      r.accountId = args.int32(u"carino", u"Cari");
@@ -164,7 +165,9 @@ void registerReportMethods(MethodRegistry &registry, Storage &storage)
                          throw MethodError(u"Bilinmeyen rapor: %1"_s.arg(number));
                      if (r.from > r.to)
                          throw MethodError(u"Başlangıç tarihi bitiş tarihinden sonra olamaz."_s);
-                     const std::optional<SessionUser> user = storage.users().byId(args.int32(u"idno", u"Kullanıcı"));
+                     const qint32 sentUser = args.int32(u"idno", u"Kullanıcı");
+                     const std::optional<SessionUser> user =
+                         storage.users().byId(context.userId > 0 ? context.userId : sentUser);
                      if (!user || !user->active || (user->customerType != 1 && user->customerType != 2))
                          throw MethodError(u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
                      r.user = *user;

@@ -1,5 +1,7 @@
 #include "methods/StandinMethods.h"
 
+#include "methods/AccessRules.h"
+
 void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail, bool legacyLogin)
 {
     registerLoginMethods(registry, storage, legacyLogin);
@@ -13,4 +15,5 @@ void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSe
     registerCustomerMethods(registry, storage);
     registerReportMethods(registry, storage);
     registerMailMethods(registry, storage, mail);
+    applyAccessRules(registry, storage, legacyLogin);
 }

@@ -6,8 +6,9 @@ class MethodRegistry;
 class Storage;
 
 // Registers every server method this server implements, working on storage (which must outlive
-// the registry's use); what customers write goes out as mail says. legacyLogin: BuyukGetir hands
-// old clients the plain password kept for them (serve --legacy-login).
+// the registry's use); what customers write goes out as mail says. Every method is held to its
+// access rule (methods/AccessRules.h). legacyLogin: BuyukGetir hands old clients the plain password
+// kept for them, and calls without a session token are let in as before (serve --legacy-login).
 void registerAllMethods(MethodRegistry &registry, Storage &storage, const MailSettings &mail = {},
                         bool legacyLogin = false);
 

@@ -107,7 +107,7 @@ QVariantList period(const QDate &from, const QDate &to)
 
 QString scopeCondition(OrderHistoryStore::Scope scope)
 {
-    return scope.representativeId > 0 ? u" AND a.representative_id = ?"_s : QString();
+    return scope.representativeId != 0 ? u" AND (a.representative_id = ? OR a.id = ?)"_s : QString();
 }
 
 // The line as the account's, read inside the transaction; nullopt when it is another account's.
@@ -312,8 +312,8 @@ OrderHistoryStore::StateOutcome OrderHistoryStore::changeState(const StateChange
 QList<OrderSummary> OrderHistoryStore::receivedOrders(const QDate &from, const QDate &to, Scope scope) const
 {
     QVariantList values = period(from, to);
-    if (scope.representativeId > 0)
-        values.append(scope.representativeId);
+    if (scope.representativeId != 0)
+        values << scope.representativeId << scope.ownAccount;
     Sql query(m_database.connection(), orderSelect + u"WHERE o.created_at >= ? AND o.created_at < ?"_s +
                                            scopeCondition(scope) + u" ORDER BY o.created_at, o.id"_s);
     for (const QVariant &value : values)
@@ -328,8 +328,8 @@ QList<OrderSummary> OrderHistoryStore::receivedOrders(const QDate &from, const Q
 QList<SoldProduct> OrderHistoryStore::soldProducts(const QDate &from, const QDate &to, Scope scope) const
 {
     QVariantList values = period(from, to);
-    if (scope.representativeId > 0)
-        values.append(scope.representativeId);
+    if (scope.representativeId != 0)
+        values << scope.representativeId << scope.ownAccount;
     Sql query(m_database.connection(),
               u"SELECT p.barcode, p.code, p.name, p.main_group, SUM(l.quantity), SUM(l.net), SUM(l.vat_amount) "
               "FROM order_lines l JOIN orders o ON o.id = l.order_id JOIN accounts a ON a.id = o.account_id "

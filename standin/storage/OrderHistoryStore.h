@@ -101,7 +101,8 @@ public:
     // Who a report covers: every account, or the accounts of one representative.
     struct Scope
     {
-        int representativeId = 0; // 0 = every account
+        int representativeId = 0; // 0 = every account; else that representative's and ownAccount
+        int ownAccount = 0;
     };
 
     // A state change of the administration: the new state and delivered quantities by line number.

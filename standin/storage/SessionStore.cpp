@@ -24,16 +24,22 @@ QString SessionStore::start(int userId, const QString &peer, qint64 now)
 
 std::optional<int> SessionStore::use(const QString &token, qint64 now)
 {
-    Transaction transaction(m_database);
-    Sql touch(transaction.db(),
-              u"UPDATE sessions SET used_ms = ? WHERE token_hash = ? AND used_ms > ? RETURNING user_id"_s);
-    touch.bind(now).bind(PasswordHash::digest(token)).bind(now - idleLimitMs);
-    const QVariant user = Sql::scalar(touch);
-    touch.finish();
-    transaction.commit();
-    if (!user.isValid())
+    const QString digest = PasswordHash::digest(token);
+    Sql find(m_database.connection(), u"SELECT user_id, used_ms FROM sessions WHERE token_hash = ? AND used_ms > ?"_s);
+    find.bind(digest).bind(now - idleLimitMs).exec();
+    if (!find.next())
         return std::nullopt;
-    return user.toInt();
+    const int user = find.value(0).toInt();
+    const qint64 used = find.value(1).toLongLong();
+    find.finish();
+    // Every call reads the session; only one a minute writes, so calls do not queue for the write.
+    if (now - used >= touchIntervalMs) {
+        Transaction transaction(m_database);
+        Sql touch(transaction.db(), u"UPDATE sessions SET used_ms = ? WHERE token_hash = ? AND used_ms < ?"_s);
+        touch.bind(now).bind(digest).bind(now).exec();
+        transaction.commit();
+    }
+    return user;
 }
 
 bool SessionStore::end(const QString &token)

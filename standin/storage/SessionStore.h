@@ -27,6 +27,8 @@ class SessionStore
 public:
     // A working day without a call ends a session.
     static constexpr qint64 idleLimitMs = 10LL * 60 * 60 * 1000;
+    // How stale the recorded last use may grow before a call writes it again.
+    static constexpr qint64 touchIntervalMs = 60 * 1000;
     // The allowed number of failures within one window locks the user (or the address, which an
     // office may share) for a window from the failure that made the number.
     static constexpr int userFailuresAllowed = 5;

@@ -9,6 +9,7 @@
 #include "storage/MailStore.h"
 #include "storage/OrderHistoryStore.h"
 #include "storage/OrderStore.h"
+#include "storage/OwnerStore.h"
 #include "storage/ReportStore.h"
 #include "storage/SessionStore.h"
 #include "storage/StatementStore.h"
@@ -36,6 +37,7 @@ public:
     MailStore &mails() { return m_mails; }
     ReportStore &reports() { return m_reports; }
     SessionStore &sessions() { return m_sessions; }
+    const OwnerStore &owners() const { return m_owners; }
 
     // Requests from the web host's form.
     struct Request
@@ -66,4 +68,5 @@ private:
     MailStore m_mails;
     ReportStore m_reports;
     SessionStore m_sessions;
+    OwnerStore m_owners;
 };

@@ -1,6 +1,7 @@
 #include "web/WebHost.h"
 
 #include "listener/ServerMetrics.h"
+#include "methods/AttemptLimiter.h"
 #include "platform/net/PackageSignature.h"
 #include "storage/StatementStore.h"
 #include "storage/Storage.h"
@@ -101,7 +102,8 @@ QString paymentForm(bool enabled, const QString &account, const QString &amount,
 } // namespace
 
 WebHost::WebHost(Storage &storage, Options options)
-    : m_storage(storage), m_options(std::move(options)), m_server(std::make_unique<QHttpServer>())
+    : m_storage(storage), m_formLimiter(std::make_unique<AttemptLimiter>(formRequestsAllowed, formWindowMs)),
+      m_options(std::move(options)), m_server(std::make_unique<QHttpServer>())
 {
     m_server->route(u"/"_s, [] { return html(u"Orvane Otomotiv"_s, homePage()); });
     m_server->route(u"/ip.php"_s, [](const QHttpServerRequest &request) {
@@ -202,6 +204,14 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
                     formPage(again, u"Lütfen adınızı ve bir telefon numarası ya da e-posta adresi yazınız."_s),
                     QHttpServerResponse::StatusCode::BadRequest);
     }
+    if (!m_formLimiter->allowed(request.remoteAddress())) {
+        qWarning().noquote() << u"formmailgonder.aspx: istek sınırı aşıldı; adres reddedildi:"_s << stored.peer;
+        return html(u"İstek Formu"_s,
+                    u"<p class=\"notice\">Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen daha sonra "
+                    "tekrar deneyiniz.</p>"_s,
+                    QHttpServerResponse::StatusCode::TooManyRequests);
+    }
+    m_formLimiter->failed(request.remoteAddress());
     try {
         const int id = m_storage.storeRequest(stored);
         return html(u"İstek Formu"_s, u"<h1>Teşekkürler</h1><p>İsteğiniz %1 numarası ile alındı. Temsilciniz en kısa "

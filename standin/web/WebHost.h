@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class AttemptLimiter;
+
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponse;
@@ -34,6 +36,10 @@ public:
 
     // Largest request body the form accepts.
     static constexpr qsizetype maxFormBody = 64 * 1024;
+    // Requests one address may send through the form per window: an office sends a few, a script
+    // that fills the distributor's inbox is stopped.
+    static constexpr int formRequestsAllowed = 10;
+    static constexpr qint64 formWindowMs = 10 * 60 * 1000;
 
     WebHost(Storage &storage, Options options);
     ~WebHost();
@@ -50,6 +56,7 @@ private:
     QHttpServerResponse recordPayment(const QHttpServerRequest &request) const;
 
     Storage &m_storage;
+    std::unique_ptr<AttemptLimiter> m_formLimiter;
     Options m_options;
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;

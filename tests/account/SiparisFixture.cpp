@@ -42,8 +42,9 @@ void SiparisFixture::start(const QString &machine)
     TSonucBilgisi oturum = m_standin.login(machine);
     if (oturum.MusteriTipi() == 1 || oturum.MusteriTipi() == 2)
         oturum.setCARINO(StandinFixture::account);
-    bag.giris = [oturum](TForm1 &f) {
+    bag.giris = [oturum, anahtar = m_standin.signIn(machine)](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
+        f.setOturumAnahtari(anahtar);
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return true;
     };

@@ -89,6 +89,7 @@ std::unique_ptr<ScreenHarness> ayriEkran(SiparisFixture &f)
     dagitim.setServerPort(quint16(f.window().bagc().param(ServerConnection::portKey()).toUInt()));
     auto ekran = std::make_unique<ScreenHarness>(dagitim);
     ekran->sbilgi().Kopyala(f.window().sbilgi());
+    ekran->bagc().setParam(ServerConnection::sessionTokenKey(), f.window().oturumAnahtari());
     ekran->ekran().bekleme = 100ms;
     return ekran;
 }

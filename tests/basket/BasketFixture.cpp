@@ -71,8 +71,9 @@ void BasketFixture::start(const QString &machine)
     bag.baglantiBeklemesi = 1ms;
     bag.kayitYeri = [this](QWidget *parent, const QString &filter) { return m_savePath(parent, filter); };
     const TSonucBilgisi oturum = m_standin.login(machine);
-    bag.giris = [oturum](TForm1 &f) {
+    bag.giris = [oturum, anahtar = m_standin.signIn(machine)](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
+        f.setOturumAnahtari(anahtar);
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return true;
     };

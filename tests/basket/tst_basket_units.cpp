@@ -151,8 +151,9 @@ private slots:
         ozet.cari = u"YILDIZ MARMARA OTOMOTİV YEDEK PARÇA SANAYİ VE TİCARET LİMİTED ŞİRKETİ İSTANBUL ŞUBESİ"_s;
         ozet.teslim = u"Kargo ile"_s;
         ozet.tutar = u"12.345,67"_s;
+        // A note longer than the window's own room with any font: the window must grow for it.
         ozet.aciklama = u"Fren balataları acil lazım, cuma gününe kadar teslim edilmezse sipariş iptal edilecek; "
-                        u"faturayı şube adresine kesiniz ve irsaliyeyi kolinin içine koyunuz."_s;
+                        u"faturayı şube adresine kesiniz ve irsaliyeyi kolinin içine koyunuz. "_s.repeated(4);
         d.setOzet(ozet.metin());
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -165,7 +166,7 @@ private slots:
         const QRect icinde(etiket->mapTo(&d, QPoint(0, 0)), etiket->size());
         QVERIFY(d.rect().contains(icinde));
         QCOMPARE(d.width(), 527);
-        QVERIFY(d.height() > 334);
+        QVERIFY2(d.height() > 334, qPrintable(QString::number(d.height())));
     }
 
     void radioGroup()

@@ -140,8 +140,9 @@ void ContentFixture::start(const QString &machine)
         return std::make_unique<CallbackChannel>(ayar);
     };
     const TSonucBilgisi oturum = m_standin.login(machine);
-    bag.giris = [oturum](TForm1 &f) {
+    bag.giris = [oturum, anahtar = m_standin.signIn(machine)](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
+        f.setOturumAnahtari(anahtar);
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return true;
     };

@@ -330,13 +330,15 @@ private slots:
             QVERIFY(giris.anahtar().isEmpty());
             return;
         }
-        // The record is the server's, with this computer's machine data and public address, and the
-        // password the server accepted for the calls that follow.
+        // The record is the server's, with this computer's machine data and public address, and no
+        // password: the calls that follow greet the server with the session's token instead.
         QVERIFY(oturum.Varmi());
         QCOMPARE(oturum.ADI(), kayit.ad);
-        QCOMPARE(oturum.SIFRE(), kayit.sifre);
-        // A session only for a user who is in; a token of 256 bits.
+        QVERIFY(oturum.SIFRE().isEmpty());
+        // A session only for a user who is in; a token of 256 bits, on the connection every later
+        // connection is cloned from.
         QCOMPARE(giris.anahtar().size(), kayit.aktif ? 64 : 0);
+        QCOMPARE(baglanti.param(ServerConnection::sessionTokenKey()), giris.anahtar());
         QCOMPARE(oturum.MusteriTipi(), kayit.tip);
         QCOMPARE(oturum.BILGISAYARID(), kimlik);
         QCOMPARE(oturum.BilgiSayarAdi(), BilgisayarAdiAl());

@@ -74,6 +74,7 @@ void TestRpcCodec::messagesRoundTrip_data()
     QTest::addColumn<RpcMessage>("message");
     QTest::newRow("hello") << RpcMessage::hello();
     QTest::newRow("hello reply") << RpcMessage::hello(u"orvane-server 1.0"_s);
+    QTest::newRow("hello with a session token") << RpcMessage::hello({}, QString(64, u'a'));
     QTest::newRow("prepare") << RpcMessage::prepare(u"TServerMethods1.SepetEkle2"_s);
     QTest::newRow("prepared") << RpcMessage::prepared({{u"bilgim"_s, RpcKind::Object, RpcDirection::In},
                                                        {u"boy"_s, RpcKind::Int64, RpcDirection::Out},
@@ -92,6 +93,7 @@ void TestRpcCodec::messagesRoundTrip()
     QCOMPARE(back->op, message.op);
     QCOMPARE(back->version, message.version);
     QCOMPARE(back->server, message.server);
+    QCOMPARE(back->token, message.token);
     QCOMPARE(back->command, message.command);
     QCOMPARE(back->params, message.params);
     QCOMPARE(back->values.size(), message.values.size());
@@ -258,6 +260,8 @@ void TestRpcCodec::channelMessagesRoundTrip_data()
     QTest::newRow("subscribe with identity") << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s);
     QTest::newRow("subscribe for an account")
         << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s, 2147483647);
+    QTest::newRow("subscribe with a session token")
+        << ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, u"WD-ÇĞ12"_s, 0, QString(64, u'f'));
     QTest::newRow("subscribed") << ChannelMessage::subscribed(u"Dervan"_s);
     QTest::newRow("unsubscribe") << ChannelMessage::unsubscribe(u"Dervan"_s, u"DervanId"_s);
     QTest::newRow("unsubscribed") << ChannelMessage::unsubscribed(u"Dervan"_s);
@@ -282,6 +286,7 @@ void TestRpcCodec::channelMessagesRoundTrip()
     QCOMPARE(back->managerId, message.managerId);
     QCOMPARE(back->machine, message.machine);
     QCOMPARE(back->account, message.account);
+    QCOMPARE(back->token, message.token);
     QCOMPARE(back->json, message.json);
     // The server-method messages are not taken for channel ones.
     QVERIFY(!ChannelMessage::isChannelItem(RpcMessage::hello().toCbor()));

@@ -94,8 +94,8 @@ public:
         bool started = false;
         rpc->withCallbacks([this, &started](CallbackHub &hub) {
             Storage &storage = standin.storage();
-            hub.setResolver([&storage](const QString &machine, int account) {
-                return CallerCheck::subscriber(storage, machine, account);
+            hub.setResolver([&storage](const QString &machine, int account, const QString &token) {
+                return CallerCheck::subscriber(storage, machine, account, token, false);
             });
             auto *relay = new CallbackRelay(storage.database(), hub, &hub);
             QString error;
@@ -408,9 +408,10 @@ void TestServicesScreens::mailArrivesAsEml()
     QCOMPARE(got[u"subject"_s].toString(), u"Sipariş hakkında: Çarşamba teslimi"_s);
     const QString body = got[u"body"_s].toString();
     QVERIFY2(body.startsWith(u"Merhaba,\nfren balatası \"acil\" lazım, 2 adet\nİyi çalışmalar\n"_s), qPrintable(body));
-    // The sender's details come from the server's record of this computer.
+    // The sender's details come from what the server keeps of the signed-in user and his account.
     QVERIFY(body.contains(u"Firma Adı: ÇAĞDAŞ OTO TEST"_s));
-    QVERIFY(body.contains(u"Kullanıcı Adı: BUBILGISAYAR"_s));
+    QVERIFY2(body.contains(u"Kullanıcı Adı: CAGDAS"_s), qPrintable(body));
+    QVERIFY(body.contains(u"Mail: cagdas.kullanici@ornek.com"_s));
 }
 
 void TestServicesScreens::mailThroughSmtpRelay()
@@ -614,8 +615,9 @@ void TestServicesScreens::mainWindowChoosesAnotherAccount()
     bag.adresAc = [](const QString &) { return true; };
     bag.baglantiBeklemesi = 1ms;
     const TSonucBilgisi oturum = s.standin.login(ServicesData::representativeMachine);
-    bag.giris = [oturum](TForm1 &f) {
+    bag.giris = [oturum, anahtar = s.standin.signIn(ServicesData::representativeMachine)](TForm1 &f) {
         f.sbilgi().Kopyala(oturum);
+        f.setOturumAnahtari(anahtar);
         f.sbilgi().setDisip(u"127.0.0.1"_s);
         return true;
     };

@@ -142,6 +142,12 @@ private:
             copy.setCARINO(account);
         return StandinFixture::record(copy);
     }
+    // Calls as the user of a record, signed in; as nobody for an empty one.
+    CallContext as(const TSonucBilgisi &who) const
+    {
+        return {QHostAddress(QHostAddress::LocalHost),
+                who.BILGISAYARID().isEmpty() ? QString() : m_fixture->signIn(who.BILGISAYARID())};
+    }
     QString refusal(const QString &method, const QList<RpcValue> &args) const
     {
         try {
@@ -151,14 +157,24 @@ private:
         }
         return {};
     }
+    QString refusal(const QString &method, const QList<RpcValue> &args, const CallContext &context) const
+    {
+        try {
+            m_fixture->call(method, args, context);
+        } catch (const MethodError &e) {
+            return e.message();
+        }
+        return {};
+    }
     // Report 6 over every account the representative may see, as pdftotext reads it.
     QString receivablesOfAllAccounts() const
     {
         return pdfText(m_fixture
-                           ->call(u"RaporGetir"_s, {RpcValue::int32(6), RpcValue::int32(6),
-                                                    RpcValue::int32(m_representative.Sirano()), RpcValue::int32(0),
-                                                    RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
-                                                    date(QDate(2026, 3, 15)), RpcValue::null()})
+                           ->call(u"RaporGetir"_s,
+                                  {RpcValue::int32(6), RpcValue::int32(6), RpcValue::int32(m_representative.Sirano()),
+                                   RpcValue::int32(0), RpcValue::fromText(u"."_s), date(QDate(2026, 3, 15)),
+                                   date(QDate(2026, 3, 15)), RpcValue::null()},
+                                  as(m_representative))
                            .last()
                            .bytes);
     }
@@ -223,7 +239,7 @@ void TestServicesServer::managementSeesEveryAccount()
     QVERIFY(m_fixture->call(u"SepetSayisi"_s, {session(m_staff)}).last().number >= 2);
     // A customer is no representative.
     QCOMPARE(refusal(u"CariAra"_s, {session(m_customer), RpcValue::fromText({})}),
-             u"Cari seçimi yalnızca satış temsilcilerine ve yöneticilere açıktır."_s);
+             u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
 }
 
 void TestServicesServer::categoryOutOfRange()
@@ -291,7 +307,7 @@ void TestServicesServer::accessRule_data()
     QTest::addColumn<QString>("who");
     QTest::addColumn<int>("account");
     QTest::addColumn<QString>("refusal");
-    const QString notHis = u"Bu cari hesap size bağlı değil; bu cari için işlem yapamazsınız."_s;
+    const QString notHis = u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."_s;
     QTest::newRow("representative, assigned account") << u"temsilci"_s << ServicesData::ownAccount << QString();
     QTest::newRow("representative, second assigned") << u"temsilci"_s << ServicesData::secondAccount << QString();
     QTest::newRow("representative, his own account") << u"temsilci"_s << 1 << QString();
@@ -301,7 +317,7 @@ void TestServicesServer::accessRule_data()
     QTest::newRow("management, any account") << u"yonetici"_s << ServicesData::foreignAccount << QString();
     QTest::newRow("customer, his account") << u"musteri"_s << StandinFixture::account << QString();
     QTest::newRow("customer, another account")
-        << u"musteri"_s << ServicesData::ownAccount << u"Bu cari hesap için yetkiniz yok."_s;
+        << u"musteri"_s << ServicesData::ownAccount << notHis;
 }
 
 void TestServicesServer::accessRule()
@@ -351,7 +367,8 @@ void TestServicesServer::mailArrivesAsEml()
     const QStringList lines = {u"Merhaba, sipariş 12 için"_s, u"fatura"_s, QString(), u"\"acil\" İyi çalışmalar"_s};
     QList<RpcValue> args = form(u"TEST-MACHINE-60"_s, u"Fiyat sorusu: ğüşiöç ĞÜŞİÖÇ ı"_s, completeForm);
     args.append(RpcValue::fromText(CommaText::join(lines)));
-    QCOMPARE(m_fixture->call(u"MailGonserCariNormal"_s, args).last().number, 1);
+    const CallContext sender{QHostAddress(QHostAddress::LocalHost), m_fixture->signIn(u"TEST-MACHINE-60"_s)};
+    QCOMPARE(m_fixture->call(u"MailGonserCariNormal"_s, args, sender).last().number, 1);
 
     QStringList added = mailFiles();
     for (const QString &f : before)
@@ -505,9 +522,11 @@ void TestServicesServer::reports()
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
     const QList<RpcValue> reply =
-        m_fixture->call(u"RaporGetir"_s, {RpcValue::int32(report), RpcValue::int32(report),
-                                           RpcValue::int32(m_representative.Sirano()), RpcValue::int32(account),
-                                           RpcValue::fromText(representative), date(from), date(to), RpcValue::null()});
+        m_fixture->call(u"RaporGetir"_s,
+                        {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
+                         RpcValue::int32(account), RpcValue::fromText(representative), date(from), date(to),
+                         RpcValue::null()},
+                        as(m_representative));
     const QByteArray pdf = reply.last().bytes;
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(reply.at(7).number, pdf.size());
@@ -524,11 +543,13 @@ void TestServicesServer::reportsRefused_data()
     QTest::addColumn<int>("account");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("another representative's account")
-        << 6 << 0 << ServicesData::foreignAccount << u"Bu cari hesap size bağlı değil; raporunu alamazsınız."_s;
+        << 6 << 0 << ServicesData::foreignAccount << u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."_s;
     QTest::newRow("a customer asks") << 7 << 1 << ServicesData::secondAccount
-                                     << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
-    QTest::newRow("unknown user") << 6 << -1 << ServicesData::ownAccount
-                                  << u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
+                                     << u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s;
+    // The user number is not believed: a caller who has not signed in gets nothing.
+    QTest::newRow("nobody signed in, a representative's number")
+        << 6 << -1 << ServicesData::ownAccount
+        << u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş yapınız."_s;
     QTest::newRow("unknown report") << 5 << 0 << ServicesData::ownAccount << u"Bilinmeyen rapor: 5"_s;
     QTest::newRow("unknown account") << 7 << 0 << 99999 << u"Cari hesap bulunamadı: 99999"_s;
 }
@@ -539,11 +560,17 @@ void TestServicesServer::reportsRefused()
     QFETCH(int, user);
     QFETCH(int, account);
     QFETCH(QString, refusal);
-    const int idno = user == 0 ? m_representative.Sirano() : user == 1 ? m_customer.Sirano() : 987654;
-    QCOMPARE(this->refusal(u"RaporGetir"_s, {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(idno),
-                                             RpcValue::int32(account), RpcValue::fromText(u"."_s), date(QDate(2026, 1, 1)),
-                                             date(QDate(2026, 1, 2)), RpcValue::null()}),
-             refusal);
+    const TSonucBilgisi &caller = user == 1 ? m_customer : m_representative;
+    const CallContext context = user < 0 ? CallContext{QHostAddress(QHostAddress::LocalHost)} : as(caller);
+    m_fixture->setSignsIn(user >= 0);
+    const QString refused = this->refusal(
+        u"RaporGetir"_s,
+        {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
+         RpcValue::int32(account), RpcValue::fromText(u"."_s), date(QDate(2026, 1, 1)), date(QDate(2026, 1, 2)),
+         RpcValue::null()},
+        context);
+    m_fixture->setSignsIn(true);
+    QCOMPARE(refused, refusal);
 }
 
 void TestServicesServer::longReportRunsOverPages()

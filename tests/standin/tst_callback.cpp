@@ -182,12 +182,13 @@ private:
 // A client's channel whose answers and notifications are counted.
 struct Listener
 {
-    Listener(quint16 port, const QString &machine, QByteArray answer = "true")
+    Listener(quint16 port, const QString &machine, QByteArray answer = "true", const QString &token = {})
     {
         CallbackChannel::Settings settings;
         settings.host = u"127.0.0.1"_s;
         settings.port = port;
         settings.machine = machine;
+        settings.token = token;
         settings.firstRetry = 50ms;
         settings.longestRetry = 200ms;
         channel = std::make_unique<CallbackChannel>(settings);
@@ -364,7 +365,7 @@ private slots:
         QFETCH(QList<int>, receivers);
         InProcessRpcServer server(m_builtins, quickOptions());
         server.withCallbacks([](CallbackHub &hub) {
-            hub.setResolver([](const QString &machine, int) -> std::optional<CallbackSubscriber> {
+            hub.setResolver([](const QString &machine, int, const QString &) -> std::optional<CallbackSubscriber> {
                 if (machine == u"M-A")
                     return CallbackSubscriber{u"AYŞE"_s, u"120.01"_s};
                 if (machine == u"M-B")
@@ -490,8 +491,9 @@ private slots:
         InProcessRpcServer server(fixture.registry(), quickOptions());
         bool started = false;
         server.withCallbacks([&](CallbackHub &hub) {
-            hub.setResolver([&storage](const QString &machine, int account) {
-                return CallerCheck::subscriber(storage, machine, account);
+            // Subscribers that give only their computer identity, as old clients do.
+            hub.setResolver([&storage](const QString &machine, int account, const QString &token) {
+                return CallerCheck::subscriber(storage, machine, account, token, true);
             });
             auto *relay = new CallbackRelay(storage.database(), hub, &hub);
             QString error;
@@ -523,14 +525,17 @@ private slots:
         QTest::addColumn<int>("chosen");
         QTest::addColumn<int>("account"); // whose notices it receives; 0 for nobody's
         const QString representative = u"TEST-MACHINE-2R"_s;
-        QTest::newRow("customer") << StandinFixture::customerMachine << 0 << 50;
-        QTest::newRow("customer names his own") << StandinFixture::customerMachine << 50 << 50;
-        QTest::newRow("customer names another") << StandinFixture::customerMachine << 51 << 50;
-        QTest::newRow("management, any account") << StandinFixture::staffMachine << 52 << 52;
-        QTest::newRow("management, no such account") << StandinFixture::staffMachine << 9999 << 1;
-        QTest::newRow("representative, his customer") << representative << 51 << 51;
-        QTest::newRow("representative, another's customer") << representative << 52 << 1;
-        QTest::newRow("unknown computer") << u"KIMSE"_s << 51 << 0;
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("customer") << StandinFixture::customerMachine << 0 << 50 << true;
+        QTest::newRow("customer names his own") << StandinFixture::customerMachine << 50 << 50 << true;
+        QTest::newRow("customer names another") << StandinFixture::customerMachine << 51 << 50 << true;
+        QTest::newRow("management, any account") << StandinFixture::staffMachine << 52 << 52 << true;
+        QTest::newRow("management, no such account") << StandinFixture::staffMachine << 9999 << 1 << true;
+        QTest::newRow("representative, his customer") << representative << 51 << 51 << true;
+        QTest::newRow("representative, another's customer") << representative << 52 << 1 << true;
+        QTest::newRow("unknown computer") << u"KIMSE"_s << 51 << 0 << true;
+        // The identity alone no longer tells whose notices a connection hears.
+        QTest::newRow("customer's identity without a sign-in") << StandinFixture::customerMachine << 0 << 0 << false;
     }
 
     // Whose notices a subscription receives: those of the account its user now acts for, when he may.
@@ -539,13 +544,15 @@ private slots:
         QFETCH(QString, machine);
         QFETCH(int, chosen);
         QFETCH(int, account);
+        QFETCH(bool, signedIn);
         StandinFixture fixture(u"sqlite"_s);
         fixture.exec(u"INSERT INTO representatives (id, name) VALUES (7, 'TEMSİLCİ')"_s);
         fixture.exec(u"UPDATE accounts SET representative_id = 7 WHERE id = 51"_s);
         fixture.exec(u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
                      "representative_id, account_id) VALUES ('TEST-MACHINE-2R', 'TESTTEMSILCI', 'T', 1, 2, 5, 7, 1)"_s);
         Storage &storage = fixture.storage();
-        const std::optional<CallbackSubscriber> who = CallerCheck::subscriber(storage, machine, chosen);
+        const std::optional<CallbackSubscriber> who =
+            CallerCheck::subscriber(storage, machine, chosen, signedIn ? fixture.signIn(machine) : QString(), false);
         QCOMPARE(who.has_value(), account != 0);
         if (who)
             QCOMPARE(who->account, storage.users().account(account)->code);
@@ -627,8 +634,10 @@ private slots:
         ServedProcess first(fixture.databaseUrl());
         ServedProcess second(fixture.databaseUrl());
         QVERIFY2(first.port() && second.port(), qPrintable(first.log() + second.log()));
-        Listener a(first.port(), StandinFixture::customerMachine);
-        Listener b(second.port(), u"TEST-MACHINE-4B"_s);
+        // Signed-in clients: the served programs tell who hears what by the session token.
+        Listener a(first.port(), StandinFixture::customerMachine, "true",
+                   fixture.signIn(StandinFixture::customerMachine));
+        Listener b(second.port(), u"TEST-MACHINE-4B"_s, "true", fixture.signIn(u"TEST-MACHINE-4B"_s));
         QTRY_VERIFY(a.channel->isSubscribed() && b.channel->isSubscribed());
 
         const QString notified = admin({u"notify"_s, u"--db"_s, fixture.databaseUrl(), u"--account"_s,
@@ -662,6 +671,7 @@ private slots:
         QVERIFY(a.received().isEmpty());
         // What B's refresh reads through its own server: the ordered quantity is open.
         std::unique_ptr<ServerConnection> viaSecond = second.connect();
+        viaSecond->setParam(ServerConnection::sessionTokenKey(), viaFirst->param(ServerConnection::sessionTokenKey()));
         TServerMethods1Client own(viaSecond.get());
         TableReader *counters = own.BalonGetir(copy());
         QVERIFY(counters && counters->next());

@@ -214,12 +214,14 @@ void TestFaults::databaseRestartedUnderLoad()
     std::atomic_bool restarted{false};
     std::atomic_bool stop{false};
     std::array<std::atomic_int, 4> servedAfterRestart{};
+    const QString token = m_fixture->signIn(StandinFixture::customerMachine);
     QList<QThread *> clients;
     for (int c = 0; c < int(servedAfterRestart.size()); ++c) {
         clients.append(QThread::create([&, c] {
             while (!stop.load()) {
                 try {
                     std::unique_ptr<ServerConnection> connection = server.connect();
+                    connection->setParam(ServerConnection::sessionTokenKey(), token);
                     TServerMethods1Client proxy(connection.get());
                     proxy.SepetVer2(StandinFixture::account);
                     if (restarted.load())

@@ -192,10 +192,17 @@ private slots:
         QCOMPARE(customer.value(u"BAKIYE"_s).toDouble(), expected.openBalance);
         // Campaigns are not offered to customer type 4.
         QCOMPARE(counts(StandinFixture::typeFourMachine).value(u"KAMPANYALI"_s).toInt(), 0);
-        // A record with a wrong password is refused.
-        TSonucBilgisi forged = m_fixture->login(StandinFixture::customerMachine);
-        forged.setSIFRE(u"yanlış"_s);
-        QVERIFY_THROWS_EXCEPTION(MethodError, m_fixture->call(u"BalonGetir"_s, {StandinFixture::record(forged)}));
+        // Without a sign-in nothing is told, whatever password the record carries.
+        const TSonucBilgisi record = m_fixture->login(StandinFixture::customerMachine);
+        QString refusal;
+        m_fixture->setSignsIn(false);
+        try {
+            m_fixture->call(u"BalonGetir"_s, {StandinFixture::record(record)});
+        } catch (const MethodError &e) {
+            refusal = e.message();
+        }
+        m_fixture->setSignsIn(true);
+        QCOMPARE(refusal, u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş yapınız."_s);
     }
 
     void pictureChecks_data()

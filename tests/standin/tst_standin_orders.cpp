@@ -387,9 +387,9 @@ void TestStandinOrders::balanceChangeRefused_data()
                                      << u"Sipariş satırı bu ürüne ait değil: 900002"_s;
     QTest::newRow("another account's user")
         << StandinFixture::typeFourMachine + u"B"_s << int(StandinFixture::typeFourAccount) << 900001 << 1.0
-        << u"Bu sipariş satırı sizin cari hesabınıza ait değil."_s;
+        << u"Bu sipariş satırı sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
     QTest::newRow("forged account") << StandinFixture::typeFourMachine + u"B"_s << int(StandinFixture::account)
-                                    << 900001 << 1.0 << u"Bu cari hesap için yetkiniz yok."_s;
+                                    << 900001 << 1.0 << u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."_s;
 }
 
 void TestStandinOrders::balanceChangeRefused()
@@ -458,7 +458,7 @@ void TestStandinOrders::priceChangeOnlyForStaff()
         m_fixture->call(u"BakiyeFiyatDegistir"_s, priceArgs(m_fixture->login(StandinFixture::customerMachine)));
         QFAIL("a customer changed a price");
     } catch (const MethodError &error) {
-        QCOMPARE(error.message(), u"Sipariş fiyatını değiştirme yetkiniz yok."_s);
+        QCOMPARE(error.message(), u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
     }
     QCOMPARE(m_fixture->call(u"BakiyeFiyatDegistir"_s, priceArgs(staffFor(StandinFixture::account))).last().number, 1);
     const QVariantMap changed =
@@ -556,7 +556,7 @@ void TestStandinOrders::reportsForStaffOnly()
                         reportArgs(m_fixture->login(StandinFixture::customerMachine), today, today));
         QFAIL("a customer got a report");
     } catch (const MethodError &error) {
-        QCOMPARE(error.message(), u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
+        QCOMPARE(error.message(), u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
     }
 }
 

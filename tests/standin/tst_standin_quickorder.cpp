@@ -110,7 +110,8 @@ QJsonArray TestStandinQuickOrder::addWithKey(const QString &key, const QJsonArra
         return jsonResult(m_fixture->call(u"HizliSepetEkle2"_s, args));
     const MethodImpl *method = registry->find(u"HizliSepetEkle2"_s);
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(u"HizliSepetEkle2"_s);
-    return jsonResult((*method)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost)}));
+    return jsonResult(
+        (*method)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost), m_fixture->signIn(machine)}));
 }
 
 QJsonArray TestStandinQuickOrder::manyLines(int count) const

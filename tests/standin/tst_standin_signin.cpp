@@ -372,12 +372,17 @@ void TestStandinSignIn::lockedSignInSaysUntilWhen()
 // password too, while a client holding the right one goes on working.
 void TestStandinSignIn::callsWithWrongPasswordsMeetTheLimit()
 {
-    const auto search = [this](const QString &password) {
+    // An old client, let in without a token: its record's password decides.
+    MethodRegistry legacy;
+    registerAllMethods(legacy, m_fixture->storage(), {}, true);
+    const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(u"StokAraGetir"_s);
+    const auto search = [&](const QString &password) {
         TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
         session.setSIFRE(password);
         try {
-            m_fixture->call(u"StokAraGetir"_s,
-                            {RpcValue::fromText(u"AMPUL"_s), StandinFixture::record(session), RpcValue::null()});
+            (*legacy.find(*info))(MethodArgs(*info, {RpcValue::fromText(u"AMPUL"_s), StandinFixture::record(session),
+                                                     RpcValue::null()}),
+                                  CallContext{QHostAddress(QHostAddress::LocalHost)});
         } catch (const MethodError &refused) {
             return refused.message();
         }
@@ -471,6 +476,20 @@ void TestStandinSignIn::buyukGetirPassword()
     QVERIFY(record->Varmi());
     QCOMPARE(record->ADI(), u"ESKI"_s);
     QCOMPARE(record->SIFRE(), password);
+
+    // The old client's calls that follow carry the record with its password and no token: answered
+    // in the legacy mode, refused with a text for the user without it.
+    record->setSIFRE(user.password);
+    const ServerMethodInfo *orders = ServerMethodCatalogue::instance().find(u"OncekiSiparisler"_s);
+    QString refusal;
+    try {
+        (*registry.find(*orders))(MethodArgs(*orders, {RpcValue::int32(StandinFixture::account), RpcValue::null()}),
+                                  CallContext{QHostAddress(QHostAddress::LocalHost)});
+    } catch (const MethodError &e) {
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, legacy ? QString()
+                             : u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş yapınız."_s);
 }
 
 void TestStandinSignIn::accountDetailsCarryNoPassword()

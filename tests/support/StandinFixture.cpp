@@ -10,6 +10,7 @@
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
 #include "server/ServerMethodCatalogue.h"
+#include "platform/rpc/ServerConnection.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
@@ -168,12 +169,41 @@ QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue
     return call(method, args, CallContext{QHostAddress(QHostAddress::LocalHost)});
 }
 
+QString StandinFixture::signIn(const QString &machineId) const
+{
+    // A test may have ended the session meanwhile.
+    if (const auto known = m_tokens.constFind(machineId); known != m_tokens.cend() &&
+                                                          m_storage->sessions().use(known.value()))
+        return known.value();
+    const std::optional<SessionUser> user = m_storage->users().byMachine(machineId);
+    if (!user)
+        return {};
+    const QString token = m_storage->sessions().start(user->id, u"127.0.0.1"_s);
+    m_tokens.insert(machineId, token);
+    return token;
+}
+
 QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args,
-                                     const CallContext &context) const
+                                     const CallContext &given) const
 {
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(method);
     if (!info || !m_registry.find(*info))
         qFatal("method %s not registered", qPrintable(method));
+    CallContext context = given;
+    if (context.token.isEmpty() && m_signsIn) {
+        QString machine = staffMachine;
+        for (qsizetype i = 0; i < args.size() && i < info->params.size(); ++i) {
+            if (info->params.at(i).kind != RpcKind::Object || args.at(i).kind != RpcValue::Kind::Json)
+                continue;
+            QString error;
+            if (const std::unique_ptr<TSonucBilgisi> record =
+                    RecordJson::unmarshal<TSonucBilgisi>(args.at(i).bytes, &error)) {
+                machine = record->BILGISAYARID();
+                break;
+            }
+        }
+        context.token = signIn(machine);
+    }
     // The way a client's call goes: encoded, dispatched, answered, and the answer read back against the
     // method's declared kinds, so what the wire would refuse is refused here too.
     // The tests give every position, the result's too; the wire leaves that one out.
@@ -235,8 +265,13 @@ TSonucBilgisi StandinFixture::login(TServerMethods1Client &proxy, const QString 
     TSonucBilgisi session;
     if (const TSonucBilgisi *record = proxy.BuyukGetir(machineId))
         session.Kopyala(*record);
-    if (session.Varmi())
-        session.setSIFRE(passwordOf(machineId));
+    if (!session.Varmi())
+        return session;
+    session.setSIFRE(passwordOf(machineId));
+    // Signed in as the login window does it: the proxy's connection greets with the token from here on.
+    QString token;
+    proxy.OturumAc(machineId, session.ADI(), session.SIFRE(), token);
+    proxy.connection()->setParam(ServerConnection::sessionTokenKey(), token);
     return session;
 }
 

@@ -6,6 +6,7 @@
 #include "records/TSonucBilgisi.h"
 #include "storage/Storage.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -46,16 +47,23 @@ public:
 
     // Calls a method through the server's dispatcher, encoded as on the wire, from 127.0.0.1 or as the
     // context says: one value per position, the result's (null) given or left out. The server's
-    // refusal (error 5) is thrown as MethodError, any other error reply as RpcError.
+    // refusal (error 5) is thrown as MethodError, any other error reply as RpcError. A context
+    // without a token is signed in as the user of the first session record among the values (the
+    // staff user when there is none, who may act for every account), unless signing in is off.
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args) const;
     QList<RpcValue> call(const QString &method, const QList<RpcValue> &args, const CallContext &context) const;
+    // A session token of the user registered for the machine (empty for an unknown machine), one per
+    // machine for the fixture's life.
+    QString signIn(const QString &machineId) const;
+    void setSignsIn(bool on) { m_signsIn = on; }
     // The record BuyukGetir returns for a machine, with the user's password put in as a signed-in
     // client does, so that calls made with it are the user's.
     TSonucBilgisi login(const QString &machineId) const;
     // The password of a user the fixtures register, by computer identity; register's default (1234,
     // also the demo users') for others.
     static QString passwordOf(const QString &machineId);
-    // The same over a server's proxy; an empty record for an unknown machine.
+    // The same over a server's proxy, signed in: the proxy's connection carries the session's token
+    // from here on. An empty record for an unknown machine.
     static TSonucBilgisi login(TServerMethods1Client &proxy, const QString &machineId);
     static RpcValue record(const TSonucBilgisi &session);
     // The rows of a packet or reader, one map per row keyed by column name.
@@ -74,4 +82,6 @@ private:
     QString m_url;
     std::unique_ptr<Storage> m_storage;
     MethodRegistry m_registry;
+    bool m_signsIn = true;
+    mutable QHash<QString, QString> m_tokens;
 };

@@ -32,6 +32,9 @@ public:
         QString machine;
         // The customer account the user acts for (0: his own): the account whose notifications it wants.
         int account = 0;
+        // The session token of the signed-in user: the server tells whose notifications these are
+        // by it, not by the identity alone.
+        QString token;
         // The same transport as the calls: TLS when they use it.
         TlsClientSettings tls;
         std::chrono::milliseconds keepAlive{30000};

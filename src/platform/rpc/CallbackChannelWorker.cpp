@@ -101,7 +101,7 @@ void CallbackChannelWorker::subscribe()
 {
     m_subscribedAccount = m_settings.account;
     write(ChannelMessage::subscribe(m_settings.channelName, m_settings.managerId, m_settings.machine,
-                                    m_settings.account));
+                                    m_settings.account, m_settings.token));
 }
 
 void CallbackChannelWorker::readArrived()

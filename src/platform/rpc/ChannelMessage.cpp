@@ -60,7 +60,7 @@ int keyCount(const ChannelMessage &m)
 {
     switch (m.op) {
     case Op::Subscribe:
-        return 3 + (m.machine.isEmpty() ? 0 : 1) + (m.account == 0 ? 0 : 1);
+        return 3 + (m.machine.isEmpty() ? 0 : 1) + (m.account == 0 ? 0 : 1) + (m.token.isEmpty() ? 0 : 1);
     case Op::Unsubscribe:
     case Op::Notify:
         return 3;
@@ -95,6 +95,10 @@ void encode(const ChannelMessage &m, CborWriter &w)
             w.text(u"account");
             w.integer(m.account);
         }
+        if (m.op == Op::Subscribe && !m.token.isEmpty()) {
+            w.text(u"token");
+            w.text(QStringView(m.token));
+        }
         return;
     case Op::Subscribed:
     case Op::Unsubscribed:
@@ -126,9 +130,9 @@ std::nullopt_t failed(RpcProblem *problem, const QString &message, int code = Rp
 } // namespace
 
 ChannelMessage ChannelMessage::subscribe(const QString &channel, const QString &managerId, const QString &machine,
-                                         int account)
+                                         int account, const QString &token)
 {
-    return {Op::Subscribe, channel, managerId, machine, {}, account};
+    return {Op::Subscribe, channel, managerId, machine, {}, account, token};
 }
 
 ChannelMessage ChannelMessage::subscribed(const QString &channel)
@@ -226,6 +230,8 @@ std::optional<ChannelMessage> ChannelMessage::fromCbor(const QByteArray &item, R
                 return fits(CborReading::readText(reader, &m.managerId));
             if (key == u"machine")
                 return fits(CborReading::readText(reader, &m.machine));
+            if (key == u"token")
+                return fits(CborReading::readText(reader, &m.token));
             if (key == u"account") {
                 qint64 account = 0;
                 const bool ok = CborReading::readInteger(reader, &account) && account >= 0 &&

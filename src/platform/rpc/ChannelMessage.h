@@ -8,7 +8,7 @@
 #include <optional>
 
 // One message of the callback channel, carried in frames like the server-method messages:
-//   subscribe     {"op":"subscribe","channel":text,"id":text[,"machine":text][,"account":int]}
+//   subscribe     {"op":"subscribe","channel":text,"id":text[,"machine":text][,"account":int][,"token":text]}
 //   subscribed    {"op":"subscribed","channel":text}
 //   unsubscribe   {"op":"unsubscribe","channel":text,"id":text}
 //   unsubscribed  {"op":"unsubscribed","channel":text}
@@ -34,9 +34,10 @@ struct ChannelMessage
     QString machine;   // the subscriber's computer identity, when it gives one
     QByteArray json;   // "value" of notify and notified: the JSON text
     int account = 0;   // the customer account number the subscriber acts for; 0 for his own
+    QString token;     // the session token of a signed-in subscriber
 
     static ChannelMessage subscribe(const QString &channel, const QString &managerId, const QString &machine = {},
-                                    int account = 0);
+                                    int account = 0, const QString &token = {});
     static ChannelMessage subscribed(const QString &channel);
     static ChannelMessage unsubscribe(const QString &channel, const QString &managerId);
     static ChannelMessage unsubscribed(const QString &channel);

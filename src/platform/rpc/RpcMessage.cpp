@@ -56,9 +56,10 @@ void writeValues(CborWriter &w, const QList<RpcValue> &values)
 void encode(const RpcMessage &m, CborWriter &w)
 {
     const bool withServer = m.op == RpcMessage::Op::Hello && !m.server.isEmpty();
+    const bool withToken = m.op == RpcMessage::Op::Hello && !m.token.isEmpty();
     switch (m.op) {
     case RpcMessage::Op::Hello:
-        w.startMap(withServer ? 3 : 2);
+        w.startMap(2 + (withServer ? 1 : 0) + (withToken ? 1 : 0));
         break;
     case RpcMessage::Op::Prepare:
     case RpcMessage::Op::Prepared:
@@ -79,6 +80,10 @@ void encode(const RpcMessage &m, CborWriter &w)
         if (withServer) {
             w.text(u"server");
             w.text(QStringView(m.server));
+        }
+        if (withToken) {
+            w.text(u"token");
+            w.text(QStringView(m.token));
         }
         break;
     case RpcMessage::Op::Prepare:
@@ -146,6 +151,8 @@ public:
                     return fits(readInt(&m.code));
                 if (key == u"server")
                     return fits(CborReading::readText(m_reader, &m.server));
+                if (key == u"token")
+                    return fits(CborReading::readText(m_reader, &m.token));
                 if (key == u"command")
                     return fits(CborReading::readText(m_reader, &m.command));
                 if (key == u"message")
@@ -251,12 +258,13 @@ private:
 
 } // namespace
 
-RpcMessage RpcMessage::hello(const QString &server)
+RpcMessage RpcMessage::hello(const QString &server, const QString &token)
 {
     RpcMessage m;
     m.op = Op::Hello;
     m.version = ProtocolVersion;
     m.server = server;
+    m.token = token;
     return m;
 }
 

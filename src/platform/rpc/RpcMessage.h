@@ -17,7 +17,7 @@ struct RpcProblem
 };
 
 // One protocol message; which members count depends on op:
-//   hello     {"op":"hello","version":n[,"server":text]}
+//   hello     {"op":"hello","version":n[,"server":text][,"token":text]}
 //   prepare   {"op":"prepare","command":text}
 //   prepared  {"op":"prepared","params":[{"name","kind","dir"}...]}
 //   execute   {"op":"execute","command":text,"args":[values]}
@@ -39,13 +39,14 @@ struct RpcMessage
     Op op = Op::Error;
     int version = 0;
     QString server;
+    QString token; // hello from a signed-in client: its session token
     QString command;
     QList<RpcParam> params;
     QList<RpcValue> values; // the args of execute, the values of result
     int code = 0;
     QString message;
 
-    static RpcMessage hello(const QString &server = {});
+    static RpcMessage hello(const QString &server = {}, const QString &token = {});
     static RpcMessage prepare(const QString &command);
     static RpcMessage prepared(const QList<RpcParam> &params);
     static RpcMessage execute(const QString &command, const QList<RpcValue> &args);

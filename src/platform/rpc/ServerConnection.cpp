@@ -122,7 +122,12 @@ QList<RpcMessage> ServerConnection::exchangeAll(const QList<RpcMessage> &request
 
     // Something that accepts connections is not necessarily our server: the greeting proves it. It
     // goes in the same write as the first requests, so it costs no round trip of its own.
-    QByteArray frames = m_greeted ? QByteArray() : RpcMessage::hello().toFrame();
+    // A sign-in on an open connection: the server hears the new token in a greeting before the
+    // next call, so the call is the signed-in user's.
+    const QString token = param(sessionTokenKey());
+    if (m_greeted && token != m_greetedToken)
+        m_greeted = false;
+    QByteArray frames = m_greeted ? QByteArray() : RpcMessage::hello({}, token).toFrame();
     for (const RpcMessage &request : requests)
         frames += request.toFrame();
     QString reason;
@@ -196,6 +201,7 @@ QList<RpcMessage> ServerConnection::exchangeFrames(const QByteArray &frames, qsi
         if (!m_greeted) {
             checkGreeting(*reply);
             m_greeted = true;
+            m_greetedToken = param(sessionTokenKey());
             continue;
         }
         replies.append(std::move(*reply));

@@ -27,6 +27,9 @@ public:
     static QString tlsKey() { return QStringLiteral("Tls"); }
     // PEM file of the certificates trusted instead of the system's; empty: the system's.
     static QString tlsCaFileKey() { return QStringLiteral("TlsCaFile"); }
+    // The session token of a signed-in client, sent in the greeting of every connection (clones
+    // included) so that the server knows whose calls they are; empty: not signed in.
+    static QString sessionTokenKey() { return QStringLiteral("SessionToken"); }
 
     ServerConnection();
     ~ServerConnection();
@@ -93,6 +96,7 @@ private:
     qint64 m_maxFrameSize;
     std::unique_ptr<QTcpSocket> m_socket;
     bool m_greeted = false;
+    QString m_greetedToken; // the token the greeting of this connection carried
     int m_firstExchangeAttempts = 1;
     std::chrono::milliseconds m_attemptPause{0};
 };
