@@ -47,7 +47,7 @@ Setup *setup = nullptr;
 QByteArray answer(const TSonucBilgisi &session)
 {
     CallContext signedIn;
-    signedIn.userId = session.Sirano();
+    signedIn.user = std::make_shared<const SessionUser>(*setup->backend.storage().users().byId(session.Sirano()));
     const Caller caller = CallerCheck::resolve(setup->backend.storage(), signedIn, session, session.CARINO());
     return ProductTable::build(ProductTable::List::Stock, setup->products,
                                setup->backend.storage().catalogue().discounts(caller.accountId),

@@ -77,7 +77,7 @@ QList<NewBasketLine> serverLines(const QStringList &codes)
 {
     Storage &storage = setup->backend.storage();
     CallContext signedIn;
-    signedIn.userId = setup->sbilgi.Sirano();
+    signedIn.user = std::make_shared<const SessionUser>(*storage.users().byId(setup->sbilgi.Sirano()));
     const Caller caller = CallerCheck::resolve(storage, signedIn, setup->sbilgi, setup->sbilgi.CARINO());
     const CatalogueStore::DiscountTable discounts = storage.catalogue().discounts(caller.accountId);
     QList<NewBasketLine> lines;

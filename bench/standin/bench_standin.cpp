@@ -217,7 +217,7 @@ void registerFor(Backend &b)
             int product = 1 + state.thread_index() * 1000 + 500;
             int refused = 0;
             CallContext signedIn;
-            signedIn.userId = s.Sirano();
+            signedIn.user = std::make_shared<const SessionUser>(*storage->users().byId(s.Sirano()));
             QElapsedTimer clock;
             clock.start();
             for (auto _ : state) {

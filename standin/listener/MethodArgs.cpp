@@ -87,11 +87,16 @@ TSonucBilgisi MethodArgs::session(QStringView name) const
     const RpcValue &value = at(name, RpcKind::Object, u"oturum bilgisi");
     if (value.kind != RpcValue::Kind::Json)
         throw MethodError(u"Oturum bilgisi gönderilmedi."_s);
+    // The access check and the method both read it: it is parsed once per call.
+    if (m_session && m_sessionName == name)
+        return *m_session;
     QString error;
     std::unique_ptr<TSonucBilgisi> record = RecordJson::unmarshal<TSonucBilgisi>(value.bytes, &error);
     if (!record)
         throw MethodError(u"Oturum bilgisi okunamadı: "_s + error);
-    return *record;
+    m_sessionName = name.toString();
+    m_session = std::move(record);
+    return *m_session;
 }
 
 const RpcValue &MethodArgs::value(QStringView name) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 struct ServerMethodInfo;
@@ -58,4 +59,6 @@ private:
 
     const ServerMethodInfo &m_method;
     const QList<RpcValue> &m_values;
+    mutable QString m_sessionName;
+    mutable std::shared_ptr<const TSonucBilgisi> m_session;
 };

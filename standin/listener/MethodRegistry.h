@@ -9,9 +9,11 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct ServerMethodInfo;
+struct SessionUser;
 
 // Facts about the call that an implementation may need besides its arguments.
 struct CallContext
@@ -19,9 +21,9 @@ struct CallContext
     QHostAddress peer;
     // The session token the connection's greeting carried; empty when it carried none.
     QString token;
-    // The signed-in user the token stands for, once the access check has found him; 0 before, and
+    // The signed-in user the token stands for, once the access check has found him; none before, and
     // for a call made without a token.
-    int userId = 0;
+    std::shared_ptr<const SessionUser> user;
 };
 
 // An implementation reads the call's values through args and returns one value per position

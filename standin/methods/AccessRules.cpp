@@ -224,8 +224,7 @@ bool reaches(Storage &storage, const SessionUser &user, int accountId)
 
 SessionUser signedInUser(Storage &storage, const QString &token)
 {
-    const std::optional<int> userId = storage.sessions().use(token);
-    const std::optional<SessionUser> user = userId ? storage.users().byId(*userId) : std::nullopt;
+    const std::optional<SessionUser> user = storage.signedInUser(token);
     if (!user)
         throw MethodError(u"Oturumunuz sona erdi; lütfen programı yeniden açıp giriş yapınız."_s);
     if (!user->active)
@@ -245,23 +244,23 @@ MethodImpl checked(const AccessRule &rule, MethodImpl impl, Storage &storage, bo
             throw MethodError(u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş "
                               "yapınız."_s);
         }
-        const SessionUser user = signedInUser(storage, context.token);
-        if (rule.access == Access::Staff && user.customerType != 1 && user.customerType != 2)
+        const auto user = std::make_shared<const SessionUser>(signedInUser(storage, context.token));
+        if (rule.access == Access::Staff && user->customerType != 1 && user->customerType != 2)
             throw MethodError(u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
         for (const NamedArgument &argument : rule.arguments) {
             const std::optional<int> accountId = namedAccount(storage, args, argument);
-            if (!accountId || reaches(storage, user, *accountId))
+            if (!accountId || reaches(storage, *user, *accountId))
                 continue;
             // An account that does not exist is nobody's: the method says it is not found.
             const bool accountNumber = argument.what == Named::Account || argument.what == Named::Session;
             if (accountNumber && !storage.users().account(*accountId))
                 continue;
             qWarning().noquote() << u"yetkisiz istek reddedildi:"_s << rule.method << argument.parameter << u"cari"_s
-                                 << *accountId << u"kullanıcı"_s << user.name << u"adres"_s << context.peer.toString();
+                                 << *accountId << u"kullanıcı"_s << user->name << u"adres"_s << context.peer.toString();
             throw MethodError(outOfReach(argument.what));
         }
         CallContext signedIn = context;
-        signedIn.userId = user.id;
+        signedIn.user = user;
         return impl(args, signedIn);
     });
 }

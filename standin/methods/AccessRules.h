@@ -45,7 +45,7 @@ const QList<AccessRule> &accessRules();
 const AccessRule *accessRule(QStringView method);
 
 // Puts the check in front of every registered method. A call carrying a session token runs as the
-// token's user (CallContext::userId), whatever record it sends, and only on what he may reach; one
+// token's user (CallContext::user), whatever record it sends, and only on what he may reach; one
 // without a token is refused unless the method is open, or legacyLogin lets old clients in as
 // before (then the method's own check of the record's password decides). A refusal is a MethodError
 // in Turkish, before the method has changed anything. Throws RegistrationError when a catalogue

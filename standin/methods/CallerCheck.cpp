@@ -12,12 +12,9 @@ namespace {
 
 SessionUser registeredUser(Storage &storage, const CallContext &context, const TSonucBilgisi &session)
 {
-    if (context.userId > 0) {
-        const std::optional<SessionUser> user = storage.users().byId(context.userId);
-        if (!user || !user->active)
-            throw MethodError(u"Kullanıcı hesabı aktif değil."_s);
-        return *user;
-    }
+    // Found and checked by the access rule already.
+    if (context.user)
+        return *context.user;
     const std::optional<SessionUser> user = storage.users().byMachine(session.BILGISAYARID());
     if (!user)
         throw MethodError(u"Bu bilgisayar sistemde kayıtlı değil."_s);
@@ -78,8 +75,7 @@ std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, cons
 {
     std::optional<SessionUser> user;
     if (!token.isEmpty()) {
-        if (const std::optional<int> userId = storage.sessions().use(token))
-            user = storage.users().byId(*userId);
+        user = storage.signedInUser(token);
     } else if (legacyLogin) {
         user = storage.users().byMachine(machine);
     }

@@ -180,10 +180,8 @@ void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailS
                      admit(context);
                      StoredMessage m = fromForm(form, StoredMessage::Kind::Mail, storage, context);
                      m.body = lines.join(u'\n') + u"\n\n-- \n"_s;
-                     const std::optional<SessionUser> sender =
-                         context.userId > 0 ? storage.users().byId(context.userId) : std::nullopt;
-                     if (sender)
-                         signFromAccount(storage, *sender, form.machineId, &m);
+                     if (context.user)
+                         signFromAccount(storage, *context.user, form.machineId, &m);
                      else
                          m.body += form.lines(false);
                      storeAndDeliver(storage, settings, std::move(m));

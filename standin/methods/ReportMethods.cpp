@@ -167,7 +167,7 @@ void registerReportMethods(MethodRegistry &registry, Storage &storage)
                          throw MethodError(u"Başlangıç tarihi bitiş tarihinden sonra olamaz."_s);
                      const qint32 sentUser = args.int32(u"idno", u"Kullanıcı");
                      const std::optional<SessionUser> user =
-                         storage.users().byId(context.userId > 0 ? context.userId : sentUser);
+                         context.user ? std::optional(*context.user) : storage.users().byId(sentUser);
                      if (!user || !user->active || (user->customerType != 1 && user->customerType != 2))
                          throw MethodError(u"Raporlar yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
                      r.user = *user;

@@ -32,14 +32,19 @@ std::optional<int> SessionStore::use(const QString &token, qint64 now)
     const int user = find.value(0).toInt();
     const qint64 used = find.value(1).toLongLong();
     find.finish();
-    // Every call reads the session; only one a minute writes, so calls do not queue for the write.
-    if (now - used >= touchIntervalMs) {
-        Transaction transaction(m_database);
-        Sql touch(transaction.db(), u"UPDATE sessions SET used_ms = ? WHERE token_hash = ? AND used_ms < ?"_s);
-        touch.bind(now).bind(digest).bind(now).exec();
-        transaction.commit();
-    }
+    touch(token, used, now);
     return user;
+}
+
+void SessionStore::touch(const QString &token, qint64 used, qint64 now)
+{
+    // Calls do not queue for a write each.
+    if (now - used < touchIntervalMs)
+        return;
+    Transaction transaction(m_database);
+    Sql update(transaction.db(), u"UPDATE sessions SET used_ms = ? WHERE token_hash = ? AND used_ms < ?"_s);
+    update.bind(now).bind(PasswordHash::digest(token)).bind(now).exec();
+    transaction.commit();
 }
 
 bool SessionStore::end(const QString &token)

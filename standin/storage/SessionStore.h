@@ -45,6 +45,9 @@ public:
     // The user of a live session, whose idle time starts again; nullopt for a token unknown, ended
     // or idle too long.
     std::optional<int> use(const QString &token, qint64 now = nowMs());
+    // Records a use of the session now, when the recorded one is a minute old or more: every call
+    // reads the session, only one a minute writes it.
+    void touch(const QString &token, qint64 used, qint64 now = nowMs());
     // Ends the session of a token; false when there was none.
     bool end(const QString &token);
     // Ends one session by its number, or every session of a user by login name; returns how many.

@@ -1,5 +1,6 @@
 #include "storage/Storage.h"
 
+#include "storage/PasswordHash.h"
 #include "storage/Schema.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
@@ -21,6 +22,16 @@ std::unique_ptr<Storage> Storage::open(const DatabaseUrl &url)
     std::unique_ptr<Storage> storage(new Storage(url));
     Schema::migrate(storage->m_database);
     return storage;
+}
+
+std::optional<SessionUser> Storage::signedInUser(const QString &token)
+{
+    const qint64 now = SessionStore::nowMs();
+    const auto found = m_users.bySession(PasswordHash::digest(token), now - SessionStore::idleLimitMs);
+    if (!found)
+        return std::nullopt;
+    m_sessions.touch(token, found->second, now);
+    return found->first;
 }
 
 int Storage::storeRequest(const Request &request)

@@ -39,6 +39,10 @@ public:
     SessionStore &sessions() { return m_sessions; }
     const OwnerStore &owners() const { return m_owners; }
 
+    // The user of a live session, whose idle time starts again; nullopt for a token unknown, ended or
+    // idle too long. One read for the session and its user together.
+    std::optional<SessionUser> signedInUser(const QString &token);
+
     // Requests from the web host's form.
     struct Request
     {

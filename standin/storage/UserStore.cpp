@@ -57,6 +57,19 @@ std::optional<SessionUser> UserStore::byId(int id) const
     return readUser(query);
 }
 
+std::optional<std::pair<SessionUser, qint64>> UserStore::bySession(const QString &tokenDigest, qint64 usedAfter) const
+{
+    // The user's columns as everywhere, and the session's last use after them.
+    const qsizetype from = userSelect.indexOf(u" FROM "_s);
+    Sql query(m_database.connection(), userSelect.left(from) + u", s.used_ms"_s + userSelect.mid(from) +
+                                           u"JOIN sessions s ON s.user_id = u.id WHERE s.token_hash = ? AND "
+                                           "s.used_ms > ?"_s);
+    query.bind(tokenDigest).bind(usedAfter).exec();
+    if (!query.next())
+        return std::nullopt;
+    return std::pair(readUser(query), query.value(15).toLongLong());
+}
+
 QList<SessionUser> UserStore::users() const
 {
     Sql query(m_database.connection(), userSelect + u"ORDER BY u.id"_s);

@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class Database;
 class QSqlDatabase;
@@ -68,6 +69,9 @@ public:
 
     std::optional<SessionUser> byMachine(const QString &machineId) const;
     std::optional<SessionUser> byId(int id) const;
+    // The user of a session by its token's digest, if it was used after usedAfter (ms since the
+    // epoch), with the time of that use.
+    std::optional<std::pair<SessionUser, qint64>> bySession(const QString &tokenDigest, qint64 usedAfter) const;
     QList<SessionUser> users() const;
     std::optional<Account> account(int id) const;
 
