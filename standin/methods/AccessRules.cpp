@@ -143,51 +143,35 @@ const QList<AccessRule> rules = {
     {u"OturumKapat", Open, {}},
 };
 
-QString outOfReach(Named what)
+// What each kind of argument is refused with when it lies outside the caller's accounts, and where
+// the account of a numbered thing is found.
+struct NamedKind
 {
-    switch (what) {
-    case Named::Account:
-    case Named::Session:
-        return u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."_s;
-    case Named::Order:
-        return u"Bu sipariş sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::OrderLine:
-        return u"Bu sipariş satırı sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::BasketLine:
-        return u"Bu sepet satırı sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::Invoice:
-        return u"Bu fatura sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::Collection:
-        return u"Bu tahsilat sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::CardPayment:
-        return u"Bu makbuz sizin cari hesaplarınıza ait değil; işlem yapılmadı."_s;
-    case Named::Machine:
-        return u"Bu bilgisayar sizin cari hesaplarınıza kayıtlı değil; işlem yapılmadı."_s;
-    }
-    return {};
-}
+    Named what;
+    std::optional<OwnerStore::Kind> owned;
+    QStringView outOfReach;
+};
 
-std::optional<OwnerStore::Kind> ownedKind(Named what)
+const NamedKind namedKinds[] = {
+    {Named::Account, std::nullopt, u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."},
+    {Named::Session, std::nullopt, u"Bu cari hesap için yetkiniz yok; işlem yapılmadı."},
+    {Named::Order, OwnerStore::Kind::Order, u"Bu sipariş sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::OrderLine, OwnerStore::Kind::OrderLine,
+     u"Bu sipariş satırı sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::BasketLine, OwnerStore::Kind::BasketLine,
+     u"Bu sepet satırı sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::Invoice, OwnerStore::Kind::Invoice, u"Bu fatura sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::Collection, OwnerStore::Kind::Collection,
+     u"Bu tahsilat sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::CardPayment, OwnerStore::Kind::CardPayment,
+     u"Bu makbuz sizin cari hesaplarınıza ait değil; işlem yapılmadı."},
+    {Named::Machine, std::nullopt, u"Bu bilgisayar sizin cari hesaplarınıza kayıtlı değil; işlem yapılmadı."},
+};
+
+const NamedKind &kindOf(Named what)
 {
-    switch (what) {
-    case Named::Order:
-        return OwnerStore::Kind::Order;
-    case Named::OrderLine:
-        return OwnerStore::Kind::OrderLine;
-    case Named::BasketLine:
-        return OwnerStore::Kind::BasketLine;
-    case Named::Invoice:
-        return OwnerStore::Kind::Invoice;
-    case Named::Collection:
-        return OwnerStore::Kind::Collection;
-    case Named::CardPayment:
-        return OwnerStore::Kind::CardPayment;
-    case Named::Account:
-    case Named::Session:
-    case Named::Machine:
-        break;
-    }
-    return std::nullopt;
+    return *std::find_if(std::begin(namedKinds), std::end(namedKinds),
+                         [what](const NamedKind &k) { return k.what == what; });
 }
 
 // The account the argument names; nullopt when it names none (account 0, a number of nothing):
@@ -209,7 +193,7 @@ std::optional<int> namedAccount(Storage &storage, const MethodArgs &args, const 
         return accountId == 0 ? std::nullopt : std::optional(accountId);
     }
     default:
-        return storage.owners().accountOf(*ownedKind(argument.what), args.int32(argument.parameter));
+        return storage.owners().accountOf(*kindOf(argument.what).owned, args.int32(argument.parameter));
     }
 }
 
@@ -257,7 +241,7 @@ MethodImpl checked(const AccessRule &rule, MethodImpl impl, Storage &storage, bo
                 continue;
             qWarning().noquote() << u"yetkisiz istek reddedildi:"_s << rule.method << argument.parameter << u"cari"_s
                                  << *accountId << u"kullanıcı"_s << user->name << u"adres"_s << context.peer.toString();
-            throw MethodError(outOfReach(argument.what));
+            throw MethodError(kindOf(argument.what).outOfReach.toString());
         }
         CallContext signedIn = context;
         signedIn.user = user;

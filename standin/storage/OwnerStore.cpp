@@ -3,27 +3,25 @@
 #include "storage/Database.h"
 #include "storage/Sql.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Where the account of each kind of thing is kept.
 QString ownerQuery(OwnerStore::Kind kind)
 {
-    switch (kind) {
-    case OwnerStore::Kind::Order:
-        return u"SELECT account_id FROM orders WHERE id = ?"_s;
-    case OwnerStore::Kind::OrderLine:
-        return u"SELECT o.account_id FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE l.id = ?"_s;
-    case OwnerStore::Kind::BasketLine:
-        return u"SELECT account_id FROM basket_lines WHERE id = ?"_s;
-    case OwnerStore::Kind::Invoice:
-        return u"SELECT account_id FROM invoices WHERE id = ?"_s;
-    case OwnerStore::Kind::Collection:
-        return u"SELECT account_id FROM collections WHERE id = ?"_s;
-    case OwnerStore::Kind::CardPayment:
-        return u"SELECT account_id FROM card_payments WHERE id = ?"_s;
-    }
-    return {};
+    using Kind = OwnerStore::Kind;
+    static const QHash<Kind, QString> queries = {
+        {Kind::Order, u"SELECT account_id FROM orders WHERE id = ?"_s},
+        {Kind::OrderLine, u"SELECT o.account_id FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE l.id = ?"_s},
+        {Kind::BasketLine, u"SELECT account_id FROM basket_lines WHERE id = ?"_s},
+        {Kind::Invoice, u"SELECT account_id FROM invoices WHERE id = ?"_s},
+        {Kind::Collection, u"SELECT account_id FROM collections WHERE id = ?"_s},
+        {Kind::CardPayment, u"SELECT account_id FROM card_payments WHERE id = ?"_s},
+    };
+    return queries.value(kind);
 }
 
 std::optional<int> account(Sql &query)
