@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -308,6 +310,42 @@ private slots:
         const QString body = text(u"SELECT body FROM mails ORDER BY id DESC LIMIT 1"_s);
         QVERIFY2(body.contains(u"Firma Adı: TEST OTO YEDEK PARÇA"_s), qPrintable(body));
         QVERIFY2(!body.contains(u"UYDURMA"_s), qPrintable(body));
+    }
+
+    // The administrator sees who is signed in, and an ended session lets no call through.
+    void sessionsListedAndEndedByTheAdministrator()
+    {
+        StandinFixture &f = *m_fixture;
+        QVERIFY2(!qEnvironmentVariableIsEmpty("ORVANE_SERVER"), "ORVANE_SERVER must name the orvane-server program");
+        const auto admin = [&](const QStringList &arguments, int *code) {
+            QProcess process;
+            process.start(qEnvironmentVariable("ORVANE_SERVER"),
+                          QStringList{u"sessions"_s, u"--db"_s, f.databaseUrl()} + arguments);
+            process.waitForFinished(60000);
+            *code = process.exitCode();
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        const QString token = f.signIn(u"M-DEALER-B"_s);
+        int code = -1;
+        const QString listed = admin({u"--list"_s}, &code);
+        QCOMPARE(code, 0);
+        QVERIFY2(listed.contains(QRegularExpression(u"\\bBAYIB +127\\.0\\.0\\.1 "_s)), qPrintable(listed));
+        QVERIFY2(!listed.contains(token), "the list shows no token");
+
+        QCOMPARE(admin({u"--end"_s, u"BAYIB"_s}, &code), u"1 session(s) ended\n"_s);
+        QCOMPARE(code, 0);
+        QVERIFY(!admin({u"--list"_s}, &code).contains(u"BAYIB"_s));
+        QString refusal;
+        try {
+            f.call(u"SepetVer2"_s, {RpcValue::int32(StandinFixture::otherAccount), RpcValue::null()},
+                   CallContext{QHostAddress(QHostAddress::LocalHost), token});
+        } catch (const MethodError &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, sessionOver);
+        // Nothing to end: said so, and a failing exit for scripts.
+        QCOMPARE(admin({u"--end"_s, u"BAYIB"_s}, &code), u"0 session(s) ended\n"_s);
+        QCOMPARE(code, 1);
     }
 
 private:
