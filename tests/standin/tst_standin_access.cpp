@@ -171,7 +171,8 @@ private slots:
             {"inactive user", u"M-INACTIVE"_s, Fate::Inactive},
         };
         for (const AccessRule &rule : accessRules()) {
-            if (rule.access == Access::Open || !m_fixture->registry().find(rule.method))
+            // Methods this server does not implement answer error 6 to everybody.
+            if (rule.access == Access::Open || (m_fixture && !m_fixture->registry().find(rule.method)))
                 continue;
             for (const CallerCase &c : callers) {
                 // The dealer's own staff-only methods fail for him as for dealer B.
