@@ -6,6 +6,7 @@
 #include "cli/ContentCommands.h"
 #include "cli/ServeCommand.h"
 #include "demo/DemoData.h"
+#include "listener/ControlText.h"
 #include "listener/MethodRegistry.h"
 #include "package/InstallerPackage.h"
 #include "platform/rpc/ChannelMessage.h"
@@ -287,23 +288,27 @@ int listMessages(const QStringList &args, StoredMessage::Kind kind)
         return code;
     std::unique_ptr<Storage> storage = openStorage(parser);
     const QList<StoredMessage> messages = storage->mails().list(kind, parser.isSet(u"undelivered"_s));
+    // What customers wrote reaches the administrator's terminal without its control characters.
+    const auto shown = [](const QString &text) { return escapeControls(text); };
     for (const StoredMessage &m : messages) {
-        out() << '#' << m.id << ' ' << m.createdAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) << "  " << m.subject << '\n';
-        out() << "  from: " << m.company;
+        out() << '#' << m.id << ' ' << m.createdAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) << "  " << shown(m.subject)
+              << '\n';
+        out() << "  from: " << shown(m.company);
         if (!m.person.isEmpty())
-            out() << " / " << m.person;
-        out() << " (machine " << m.machineId << ", account " << m.accountId << ", address " << m.peer << ")\n";
+            out() << " / " << shown(m.person);
+        out() << " (machine " << shown(m.machineId) << ", account " << m.accountId << ", address " << shown(m.peer)
+              << ")\n";
         out() << "  " << (m.deliveredAt ? u"delivered "_s + m.deliveredAt->toString(u"yyyy-MM-dd HH:mm:ss"_s)
                                         : u"NOT delivered"_s);
         if (!m.delivery.isEmpty())
-            out() << ": " << m.delivery;
+            out() << ": " << shown(m.delivery);
         out() << '\n';
         const QStringList lines = m.body.split(u'\n');
-        const QStringList shown = parser.isSet(u"full"_s) ? lines : lines.mid(0, 3);
-        for (const QString &line : shown)
-            out() << "  | " << line << '\n';
-        if (shown.size() < lines.size())
-            out() << "  | ... (" << lines.size() - shown.size() << " more lines; --full shows them)\n";
+        const QStringList body = parser.isSet(u"full"_s) ? lines : lines.mid(0, 3);
+        for (const QString &line : body)
+            out() << "  | " << shown(line) << '\n';
+        if (body.size() < lines.size())
+            out() << "  | ... (" << lines.size() - body.size() << " more lines; --full shows them)\n";
     }
     out() << messages.size() << (kind == StoredMessage::Kind::Mail ? " mail(s)\n" : " request(s)\n");
     return 0;

@@ -1,5 +1,6 @@
 #include "listener/RpcServe.h"
 
+#include "listener/ControlText.h"
 #include "listener/RpcLog.h"
 #include "listener/RpcServer.h"
 
@@ -11,9 +12,24 @@ void preferPlainEventLoop()
         qputenv("QT_NO_GLIB", "1");
 }
 
+namespace {
+
+QtMessageHandler plainHandler = nullptr;
+
+// One message, one line: what callers send (identities, names, texts) cannot end it and forge the
+// next.
+void oneLineHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    plainHandler(type, context, escapeControls(message));
+}
+
+} // namespace
+
 void installServerLogFormat()
 {
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-ddTHH:mm:ss.zzz} %{type} %{category}: %{message}"));
+    if (!plainHandler)
+        plainHandler = qInstallMessageHandler(oneLineHandler);
 }
 
 int runRpcServe(const RpcServerOptions &options, const MethodRegistry &registry, const ServeAttachment &attach)

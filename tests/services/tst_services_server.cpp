@@ -126,6 +126,7 @@ private slots:
     void refusedMessages_data();
     void refusedMessages();
     void commandsListWhatArrived();
+    void requestsPrintWithoutControlCharacters();
     void reports_data();
     void reports();
     void reportsRefused_data();
@@ -480,6 +481,24 @@ void TestServicesServer::commandsListWhatArrived()
     QVERIFY2(requests.contains(u"Şifre Değiştirme İsteği"_s), qPrintable(requests));
     QVERIFY(requests.contains(u"from: ÇAĞDAŞ OTO TEST / Şükrü Işık (machine YENI-BILGISAYAR"_s));
     QVERIFY(requests.contains(u"1 request(s)"_s));
+}
+
+// What a caller typed reaches the administrator's terminal written out: no escape sequence clears
+// the screen, no line break makes up a line of its own.
+void TestServicesServer::requestsPrintWithoutControlCharacters()
+{
+    QVariantMap values = completeForm;
+    values[u"firmaadi"_s] = u"SAHTE\x1b[2J FİRMA\r\nBcc: kimse@ornek.com"_s;
+    QCOMPARE(m_fixture->call(u"MailGonserCari"_s, form(u"YENI-BILGISAYAR"_s, u"Konu\x07"_s, values)).last().number, 1);
+    QProcess server;
+    server.start(qEnvironmentVariable("ORVANE_SERVER"), {u"requests"_s, u"--db"_s, m_fixture->databaseUrl(), u"--full"_s});
+    QVERIFY(server.waitForFinished(60000));
+    QCOMPARE(server.exitCode(), 0);
+    const QString printed = QString::fromUtf8(server.readAllStandardOutput());
+    QVERIFY2(printed.contains(u"from: SAHTE\\x1b[2J FİRMA\\r\\nBcc: kimse@ornek.com"_s), qPrintable(printed));
+    QVERIFY(printed.contains(u"Konu\\x07"_s));
+    QVERIFY(!printed.contains(QChar(0x1b)) && !printed.contains(QChar(0x07)) && !printed.contains(u'\r'));
+    QVERIFY(!printed.contains(u"\nBcc:"_s));
 }
 
 void TestServicesServer::reports_data()

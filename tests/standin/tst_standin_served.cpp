@@ -63,6 +63,7 @@ private slots:
 
     void answeredOrderSurvivesKill();
     void manyConnectionsChangeOneBasket();
+    void callersCannotForgeLogLines();
 
 private:
     qint64 ordersWithNote(const QString &note) const;
@@ -77,6 +78,24 @@ qint64 TestStandinServed::ordersWithNote(const QString &note) const
     Sql query(m_fixture->storage().database().connection(), u"SELECT COUNT(*) FROM orders WHERE customer_note = ?"_s);
     query.bind(note);
     return Sql::scalar(query).toLongLong();
+}
+
+// A computer identity with a line break and an escape sequence stays on its own log line, written
+// out, and sends nothing to a terminal that shows the log.
+void TestStandinServed::callersCannotForgeLogLines()
+{
+    ServedProcess server(m_fixture->databaseUrl());
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+    const QString forged = u"KIMSE\n2026-12-13T10:00:00.000 info default: oturum bilgisi verildi: YONETICI\x1b[2J"_s;
+    std::unique_ptr<ServerConnection> connection = server.connect();
+    TServerMethods1Client proxy(connection.get());
+    proxy.BuyukGetir(forged);
+    QVERIFY2(server.waitForLog(u"kayıtsız bilgisayar: KIMSE"_s), qPrintable(server.log()));
+    QVERIFY2(server.log().contains(u"KIMSE\\n2026-12-13T10:00:00.000 info default: oturum bilgisi verildi: "
+                                   "YONETICI\\x1b[2J adres"_s),
+             qPrintable(server.log()));
+    QVERIFY(!server.log().contains(u"\n2026-12-13T10:00:00.000"_s));
+    QVERIFY(!server.log().contains(QChar(0x1b)));
 }
 
 QList<QVariantMap> TestStandinServed::basketRows() const

@@ -2,6 +2,7 @@
 
 #include "platform/rpc/ServerConnection.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,19 @@ public:
     quint16 port() const { return m_port; }
     qint64 pid() const { return m_process.processId(); }
     const QString &log() const { return m_log; }
+    // Reads the log on until it holds text; false when the server logs no such thing in time.
+    bool waitForLog(const QString &text, int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        QByteArray bytes = m_log.toUtf8();
+        while (!QString::fromUtf8(bytes).contains(text)) {
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                break;
+            bytes += m_process.readAll();
+        }
+        m_log = QString::fromUtf8(bytes);
+        return m_log.contains(text);
+    }
 
     // SIGKILL: no shutdown code of the server runs.
     bool killHard()
