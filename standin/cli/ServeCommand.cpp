@@ -76,6 +76,11 @@ const QList<OptionSpec> &optionSpecs()
          u"port"_s,
          {}},
         {u"admin-listen"_s, u"Address of the admin web server (default 127.0.0.1)."_s, u"address"_s, u"127.0.0.1"_s},
+        {u"public-metrics"_s,
+         u"Without --admin-port: serve /metrics on the public web host too (it shows order and call counts to "
+         "anyone who reaches it)."_s,
+         {},
+         {}},
         {u"smtp"_s, u"SMTP relay that takes the customers' mails and requests."_s, u"host[:port]"_s, {}},
         {u"mail-folder"_s,
          u"Without --smtp: folder the mails and requests are written into as .eml files (default "
@@ -186,6 +191,7 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     settings.legacyLogin = parser.isSet(u"legacy-login"_s);
     WebHost::Options &web = settings.web;
     web.healthPages = settings.adminPort == 0;
+    web.metricsPage = web.healthPages && parser.isSet(u"public-metrics"_s);
     web.legacyLogin = settings.legacyLogin;
     web.listenAddress = settings.rpc.listenAddress;
     web.port = quint16(settings.httpPort);
@@ -265,7 +271,7 @@ int serve(const QStringList &args)
     }
     QHttpServer admin;
     if (settings->adminPort > 0) {
-        addHealthPages(admin, *storage, settings->legacyLogin);
+        addHealthPages(admin, *storage, settings->legacyLogin, true);
         if (admin.listen(settings->adminAddress, quint16(settings->adminPort)) == 0) {
             qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
                                           settings->adminAddress.toString())

@@ -44,14 +44,16 @@ QString legacyLoginWarning()
     return u"legacy login is on: BuyukGetir gives old clients their plain passwords"_s;
 }
 
-void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin)
+void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin, bool metrics)
 {
-    server.route(u"/metrics"_s, [&storage] {
-        QString error;
-        const std::optional<qint64> orders = ask(storage, u"SELECT COUNT(*) FROM orders"_s, &error);
-        return QHttpServerResponse("text/plain; version=0.0.4; charset=utf-8",
-                                   ServerMetrics::instance().render(orders));
-    });
+    if (metrics) {
+        server.route(u"/metrics"_s, [&storage] {
+            QString error;
+            const std::optional<qint64> orders = ask(storage, u"SELECT COUNT(*) FROM orders"_s, &error);
+            return QHttpServerResponse("text/plain; version=0.0.4; charset=utf-8",
+                                       ServerMetrics::instance().render(orders));
+        });
+    }
     server.route(u"/health"_s, [&storage, legacyLogin] {
         QString error;
         const std::optional<qint64> version = ask(storage, u"SELECT MAX(version) FROM schema_version"_s, &error);

@@ -5,9 +5,10 @@
 class QHttpServer;
 class Storage;
 
-// /metrics (Prometheus text) and /health (database reachable, schema version, and a warning while
-// the legacy login gives old clients their passwords) on a web server: the public web host, or a
-// separate one on an admin address.
-void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin);
+// /health (database reachable, schema version, and a warning while the legacy login gives old
+// clients their passwords) and, with metrics, /metrics (Prometheus text) on a web server: a separate
+// one on an admin address, or the public web host, where the counts of orders and calls are shown
+// only when asked for.
+void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin, bool metrics);
 // The warning the server logs at start and /health shows while the legacy login is on.
 QString legacyLoginWarning();

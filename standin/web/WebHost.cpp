@@ -116,7 +116,7 @@ WebHost::WebHost(Storage &storage, Options options)
                     [this](const QHttpServerRequest &request) { return requestForm(request); });
     m_server->route(u"/paylora.html"_s, [this](const QHttpServerRequest &request) { return paymentPage(request); });
     if (m_options.healthPages)
-        addHealthPages(*m_server, m_storage, m_options.legacyLogin);
+        addHealthPages(*m_server, m_storage, m_options.legacyLogin, m_options.metricsPage);
 }
 
 WebHost::~WebHost() = default;

@@ -30,7 +30,8 @@ public:
         QByteArray signingKey;     // private key (PEM) the installer is signed with; none = no signature (404)
         bool testPayments = false; // the payment page may record test card payments
         std::optional<QSslConfiguration> tls; // HTTPS with this certificate; none = plain HTTP
-        bool healthPages = true;              // /metrics and /health here (not on a separate admin host)
+        bool healthPages = true;              // /health here (not on a separate admin host)
+        bool metricsPage = false;             // and /metrics, which shows order and call counts to anyone
         bool legacyLogin = false;             // /health warns that BuyukGetir gives out passwords
     };
 

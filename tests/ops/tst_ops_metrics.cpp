@@ -56,6 +56,7 @@ private slots:
     void exposition();
     void metricsShowTheSession();
     void healthFailsWhenTheDatabaseIsGone();
+    void metricsStayOffThePublicHost();
     void loginModeIsAnnounced_data();
     void loginModeIsAnnounced();
 };
@@ -139,7 +140,7 @@ void TestOpsMetrics::healthFailsWhenTheDatabaseIsGone()
 {
     StandinFixture fixture(u"sqlite"_s);
     const quint16 webPort = StandinProcess::freePort();
-    ServedProcess server(fixture.databaseUrl(), {u"--http-port=%1"_s.arg(webPort)});
+    ServedProcess server(fixture.databaseUrl(), {u"--http-port=%1"_s.arg(webPort), u"--public-metrics"_s});
     QVERIFY2(server.port() != 0, qPrintable(server.log()));
 
     const HttpResponse healthy = get(webPort, u"/health"_s);
@@ -154,6 +155,18 @@ void TestOpsMetrics::healthFailsWhenTheDatabaseIsGone()
     QVERIFY(metrics.ok);
     QCOMPARE(sample(metrics.body, u"orvane_database_up"_s), 0.0);
     QCOMPARE(sample(metrics.body, u"orvane_orders_stored"_s), -1.0);
+}
+
+// Without an admin address the public web host answers /health for the balancer, but shows the
+// counts of orders and calls only when the administrator asks for it.
+void TestOpsMetrics::metricsStayOffThePublicHost()
+{
+    StandinFixture fixture(u"sqlite"_s);
+    const quint16 webPort = StandinProcess::freePort();
+    ServedProcess server(fixture.databaseUrl(), {u"--http-port=%1"_s.arg(webPort)});
+    QVERIFY2(server.port() != 0, qPrintable(server.log()));
+    QVERIFY(get(webPort, u"/health"_s).ok);
+    QCOMPARE(get(webPort, u"/metrics"_s).status, 404);
 }
 
 void TestOpsMetrics::loginModeIsAnnounced_data()
