@@ -197,15 +197,6 @@ std::optional<int> namedAccount(Storage &storage, const MethodArgs &args, const 
     }
 }
 
-bool reaches(Storage &storage, const SessionUser &user, int accountId)
-{
-    if (user.customerType == 1)
-        return true;
-    if (user.customerType == 2)
-        return storage.customers().covers(CallerCheck::scopeOf(user), accountId);
-    return accountId == user.accountId;
-}
-
 SessionUser signedInUser(Storage &storage, const QString &token)
 {
     const std::optional<SessionUser> user = storage.signedInUser(token);
@@ -233,7 +224,7 @@ MethodImpl checked(const AccessRule &rule, MethodImpl impl, Storage &storage, bo
             throw MethodError(u"Bu işlem yalnızca dağıtıcının yetkili kullanıcılarına açıktır."_s);
         for (const NamedArgument &argument : rule.arguments) {
             const std::optional<int> accountId = namedAccount(storage, args, argument);
-            if (!accountId || reaches(storage, *user, *accountId))
+            if (!accountId || CallerCheck::reaches(storage, *user, *accountId))
                 continue;
             // An account that does not exist is nobody's: the method says it is not found.
             const bool accountNumber = argument.what == Named::Account || argument.what == Named::Session;

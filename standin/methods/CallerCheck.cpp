@@ -47,6 +47,15 @@ CustomerStore::Scope CallerCheck::scopeOf(const SessionUser &user)
     return {user.representativeId > 0 ? user.representativeId : -1, user.accountId};
 }
 
+bool CallerCheck::reaches(Storage &storage, const SessionUser &user, int accountId)
+{
+    if (user.customerType == 1)
+        return true;
+    if (user.customerType == 2)
+        return storage.customers().covers(scopeOf(user), accountId);
+    return accountId == user.accountId;
+}
+
 std::pair<SessionUser, CustomerStore::Scope> CallerCheck::staff(Storage &storage, const CallContext &context,
                                                                 const TSonucBilgisi &session)
 {
@@ -82,9 +91,7 @@ std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, cons
     if (!user || !user->active)
         return std::nullopt;
     CallbackSubscriber who{user->name, user->accountCode};
-    const bool staff = user->customerType == 1 || user->customerType == 2;
-    if (accountId == 0 || accountId == user->accountId || !staff ||
-        !storage.customers().covers(scopeOf(*user), accountId))
+    if (accountId == 0 || accountId == user->accountId || !reaches(storage, *user, accountId))
         return who;
     if (const std::optional<Account> account = storage.users().account(accountId))
         who.account = account->code;

@@ -41,6 +41,10 @@ std::pair<SessionUser, CustomerStore::Scope> staff(Storage &storage, const CallC
 // for type 2.
 CustomerStore::Scope scopeOf(const SessionUser &user);
 
+// Whether the user may act for the account: management for any, a representative for those of his
+// scope, anybody else for his own alone.
+bool reaches(Storage &storage, const SessionUser &user, int accountId);
+
 // Who subscribes to the callback channel, acting for an account (0: his own): the user of the
 // session token, or where old clients are let in without one (legacyLogin) the computer's user; and
 // the account if he may act for it (as resolve() decides), else his own. nullopt for a subscriber

@@ -22,20 +22,6 @@ QString SessionStore::start(int userId, const QString &peer, qint64 now)
     return token;
 }
 
-std::optional<int> SessionStore::use(const QString &token, qint64 now)
-{
-    const QString digest = PasswordHash::digest(token);
-    Sql find(m_database.connection(), u"SELECT user_id, used_ms FROM sessions WHERE token_hash = ? AND used_ms > ?"_s);
-    find.bind(digest).bind(now - idleLimitMs).exec();
-    if (!find.next())
-        return std::nullopt;
-    const int user = find.value(0).toInt();
-    const qint64 used = find.value(1).toLongLong();
-    find.finish();
-    touch(token, used, now);
-    return user;
-}
-
 void SessionStore::touch(const QString &token, qint64 used, qint64 now)
 {
     // Calls do not queue for a write each.

@@ -42,9 +42,6 @@ public:
     // Starts a session for the user; returns its token (64 hexadecimal digits). Sessions idle too
     // long are dropped on the way.
     QString start(int userId, const QString &peer, qint64 now = nowMs());
-    // The user of a live session, whose idle time starts again; nullopt for a token unknown, ended
-    // or idle too long.
-    std::optional<int> use(const QString &token, qint64 now = nowMs());
     // Records a use of the session now, when the recorded one is a minute old or more: every call
     // reads the session, only one a minute writes it.
     void touch(const QString &token, qint64 used, qint64 now = nowMs());

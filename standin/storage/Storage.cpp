@@ -24,9 +24,8 @@ std::unique_ptr<Storage> Storage::open(const DatabaseUrl &url)
     return storage;
 }
 
-std::optional<SessionUser> Storage::signedInUser(const QString &token)
+std::optional<SessionUser> Storage::signedInUser(const QString &token, qint64 now)
 {
-    const qint64 now = SessionStore::nowMs();
     const auto found = m_users.bySession(PasswordHash::digest(token), now - SessionStore::idleLimitMs);
     if (!found)
         return std::nullopt;

@@ -41,7 +41,7 @@ public:
 
     // The user of a live session, whose idle time starts again; nullopt for a token unknown, ended or
     // idle too long. One read for the session and its user together.
-    std::optional<SessionUser> signedInUser(const QString &token);
+    std::optional<SessionUser> signedInUser(const QString &token, qint64 now = SessionStore::nowMs());
 
     // Requests from the web host's form.
     struct Request

@@ -403,16 +403,21 @@ void TestStandinSignIn::callsWithWrongPasswordsMeetTheLimit()
 void TestStandinSignIn::sessionsExpireAndEnd()
 {
     SessionStore &sessions = m_fixture->storage().sessions();
+    // The user a call with the token would run as; 0 for none.
+    const auto callerOf = [this](const QString &token, qint64 now = SessionStore::nowMs()) {
+        const std::optional<SessionUser> signedIn = m_fixture->storage().signedInUser(token, now);
+        return signedIn ? signedIn->id : 0;
+    };
     const int user = userId(StandinFixture::customerMachine);
     const qint64 start = SessionStore::nowMs();
     const QString token = sessions.start(user, u"192.0.2.1"_s, start);
     QCOMPARE(token.size(), 64);
-    QCOMPARE(sessions.use(token, start + 9 * hour).value_or(0), user);
+    QCOMPARE(callerOf(token, start + 9 * hour), user);
     // Each use starts the working day again.
-    QCOMPARE(sessions.use(token, start + 18 * hour).value_or(0), user);
-    QCOMPARE(sessions.use(token, start + 28 * hour - 1).value_or(0), user);
-    QVERIFY(!sessions.use(token, start + 38 * hour - 1).has_value());
-    QVERIFY(!sessions.use(u"0"_s.repeated(64), start).has_value());
+    QCOMPARE(callerOf(token, start + 18 * hour), user);
+    QCOMPARE(callerOf(token, start + 28 * hour - 1), user);
+    QCOMPARE(callerOf(token, start + 38 * hour - 1), 0);
+    QCOMPARE(callerOf(u"0"_s.repeated(64), start), 0);
 
     const QString second = sessions.start(user, u"192.0.2.2"_s);
     const QString third = sessions.start(userId(StandinFixture::staffMachine), u"192.0.2.3"_s);
@@ -426,10 +431,10 @@ void TestStandinSignIn::sessionsExpireAndEnd()
     QVERIFY(end(second));
     QVERIFY(!end(second));
     QVERIFY(!end(QString()));
-    QVERIFY(!sessions.use(second).has_value());
+    QCOMPARE(callerOf(second), 0);
     // The administrator's end, by user and by number.
     QVERIFY(sessions.endForUser(u"TESTSTAFF"_s) >= 1);
-    QVERIFY(!sessions.use(third).has_value());
+    QCOMPARE(callerOf(third), 0);
     const QString fourth = sessions.start(user, u"192.0.2.4"_s);
     live = sessions.list();
     const auto it = std::find_if(live.cbegin(), live.cend(), [](const SignedInSession &s) {
@@ -438,7 +443,7 @@ void TestStandinSignIn::sessionsExpireAndEnd()
     QVERIFY(it != live.cend());
     QCOMPARE(it->userName, u"TESTUSER"_s);
     QCOMPARE(sessions.endById(it->id), 1);
-    QVERIFY(!sessions.use(fourth).has_value());
+    QCOMPARE(callerOf(fourth), 0);
 }
 
 void TestStandinSignIn::buyukGetirPassword_data()

@@ -173,7 +173,7 @@ QString StandinFixture::signIn(const QString &machineId) const
 {
     // A test may have ended the session meanwhile.
     if (const auto known = m_tokens.constFind(machineId); known != m_tokens.cend() &&
-                                                          m_storage->sessions().use(known.value()))
+                                                          m_storage->signedInUser(known.value()))
         return known.value();
     const std::optional<SessionUser> user = m_storage->users().byMachine(machineId);
     if (!user)
