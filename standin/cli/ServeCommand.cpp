@@ -2,8 +2,10 @@
 
 #include "callback/CallbackRelay.h"
 #include "cli/CommandLine.h"
+#include "cli/FileModes.h"
 #include "cli/ServerConfig.h"
 #include "listener/BuiltinMethods.h"
+#include "listener/DescriptorBudget.h"
 #include "listener/MethodRegistry.h"
 #include "listener/RpcServe.h"
 #include "listener/RpcServer.h"
@@ -15,13 +17,15 @@
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
 #include "web/HealthPages.h"
+#include "web/HttpServer.h"
 #include "web/WebHost.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QHttpServer>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -60,7 +64,16 @@ const QList<OptionSpec> &optionSpecs()
          "host can then book payments: for demos and tests only."_s,
          {},
          {}},
-        {u"max-frame"_s, u"Largest frame accepted, in bytes."_s, u"bytes"_s, {}},
+        {u"max-frame"_s, u"Largest frame a client may send, in bytes (default 8 MiB)."_s, u"bytes"_s, {}},
+        {u"max-pending"_s,
+         u"Bytes of unfinished frames kept for all connections together (default 256 MiB)."_s,
+         u"bytes"_s,
+         {}},
+        {u"max-pending-per-address"_s,
+         u"Bytes of unfinished frames kept for the connections of one client address (default 64 MiB)."_s,
+         u"bytes"_s,
+         {}},
+        {u"frame-timeout"_s, u"Seconds a frame may take to arrive once begun (default 30)."_s, u"seconds"_s, {}},
         {u"max-connections"_s, u"Connections served at the same time."_s, u"n"_s, {}},
         {u"max-per-address"_s, u"Connections served at the same time from one client address."_s, u"n"_s, {}},
         {u"workers"_s, u"Method calls running at the same time."_s, u"n"_s, {}},
@@ -71,6 +84,19 @@ const QList<OptionSpec> &optionSpecs()
          {}},
         {u"tls-key"_s, u"Private key (PEM, unencrypted) of --tls-cert."_s, u"file"_s, {}},
         {u"tls-only"_s, u"With TLS, refuse plain connections from this machine too."_s, {}, {}},
+        {u"http-head-timeout"_s,
+         u"Seconds a web request's line and headers may take to arrive (default 10)."_s,
+         u"seconds"_s,
+         u"10"_s},
+        {u"http-request-timeout"_s,
+         u"Seconds a whole web request may take to arrive, and its answer to be taken (default 30)."_s,
+         u"seconds"_s,
+         u"30"_s},
+        {u"http-max-connections"_s, u"Web connections open at the same time (default 1024)."_s, u"n"_s, u"1024"_s},
+        {u"http-max-per-address"_s,
+         u"Web connections open at the same time from one client address (default 128)."_s,
+         u"n"_s,
+         u"128"_s},
         {u"admin-port"_s,
          u"Port of a separate web server for /metrics and /health (default: none, they are on the web host)."_s,
          u"port"_s,
@@ -190,6 +216,25 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
 
     settings.legacyLogin = parser.isSet(u"legacy-login"_s);
     WebHost::Options &web = settings.web;
+    const auto number = [&parser](const QString &name, int lowest, int highest) -> std::optional<int> {
+        bool ok = false;
+        const int value = parser.value(name).toInt(&ok);
+        if (!ok || value < lowest || value > highest)
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> headTimeout = number(u"http-head-timeout"_s, 1, 3600);
+    const std::optional<int> requestTimeout = number(u"http-request-timeout"_s, 1, 3600);
+    const std::optional<int> webConnections = number(u"http-max-connections"_s, 1, 65536);
+    const std::optional<int> webPerAddress = number(u"http-max-per-address"_s, 1, 65536);
+    if (!headTimeout || !requestTimeout)
+        return fail(u"--http-head-timeout and --http-request-timeout need a number of seconds from 1 to 3600"_s);
+    if (!webConnections || !webPerAddress)
+        return fail(u"--http-max-connections and --http-max-per-address need a number from 1 to 65536"_s);
+    web.headTimeout = std::chrono::seconds(*headTimeout);
+    web.requestTimeout = std::chrono::seconds(std::max(*requestTimeout, *headTimeout));
+    web.maxConnections = *webConnections;
+    web.maxPerAddress = *webPerAddress;
     web.healthPages = settings.adminPort == 0;
     web.metricsPage = web.healthPages && parser.isSet(u"public-metrics"_s);
     web.legacyLogin = settings.legacyLogin;
@@ -239,6 +284,8 @@ int serve(const QStringList &args)
     if (!settings)
         return code;
     installServerLogFormat();
+    DescriptorBudget &descriptors = DescriptorBudget::instance();
+    descriptors.configure(DescriptorBudget::reserveFor(settings->rpc.workers));
 
     std::unique_ptr<Storage> storage = CommandLine::openStorage(*settings->parser);
     MethodRegistry registry;
@@ -263,16 +310,18 @@ int serve(const QStringList &args)
         options.port = quint16(port);
         if (tls)
             options.tls = settings->rpc.tls;
+        else
+            options.httpsRedirectPort = quint16(settings->httpsPort);
         webHosts.push_back(std::make_unique<WebHost>(*storage, options));
         if (!webHosts.back()->start(&error)) {
             qCritical().noquote() << error;
             return 1;
         }
     }
-    QHttpServer admin;
+    HttpServer admin(HttpServer::Options{});
     if (settings->adminPort > 0) {
         addHealthPages(admin, *storage, settings->legacyLogin, true);
-        if (admin.listen(settings->adminAddress, quint16(settings->adminPort)) == 0) {
+        if (!admin.listen(settings->adminAddress, quint16(settings->adminPort))) {
             qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
                                           settings->adminAddress.toString())
                                           .arg(settings->adminPort);
@@ -282,6 +331,8 @@ int serve(const QStringList &args)
                                  .arg(settings->adminPort);
     }
     const UserStore::Counts counts = storage->users().counts();
+    qInfo().noquote() << u"orvane-server: %1 of %2 descriptors for connections"_s.arg(descriptors.capacity())
+                             .arg(descriptors.descriptorLimit());
     qInfo().noquote()
         << u"orvane-server: database %1, server methods on %2, web host %3; %4 products, %5 accounts, %6 users"_s
                .arg(storage->database().url().describe(), portText(settings->rpc),
@@ -340,6 +391,15 @@ int check(const QStringList &args)
                   ? u"%1:%2"_s.arg(settings->adminAddress.toString()).arg(settings->adminPort)
                   : (settings->httpPort > 0 || settings->httpsPort > 0 ? u"on the web host"_s : u"off"_s))
           << '\n';
+    const DatabaseUrl &url = storage->database().url();
+    const QStringList open =
+        FileModes::tooOpen(url.kind == DatabaseUrl::Kind::Sqlite ? url.path : QString(), settings->mail.folder);
+    if (open.isEmpty()) {
+        out() << "  files:          readable by their owner only\n";
+    } else {
+        for (const QString &file : open)
+            out() << "  WARNING: other users may read " << file << "; chmod go= it\n";
+    }
     return 0;
 }
 

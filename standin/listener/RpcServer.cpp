@@ -1,5 +1,6 @@
 #include "listener/RpcServer.h"
 
+#include "listener/DescriptorBudget.h"
 #include "listener/RpcLog.h"
 #include "listener/RpcSession.h"
 #include "listener/ServerMetrics.h"
@@ -20,17 +21,24 @@ using namespace Qt::StringLiterals;
 namespace {
 // The kernel caps it at net.core.somaxconn (4096 on current kernels).
 constexpr int listenBacklog = 1024;
+// What Qt reads ahead of a connection; beyond it the kernel holds the client back.
+constexpr qint64 readAhead = 256 * 1024;
 } // namespace
 
 RpcServer::RpcServer(const MethodRegistry &registry, const RpcServerOptions &options, QObject *parent)
     : QTcpServer(parent), m_options(options), m_dispatcher(registry, serverName()), m_admitTimer(this),
-      m_callbacks(this)
+      m_callbacks(this), m_pending(options.maxPendingBytes, options.maxPendingPerAddress)
 {
     m_workers.setMaxThreadCount(options.workers);
     // Each worker keeps a database connection; idle ones let theirs go after a while.
     m_workers.setExpiryTimeout(30000);
     m_admitTimer.setInterval(50);
     connect(&m_admitTimer, &QTimer::timeout, this, &RpcServer::admitWaiting);
+    // Qt stops accepting for good when accept() fails (out of descriptors): it tries again shortly.
+    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qCWarning(rpcLog).noquote() << "cannot accept a connection:" << errorString() << "; trying again shortly";
+        QTimer::singleShot(200, this, [this] { resumeAccepting(); });
+    });
 }
 
 RpcServer::~RpcServer()
@@ -68,10 +76,13 @@ void RpcServer::stop()
     m_stopping = true;
     m_admitTimer.stop();
     for (const Waiting &waiting : std::as_const(m_waiting)) {
+        release(waiting.socket->peerAddress());
         waiting.socket->abort();
         delete waiting.socket;
     }
     m_waiting.clear();
+    for (TlsGate *gate : std::as_const(m_gates))
+        release(gate->peerAddress());
     qDeleteAll(m_gates);
     m_gates.clear();
     const QList<RpcSession *> sessions = m_sessions;
@@ -80,7 +91,7 @@ void RpcServer::stop()
     m_workers.waitForDone();
 }
 
-bool RpcServer::makeRoom()
+bool RpcServer::makeRoom(const QHostAddress &forPeer)
 {
     RpcSession *longest = nullptr;
     qint64 longestIdle = m_options.idleWhileOthersWait.count();
@@ -91,9 +102,27 @@ bool RpcServer::makeRoom()
             longestIdle = idle;
         }
     }
-    if (!longest)
+    if (longest) {
+        longest->drop("idle while another connection needs its place; closing");
+        return true;
+    }
+    // No address keeps everybody else out by holding every place with frames it never finishes: the
+    // one holding the most gives up the session that has gone longest without a reply.
+    RpcSession *giver = nullptr;
+    int most = m_sessionsOf.value(forPeer) + 1;
+    for (RpcSession *session : std::as_const(m_sessions)) {
+        if (!session->canGiveWay())
+            continue;
+        const int held = m_sessionsOf.value(session->peerAddress());
+        if (held > most || (held == most && giver && session->peerAddress() == giver->peerAddress() &&
+                            session->sinceLastReply() > giver->sinceLastReply())) {
+            giver = session;
+            most = held;
+        }
+    }
+    if (!giver)
         return false;
-    longest->drop("idle while another connection needs its place; closing");
+    giver->drop("gives its place to a client of another address; closing");
     return true;
 }
 
@@ -121,16 +150,16 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
         }
         peer = socket->peerAddress();
     }
-    if (m_perAddress.value(peer) >= m_options.maxPerAddress) {
-        qCWarning(rpcLog).noquote() << peer.toString() << "has" << m_options.maxPerAddress
-                                    << "connections open already; refused";
+    if (m_perAddress.value(peer) >= m_options.maxPerAddress || !hold(peer)) {
+        if (m_perAddress.value(peer) >= m_options.maxPerAddress)
+            qCWarning(rpcLog).noquote() << peer.toString() << "has" << m_options.maxPerAddress
+                                        << "connections open already; refused";
         if (socket)
             socket->abort();
         else
             ::close(int(socketDescriptor));
         return;
     }
-    ++m_perAddress[peer];
     if (socket) {
         admit(socket.release());
         return;
@@ -152,7 +181,8 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
         gate->deleteLater();
         // The session gives its place back under the socket's own spelling of the address.
         if (ready->peerAddress() != gate->peerAddress()) {
-            release(gate->peerAddress());
+            if (--m_perAddress[gate->peerAddress()] <= 0)
+                m_perAddress.remove(gate->peerAddress());
             ++m_perAddress[ready->peerAddress()];
         }
         admit(ready);
@@ -167,7 +197,8 @@ void RpcServer::incomingConnection(qintptr socketDescriptor)
 
 void RpcServer::admit(QTcpSocket *socket)
 {
-    if (m_sessions.size() >= m_options.maxConnections && !makeRoom()) {
+    socket->setReadBufferSize(readAhead);
+    if (m_sessions.size() >= m_options.maxConnections && !makeRoom(socket->peerAddress())) {
         if (m_waiting.isEmpty())
             qCWarning(rpcLog) << "all" << m_options.maxConnections << "connections busy; new ones wait";
         QElapsedTimer since;
@@ -179,37 +210,53 @@ void RpcServer::admit(QTcpSocket *socket)
     startSession(socket);
 }
 
+bool RpcServer::hold(const QHostAddress &peer)
+{
+    if (!DescriptorBudget::instance().acquire()) {
+        qCWarning(rpcLog).noquote() << "no descriptors left for connections;" << peer.toString() << "refused";
+        return false;
+    }
+    ++m_perAddress[peer];
+    return true;
+}
+
 void RpcServer::release(const QHostAddress &peer)
 {
+    DescriptorBudget::instance().release();
     if (--m_perAddress[peer] <= 0)
         m_perAddress.remove(peer);
 }
 
 void RpcServer::startSession(QTcpSocket *socket)
 {
-    auto *session = new RpcSession(socket, m_dispatcher, m_options, m_workers, &m_callbacks, this);
+    auto *session = new RpcSession(socket, m_dispatcher, m_options, m_workers, &m_callbacks, m_pending, this);
     m_sessions.append(session);
+    ++m_sessionsOf[session->peerAddress()];
     ServerMetrics::instance().connectionOpened();
     connect(session, &RpcSession::finished, this, [this, session] { sessionFinished(session); });
 }
 
 void RpcServer::admitWaiting()
 {
-    while (!m_waiting.isEmpty()) {
-        Waiting &first = m_waiting.first();
-        if (first.since.elapsed() > m_options.frameTimeout.count() ||
-            first.socket->state() != QAbstractSocket::ConnectedState) {
-            qCWarning(rpcLog).noquote() << first.socket->peerAddress().toString()
+    // In order of arrival, but one that cannot get a place does not hold up those behind it from
+    // other addresses.
+    for (qsizetype i = 0; i < m_waiting.size();) {
+        Waiting &waiting = m_waiting[i];
+        if (waiting.since.elapsed() > m_options.frameTimeout.count() ||
+            waiting.socket->state() != QAbstractSocket::ConnectedState) {
+            qCWarning(rpcLog).noquote() << waiting.socket->peerAddress().toString()
                                         << "waited too long for a connection place; refused";
-            release(first.socket->peerAddress());
-            first.socket->abort();
-            delete first.socket;
-            m_waiting.removeFirst();
+            release(waiting.socket->peerAddress());
+            waiting.socket->abort();
+            delete waiting.socket;
+            m_waiting.removeAt(i);
             continue;
         }
-        if (m_sessions.size() >= m_options.maxConnections && !makeRoom())
-            break;
-        startSession(m_waiting.takeFirst().socket);
+        if (m_sessions.size() >= m_options.maxConnections && !makeRoom(waiting.socket->peerAddress())) {
+            ++i;
+            continue;
+        }
+        startSession(m_waiting.takeAt(i).socket);
     }
     if (m_waiting.isEmpty())
         m_admitTimer.stop();
@@ -219,6 +266,8 @@ void RpcServer::sessionFinished(RpcSession *session)
 {
     if (!m_sessions.removeOne(session))
         return;
+    if (--m_sessionsOf[session->peerAddress()] <= 0)
+        m_sessionsOf.remove(session->peerAddress());
     release(session->peerAddress());
     ServerMetrics::instance().connectionClosed();
     session->deleteLater();

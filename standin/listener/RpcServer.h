@@ -2,6 +2,7 @@
 
 #include "callback/CallbackHub.h"
 #include "listener/MethodRegistry.h"
+#include "listener/PendingBudget.h"
 #include "listener/RpcDispatcher.h"
 #include "listener/RpcServerOptions.h"
 
@@ -18,7 +19,8 @@ class TlsGate;
 // and writing without a thread of its own; method calls run on a worker pool, so clients that send
 // slowly or not at all hold no worker. A limit on open connections and one per client address keep a
 // single host from taking all of them: a connection beyond the limit waits until a place frees or a
-// session idle long enough gives way, and is refused when it has waited a frame's time.
+// session idle long enough gives way, or one from the address holding the most places gives way to
+// an address holding fewer; it is refused when it has waited a frame's time.
 class RpcServer : public QTcpServer
 {
     Q_OBJECT
@@ -50,13 +52,16 @@ private:
         QElapsedTimer since;
     };
 
-    // Ends the longest idle session that has been idle long enough to give way; false when none has.
-    bool makeRoom();
+    // Ends the longest idle session that has been idle long enough to give way, or else one of the
+    // address holding the most places when forPeer holds fewer; false when none may go.
+    bool makeRoom(const QHostAddress &forPeer);
     // Turns waiting connections into sessions while there is room, and refuses those that waited too long.
     void admitWaiting();
     // A connection ready for frames: served now, or waiting for a place.
     void admit(QTcpSocket *socket);
     void startSession(QTcpSocket *socket);
+    // Takes a place for a new connection from peer; false when the budget of descriptors is spent.
+    bool hold(const QHostAddress &peer);
     // Gives back the place a connection from peer held.
     void release(const QHostAddress &peer);
     void sessionFinished(RpcSession *session);
@@ -71,6 +76,8 @@ private:
     // Children, so they follow the server to the thread that runs it.
     QTimer m_admitTimer;
     CallbackHub m_callbacks;
-    QHash<QHostAddress, int> m_perAddress;
+    PendingBudget m_pending;
+    QHash<QHostAddress, int> m_perAddress; // accepted connections, waiting or served
+    QHash<QHostAddress, int> m_sessionsOf; // served connections
     bool m_stopping = false;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/net/TlsSetup.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,6 +25,18 @@ bool optionValue(const QStringList &args, qsizetype *i, const QString &name, QSt
         return true;
     }
     return false;
+}
+
+bool pendingBytes(const QString &value, bool missing, const QString &name, qint64 *size, QString *error)
+{
+    bool ok = false;
+    const qint64 bytes = value.toLongLong(&ok);
+    if (missing || !ok || bytes < 1024) {
+        *error = u"%1 needs a byte count of at least 1024"_s.arg(name);
+        return false;
+    }
+    *size = bytes;
+    return true;
 }
 
 } // namespace
@@ -56,6 +70,21 @@ bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options,
                 return false;
             }
             options->maxFrameSize = size;
+        } else if (optionValue(args, &i, u"--max-pending"_s, &value, &missing)) {
+            if (!pendingBytes(value, missing, u"--max-pending"_s, &options->maxPendingBytes, error))
+                return false;
+        } else if (optionValue(args, &i, u"--max-pending-per-address"_s, &value, &missing)) {
+            if (!pendingBytes(value, missing, u"--max-pending-per-address"_s, &options->maxPendingPerAddress, error))
+                return false;
+        } else if (optionValue(args, &i, u"--frame-timeout"_s, &value, &missing)) {
+            const int seconds = value.toInt(&ok);
+            if (missing || !ok || seconds < 1 || seconds > 3600) {
+                *error = u"--frame-timeout needs a number of seconds from 1 to 3600"_s;
+                return false;
+            }
+            options->frameTimeout = std::chrono::seconds(seconds);
+            options->frameStartTimeout = std::min<std::chrono::milliseconds>(options->frameStartTimeout,
+                                                                              options->frameTimeout);
         } else if (optionValue(args, &i, u"--max-connections"_s, &value, &missing)) {
             const int count = value.toInt(&ok);
             if (missing || !ok || count < 1 || count > 65536) {
@@ -92,6 +121,10 @@ bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options,
             }
             keyFile = value;
         }
+    }
+    if (options->maxPendingPerAddress < options->maxFrameSize || options->maxPendingBytes < options->maxFrameSize) {
+        *error = u"--max-pending and --max-pending-per-address must hold at least one frame of --max-frame bytes"_s;
+        return false;
     }
     if (certificateFile.isEmpty() != keyFile.isEmpty()) {
         *error = u"--tls-cert and --tls-key go together"_s;

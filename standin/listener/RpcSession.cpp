@@ -1,6 +1,7 @@
 #include "listener/RpcSession.h"
 
 #include "callback/CallbackHub.h"
+#include "listener/PendingBudget.h"
 #include "listener/RpcLog.h"
 #include "listener/RpcServerOptions.h"
 #include "platform/rpc/ChannelMessage.h"
@@ -11,6 +12,8 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThreadPool>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 
@@ -24,9 +27,9 @@ constexpr qint64 kLingerDiscard = 8 * 1024 * 1024;
 } // namespace
 
 RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
-                       QThreadPool &workers, CallbackHub *hub, QObject *parent)
+                       QThreadPool &workers, CallbackHub *hub, PendingBudget &pending, QObject *parent)
     : QObject(parent), m_socket(socket), m_dispatcher(dispatcher), m_options(options), m_workers(workers),
-      m_hub(hub), m_buffer(options.maxFrameSize)
+      m_hub(hub), m_pending(pending), m_buffer(options.maxFrameSize)
 {
     m_socket->setParent(this);
     // Replies go out as they are ready, several per request batch: Nagle's algorithm would hold a
@@ -35,9 +38,11 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
     m_context.peer = m_socket->peerAddress();
     m_peer = u"%1:%2"_s.arg(m_context.peer.toString()).arg(m_socket->peerPort());
     m_frameTimer.setSingleShot(true);
+    m_frameStartTimer.setSingleShot(true);
     m_idleTimer.setSingleShot(true);
     m_writeTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &RpcSession::frameTimedOut);
+    connect(&m_frameStartTimer, &QTimer::timeout, this, &RpcSession::frameTimedOut);
     connect(&m_idleTimer, &QTimer::timeout, this, &RpcSession::idleTimedOut);
     connect(&m_writeTimer, &QTimer::timeout, this, [this] { drop("reply not delivered in time"); });
     connect(&m_pingTimer, &QTimer::timeout, this, &RpcSession::keepAlive);
@@ -59,6 +64,11 @@ RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, cons
 
 RpcSession::~RpcSession() = default;
 
+bool RpcSession::canGiveWay() const
+{
+    return !m_subscribed && !m_busy && !m_closing && !m_ended;
+}
+
 qint64 RpcSession::idleFor() const
 {
     // A subscriber is quiet by nature; it never gives its place away.
@@ -79,13 +89,32 @@ void RpcSession::readArrived()
         return;
     }
     m_heardFrom.restart();
+    const qint64 more = m_buffer.pendingSize() + bytes.size() - m_held;
+    if (more > 0 && !m_pending.take(m_context.peer, more)) {
+        const QString message =
+            u"The server holds too many unfinished frames from this address now; try again shortly"_s;
+        qCWarning(rpcLog).noquote() << m_peer << "unfinished frames would pass the pending-bytes limit; refused";
+        closeAfterReply(RpcMessage::error(RpcErrorCode::FrameTooLarge, message).toFrame());
+        return;
+    }
+    m_held += std::max<qint64>(more, 0);
     m_buffer.append(bytes);
     serveFrames();
+}
+
+void RpcSession::settlePending()
+{
+    const qint64 surplus = m_held - m_buffer.pendingSize();
+    if (surplus > 0) {
+        m_pending.give(m_context.peer, surplus);
+        m_held -= surplus;
+    }
 }
 
 void RpcSession::serveFrames()
 {
     serveBufferedFrames();
+    settlePending();
     flushReplies();
 }
 
@@ -102,12 +131,18 @@ void RpcSession::serveBufferedFrames()
             return;
         }
         if (status == FrameBuffer::Status::Incomplete) {
-            // A frame that has begun must be finished in time; silence between frames is idleness.
-            if (m_buffer.pendingSize() > 0 && !m_frameTimer.isActive())
+            // A frame that has begun must be finished in time, and its length must follow its first
+            // byte at once; silence between frames is idleness.
+            if (m_buffer.pendingSize() > 0 && !m_frameTimer.isActive()) {
                 m_frameTimer.start(m_options.frameTimeout);
+                m_frameStartTimer.start(m_options.frameStartTimeout);
+            }
+            if (m_buffer.declaredSize() >= 0)
+                m_frameStartTimer.stop();
             return;
         }
         m_frameTimer.stop();
+        m_frameStartTimer.stop();
         RpcDispatcher::Accepted accepted = m_dispatcher.accept(item, m_context);
         if (auto *reply = std::get_if<RpcDispatcher::Reply>(&accepted)) {
             send(*reply);
@@ -271,6 +306,7 @@ void RpcSession::closeAfterReply(const QByteArray &frame)
 {
     m_closing = true;
     m_frameTimer.stop();
+    m_frameStartTimer.stop();
     m_idleTimer.stop();
     m_socket->write(frame);
     m_writeTimer.start(m_options.frameTimeout);
@@ -290,7 +326,10 @@ void RpcSession::end()
     if (m_ended)
         return;
     m_ended = true;
+    m_pending.give(m_context.peer, m_held);
+    m_held = 0;
     m_frameTimer.stop();
+    m_frameStartTimer.stop();
     m_idleTimer.stop();
     m_writeTimer.stop();
     m_pingTimer.stop();

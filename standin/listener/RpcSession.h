@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class CallbackHub;
+class PendingBudget;
 class QTcpSocket;
 class QThreadPool;
 struct RpcServerOptions;
@@ -26,13 +27,19 @@ class RpcSession : public QObject
 
 public:
     // hub may be null: the session then refuses subscriptions.
+    // pending is what the server lets its sessions keep of unfinished frames.
     RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
-               QThreadPool &workers, CallbackHub *hub, QObject *parent);
+               QThreadPool &workers, CallbackHub *hub, PendingBudget &pending, QObject *parent);
     ~RpcSession() override;
 
     const QHostAddress &peerAddress() const { return m_context.peer; }
     // Between frames and with nothing to answer, for this long.
     qint64 idleFor() const;
+    // Whether it may be closed to give its place to another client: not while a call of its own
+    // runs, nor while it listens on the callback channel.
+    bool canGiveWay() const;
+    // Since its last reply (or its start).
+    qint64 sinceLastReply() const { return m_idleSince.elapsed(); }
     // Closes at once, without a reply; a reason goes to the log.
     void drop(const char *why = nullptr);
     // Writes a notification's frame to the subscribed peer; its answer goes to the hub.
@@ -54,6 +61,8 @@ private:
     void restartIdleTimer();
     void replyWritten();
     void frameTimedOut();
+    // Keeps the share of the pending budget in step with the unfinished bytes buffered.
+    void settlePending();
     void idleTimedOut();
     // Sends the last reply, then half-closes and lets the peer read it before the socket goes.
     void closeAfterReply(const QByteArray &frame);
@@ -64,10 +73,13 @@ private:
     const RpcServerOptions &m_options;
     QThreadPool &m_workers;
     CallbackHub *m_hub;
+    PendingBudget &m_pending;
+    qint64 m_held = 0; // taken from m_pending
     CallContext m_context;
     QString m_peer;
     FrameBuffer m_buffer;
     QTimer m_frameTimer;
+    QTimer m_frameStartTimer;
     QTimer m_idleTimer;
     QTimer m_writeTimer;
     QTimer m_pingTimer;

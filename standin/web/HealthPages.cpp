@@ -5,10 +5,9 @@
 #include "storage/Sql.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
+#include "web/HttpServer.h"
 
 #include <QFileInfo>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -44,17 +43,17 @@ QString legacyLoginWarning()
     return u"legacy login is on: BuyukGetir gives old clients their plain passwords"_s;
 }
 
-void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin, bool metrics)
+void addHealthPages(HttpServer &server, Storage &storage, bool legacyLogin, bool metrics)
 {
     if (metrics) {
-        server.route(u"/metrics"_s, [&storage] {
+        server.route(u"/metrics"_s, HttpServer::Get, [&storage](const WebRequest &) {
             QString error;
             const std::optional<qint64> orders = ask(storage, u"SELECT COUNT(*) FROM orders"_s, &error);
-            return QHttpServerResponse("text/plain; version=0.0.4; charset=utf-8",
+            return WebResponse("text/plain; version=0.0.4; charset=utf-8",
                                        ServerMetrics::instance().render(orders));
         });
     }
-    server.route(u"/health"_s, [&storage, legacyLogin] {
+    server.route(u"/health"_s, HttpServer::Get, [&storage, legacyLogin](const WebRequest &) {
         QString error;
         const std::optional<qint64> version = ask(storage, u"SELECT MAX(version) FROM schema_version"_s, &error);
         QJsonObject body;
@@ -70,8 +69,7 @@ void addHealthPages(QHttpServer &server, Storage &storage, bool legacyLogin, boo
         if (legacyLogin)
             body.insert(u"warning"_s, legacyLoginWarning());
         const bool healthy = version && *version == Schema::knownVersion();
-        return QHttpServerResponse("application/json", QJsonDocument(body).toJson(QJsonDocument::Compact),
-                                   healthy ? QHttpServerResponse::StatusCode::Ok
-                                           : QHttpServerResponse::StatusCode::ServiceUnavailable);
+        return WebResponse("application/json", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                            healthy ? HttpStatus::Ok : HttpStatus::ServiceUnavailable);
     });
 }

@@ -1,5 +1,7 @@
 #include "web/HtmlPage.h"
 
+#include <QCryptographicHash>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,4 +37,13 @@ QByteArray HtmlPage::render(const QString &title, const QString &body)
                          u"</style></head><body><header>Orvane Otomotiv B2B</header><main>"_s + body +
                          u"</main><footer>Orvane Otomotiv — bayi sipariş sistemi</footer></body></html>\n"_s;
     return page.toUtf8();
+}
+
+QByteArray HtmlPage::contentSecurityPolicy()
+{
+    static const QByteArray policy =
+        "default-src 'none'; style-src 'sha256-" +
+        QCryptographicHash::hash(style.toUtf8(), QCryptographicHash::Sha256).toBase64() +
+        "'; img-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+    return policy;
 }

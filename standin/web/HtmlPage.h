@@ -9,5 +9,8 @@ namespace HtmlPage {
 
 QByteArray render(const QString &title, const QString &body);
 QString escape(const QString &text);
+// The Content-Security-Policy of these pages: their own style sheet, pictures and forms of this
+// host, no scripts, no frames around them.
+QByteArray contentSecurityPolicy();
 
 } // namespace HtmlPage

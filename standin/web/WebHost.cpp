@@ -10,10 +10,10 @@
 #include "web/HtmlPage.h"
 
 #include <QDebug>
+#include <QDateTime>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
+#include <QFileInfo>
+#include <QUrl>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -32,10 +32,31 @@ QString peerText(const QHostAddress &address)
     return text;
 }
 
-QHttpServerResponse html(const QString &title, const QString &body,
-                         QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
+WebResponse html(const QString &title, const QString &body, HttpStatus status = HttpStatus::Ok)
 {
-    return QHttpServerResponse(htmlType, HtmlPage::render(title, body), status);
+    WebResponse response(htmlType, HtmlPage::render(title, body), status);
+    // The payment page shows an account's name and balance: no cache keeps it.
+    response.headers.emplaceBack("Cache-Control", "no-store");
+    return response;
+}
+
+// Whether a POST comes from a page of this host. A browser names the page a form was sent from
+// (Origin, else Referer); a form on another site must not book payments or send requests here.
+// Programs that name no page are not browsers a forged form could steer.
+bool fromOwnPage(const WebRequest &request)
+{
+    QByteArray origin = request.header("origin");
+    if (origin.isEmpty())
+        origin = request.header("referer");
+    if (origin.isEmpty())
+        return true;
+    const QUrl page(QString::fromLatin1(origin));
+    const int pageDefault = page.scheme() == u"https"_s ? 443 : page.scheme() == u"http"_s ? 80 : -1;
+    const QUrl self(u"//"_s + QString::fromLatin1(request.header("host")));
+    if (pageDefault < 0 || page.host().isEmpty() || !self.isValid() || self.host().isEmpty())
+        return false;
+    return page.host().compare(self.host(), Qt::CaseInsensitive) == 0 &&
+           page.port(pageDefault) == self.port(request.secure ? 443 : 80);
 }
 
 QString queryValue(const QUrlQuery &query, const QString &key)
@@ -103,89 +124,147 @@ QString paymentForm(bool enabled, const QString &account, const QString &amount,
 
 WebHost::WebHost(Storage &storage, Options options)
     : m_storage(storage), m_formLimiter(std::make_unique<AttemptLimiter>(formRequestsAllowed, formWindowMs)),
-      m_options(std::move(options)), m_server(std::make_unique<QHttpServer>())
+      m_options(std::move(options))
 {
-    m_server->route(u"/"_s, [] { return html(u"Orvane Otomotiv"_s, homePage()); });
-    m_server->route(u"/ip.php"_s, [](const QHttpServerRequest &request) {
-        return QHttpServerResponse(textType, peerText(request.remoteAddress()).toUtf8());
+    HttpServer::Options server;
+    server.limits.maxBodySize = maxFormBody;
+    server.headTimeout = m_options.headTimeout;
+    server.requestTimeout = m_options.requestTimeout;
+    server.maxConnections = m_options.maxConnections;
+    server.maxPerAddress = m_options.maxPerAddress;
+    server.tls = m_options.tls;
+    server.headers = securityHeaders(m_options.tls.has_value());
+    m_server = std::make_unique<HttpServer>(std::move(server));
+    m_server->route(u"/"_s, HttpServer::Get, [](const WebRequest &) { return html(u"Orvane Otomotiv"_s, homePage()); });
+    m_server->route(u"/ip.php"_s, HttpServer::Get, [](const WebRequest &request) {
+        return WebResponse(textType, peerText(request.remoteAddress).toUtf8());
     });
-    m_server->route(u"/resimgoster.ashx"_s, [this](const QHttpServerRequest &request) { return picture(request); });
-    m_server->route(u"/exe/OrvaneOtoSetup.exe"_s, [this] { return package(); });
-    m_server->route(u"/exe/OrvaneOtoSetup.exe.sig"_s, [this] { return packageSignature(); });
-    m_server->route(u"/formmailgonder.aspx"_s,
-                    [this](const QHttpServerRequest &request) { return requestForm(request); });
-    m_server->route(u"/paylora.html"_s, [this](const QHttpServerRequest &request) { return paymentPage(request); });
+    m_server->route(u"/resimgoster.ashx"_s, HttpServer::Get,
+                    [this](const WebRequest &request) { return picture(request); });
+    m_server->route(u"/exe/OrvaneOtoSetup.exe"_s, HttpServer::Get, [this](const WebRequest &) { return package(); });
+    m_server->route(u"/exe/OrvaneOtoSetup.exe.sig"_s, HttpServer::Get,
+                    [this](const WebRequest &) { return packageSignature(); });
+    m_server->route(u"/formmailgonder.aspx"_s, HttpServer::Get | HttpServer::Post,
+                    customerPage([this](const WebRequest &request) { return requestForm(request); }));
+    m_server->route(u"/paylora.html"_s, HttpServer::Get | HttpServer::Post,
+                    customerPage([this](const WebRequest &request) { return paymentPage(request); }));
     if (m_options.healthPages)
         addHealthPages(*m_server, m_storage, m_options.legacyLogin, m_options.metricsPage);
 }
 
 WebHost::~WebHost() = default;
 
+HttpHeaders WebHost::securityHeaders(bool https)
+{
+    HttpHeaders headers = {{"Content-Security-Policy", HtmlPage::contentSecurityPolicy()},
+                           {"X-Frame-Options", "DENY"},
+                           {"X-Content-Type-Options", "nosniff"},
+                           // Not no-referrer: browsers would then send "Origin: null" with this host's own forms.
+                           {"Referrer-Policy", "same-origin"}};
+    if (https)
+        headers.emplaceBack("Strict-Transport-Security", "max-age=31536000");
+    return headers;
+}
+
+HttpServer::Handler WebHost::customerPage(HttpServer::Handler page) const
+{
+    return [this, page = std::move(page)](const WebRequest &request) {
+        if (m_options.httpsRedirectPort != 0) {
+            const QUrl host(u"//"_s + QString::fromLatin1(request.header("host")));
+            const QString name = host.isValid() && !host.host().isEmpty() ? host.host(QUrl::FullyEncoded)
+                                                                          : m_options.listenAddress.toString();
+            QUrl target(u"https://%1/"_s.arg(name.contains(u':') ? u'[' + name + u']' : name));
+            target.setPort(m_options.httpsRedirectPort);
+            WebResponse moved(textType, "Bu sayfa HTTPS ile açılır.", HttpStatus::PermanentRedirect);
+            moved.headers.emplaceBack("Location",
+                                      target.toString(QUrl::FullyEncoded).chopped(1).toLatin1() + request.target);
+            return moved;
+        }
+        if (request.isPost() && !fromOwnPage(request)) {
+            qWarning().noquote() << u"%1: a form sent from another site (%2) was refused"_s.arg(
+                request.path, QString::fromLatin1(request.header("origin").isEmpty() ? request.header("referer")
+                                                                                      : request.header("origin")));
+            return html(u"Orvane Otomotiv"_s,
+                        u"<p class=\"notice\">Bu form yalnızca Orvane Otomotiv'in kendi sayfasından "
+                        "gönderilebilir.</p>"_s,
+                        HttpStatus::Forbidden);
+        }
+        return page(request);
+    };
+}
+
 bool WebHost::start(QString *error)
 {
-    if (m_options.tls)
-        m_server->sslSetup(*m_options.tls);
-    m_port = m_server->listen(m_options.listenAddress, m_options.port);
-    if (m_port == 0) {
+    if (!m_server->listen(m_options.listenAddress, m_options.port)) {
         *error =
             u"Web sunucusu %1:%2 adresinde dinleyemiyor."_s.arg(m_options.listenAddress.toString()).arg(m_options.port);
         return false;
     }
+    m_port = m_server->serverPort();
     return true;
 }
 
-QHttpServerResponse WebHost::picture(const QHttpServerRequest &request) const
+WebResponse WebHost::picture(const WebRequest &request) const
 {
     bool ok = false;
-    const int id = request.query().queryItemValue(u"id"_s).toInt(&ok);
+    const int id = request.query.queryItemValue(u"id"_s).toInt(&ok);
     if (!ok)
-        return QHttpServerResponse(textType, "Gecersiz urun numarasi", QHttpServerResponse::StatusCode::BadRequest);
+        return WebResponse(textType, "Gecersiz urun numarasi", HttpStatus::BadRequest);
     try {
         const std::optional<QByteArray> jpeg = m_storage.catalogue().picture(id);
         if (!jpeg)
             // Shorter than any picture: the client shows its placeholder.
-            return QHttpServerResponse(textType, "resim yok");
-        return QHttpServerResponse("image/jpeg", *jpeg);
+            return WebResponse(textType, "resim yok");
+        return WebResponse("image/jpeg", *jpeg);
     } catch (const StorageError &failure) {
         ServerMetrics::instance().databaseError();
         qWarning().noquote() << u"resimgoster.ashx:"_s << failure.message();
-        return QHttpServerResponse(textType, "sunucu hatasi", QHttpServerResponse::StatusCode::InternalServerError);
+        return WebResponse(textType, "sunucu hatasi", HttpStatus::InternalServerError);
     }
 }
 
-QHttpServerResponse WebHost::package() const
+WebResponse WebHost::package() const
 {
     QFile file(m_options.packagePath);
     if (m_options.packagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QHttpServerResponse(textType, "Kurulum dosyasi bulunamadi", QHttpServerResponse::StatusCode::NotFound);
-    return QHttpServerResponse("application/octet-stream", file.readAll());
+        return WebResponse(textType, "Kurulum dosyasi bulunamadi", HttpStatus::NotFound);
+    return WebResponse::file("application/octet-stream", m_options.packagePath);
 }
 
-QHttpServerResponse WebHost::packageSignature() const
+WebResponse WebHost::packageSignature() const
 {
-    QFile file(m_options.packagePath);
-    if (m_options.signingKey.isEmpty() || m_options.packagePath.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QHttpServerResponse(textType, "Imza bulunamadi", QHttpServerResponse::StatusCode::NotFound);
-    // Signed as it is served, so a package replaced while the server runs is signed anew.
-    QString error;
-    const std::optional<QByteArray> signature = PackageSignature::sign(m_options.signingKey, file.readAll(), &error);
-    if (!signature) {
-        qWarning().noquote() << u"OrvaneOtoSetup.exe.sig:"_s << error;
-        return QHttpServerResponse(textType, "imza hatasi", QHttpServerResponse::StatusCode::InternalServerError);
+    const QFileInfo info(m_options.packagePath);
+    if (m_options.signingKey.isEmpty() || m_options.packagePath.isEmpty() || !info.isReadable())
+        return WebResponse(textType, "Imza bulunamadi", HttpStatus::NotFound);
+    // Signed as it is served, so a package replaced while the server runs is signed anew; the
+    // signature is kept while the file stays the same, so asking again costs no reading.
+    const std::pair<qint64, QDateTime> version(info.size(), info.lastModified());
+    if (m_signature.isEmpty() || m_signedVersion != version) {
+        QFile file(m_options.packagePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return WebResponse(textType, "Imza bulunamadi", HttpStatus::NotFound);
+        QString error;
+        const std::optional<QByteArray> signature = PackageSignature::sign(m_options.signingKey, file.readAll(), &error);
+        if (!signature) {
+            qWarning().noquote() << u"OrvaneOtoSetup.exe.sig:"_s << error;
+            return WebResponse(textType, "imza hatasi", HttpStatus::InternalServerError);
+        }
+        m_signature = *signature;
+        m_signedVersion = version;
     }
-    return QHttpServerResponse("application/octet-stream", *signature);
+    return WebResponse("application/octet-stream", m_signature);
 }
 
-QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) const
+WebResponse WebHost::requestForm(const WebRequest &request) const
 {
-    if (request.method() != QHttpServerRequest::Method::Post)
-        return html(u"Orvane Otomotiv B2B İstek Formu"_s, formPage(request.query(), QString()));
+    if (!request.isPost())
+        return html(u"Orvane Otomotiv B2B İstek Formu"_s, formPage(request.query, QString()));
 
-    if (request.body().size() > maxFormBody)
+    if (request.body.size() > maxFormBody)
         return html(u"İstek Formu"_s, u"<p class=\"notice\">Gönderilen form çok büyük.</p>"_s,
-                    QHttpServerResponse::StatusCode::PayloadTooLarge);
+                    HttpStatus::PayloadTooLarge);
     // Form encoding writes blanks as '+'.
-    const QUrlQuery form(QString::fromUtf8(request.body()).replace(u'+', u' '));
+    const QUrlQuery form(QString::fromUtf8(request.body).replace(u'+', u' '));
     Storage::Request stored;
     stored.machineId = queryValue(form, u"id"_s);
     stored.accountId = queryValue(form, u"carino"_s).toInt();
@@ -194,7 +273,7 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
     stored.phone = queryValue(form, u"telefon"_s).trimmed();
     stored.mail = queryValue(form, u"eposta"_s).trimmed();
     stored.message = queryValue(form, u"mesaj"_s).trimmed();
-    stored.peer = peerText(request.remoteAddress());
+    stored.peer = peerText(request.remoteAddress);
     if (stored.person.isEmpty() || (stored.phone.isEmpty() && stored.mail.isEmpty())) {
         QUrlQuery again;
         again.addQueryItem(u"id"_s, stored.machineId);
@@ -202,16 +281,16 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
         again.addQueryItem(u"kullanici"_s, stored.person);
         return html(u"İstek Formu"_s,
                     formPage(again, u"Lütfen adınızı ve bir telefon numarası ya da e-posta adresi yazınız."_s),
-                    QHttpServerResponse::StatusCode::BadRequest);
+                    HttpStatus::BadRequest);
     }
-    if (!m_formLimiter->allowed(request.remoteAddress())) {
+    if (!m_formLimiter->allowed(request.remoteAddress)) {
         qWarning().noquote() << u"formmailgonder.aspx: istek sınırı aşıldı; adres reddedildi:"_s << stored.peer;
         return html(u"İstek Formu"_s,
                     u"<p class=\"notice\">Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen daha sonra "
                     "tekrar deneyiniz.</p>"_s,
-                    QHttpServerResponse::StatusCode::TooManyRequests);
+                    HttpStatus::TooManyRequests);
     }
-    m_formLimiter->failed(request.remoteAddress());
+    m_formLimiter->failed(request.remoteAddress);
     try {
         const int id = m_storage.storeRequest(stored);
         return html(u"İstek Formu"_s, u"<h1>Teşekkürler</h1><p>İsteğiniz %1 numarası ile alındı. Temsilciniz en kısa "
@@ -222,17 +301,17 @@ QHttpServerResponse WebHost::requestForm(const QHttpServerRequest &request) cons
         return html(u"İstek Formu"_s,
                     u"<p class=\"notice\">İsteğiniz şu anda kaydedilemedi; lütfen daha sonra tekrar "
                     "deneyiniz.</p>"_s,
-                    QHttpServerResponse::StatusCode::InternalServerError);
+                    HttpStatus::InternalServerError);
     }
 }
 
-QHttpServerResponse WebHost::paymentPage(const QHttpServerRequest &request) const
+WebResponse WebHost::paymentPage(const WebRequest &request) const
 {
-    if (request.method() == QHttpServerRequest::Method::Post)
+    if (request.isPost())
         return recordPayment(request);
     // The client inserts the values without encoding them, so anything may arrive here: every
     // value is shown escaped.
-    const QUrlQuery query = request.query();
+    const QUrlQuery query = request.query;
     QString rows;
     const QList<std::pair<QString, QString>> fields = {
         {u"Cari No"_s, u"carino"_s}, {u"Şube"_s, u"sube"_s}, {u"Firma"_s, u"firmasi"_s}, {u"Bakiye"_s, u"bakiye"_s}};
@@ -246,22 +325,22 @@ QHttpServerResponse WebHost::paymentPage(const QHttpServerRequest &request) cons
                                 balance ? queryValue(query, u"bakiye"_s) : QString(), QString()));
 }
 
-QHttpServerResponse WebHost::recordPayment(const QHttpServerRequest &request) const
+WebResponse WebHost::recordPayment(const WebRequest &request) const
 {
     if (!m_options.testPayments)
         return html(u"Kredi Kartı ile Ödeme (Test)"_s,
                     paymentIntro() + u"<p class=\"notice\">Bu sunucuda test ödemesi kapalıdır.</p>"_s,
-                    QHttpServerResponse::StatusCode::Forbidden);
-    if (request.body().size() > maxFormBody)
+                    HttpStatus::Forbidden);
+    if (request.body.size() > maxFormBody)
         return html(u"Kredi Kartı ile Ödeme (Test)"_s, u"<p class=\"notice\">Gönderilen form çok büyük.</p>"_s,
-                    QHttpServerResponse::StatusCode::PayloadTooLarge);
-    const QUrlQuery form(QString::fromUtf8(request.body()).replace(u'+', u' '));
+                    HttpStatus::PayloadTooLarge);
+    const QUrlQuery form(QString::fromUtf8(request.body).replace(u'+', u' '));
     const QString accountText = queryValue(form, u"carino"_s).trimmed();
     const QString amountText = queryValue(form, u"tutar"_s).trimmed();
     const auto refuse = [&](const QString &message) {
         return html(u"Kredi Kartı ile Ödeme (Test)"_s,
                     paymentIntro() + paymentForm(true, accountText, amountText, message),
-                    QHttpServerResponse::StatusCode::BadRequest);
+                    HttpStatus::BadRequest);
     };
     bool numeric = false;
     const int accountId = accountText.toInt(&numeric);
@@ -296,6 +375,6 @@ QHttpServerResponse WebHost::recordPayment(const QHttpServerRequest &request) co
         return html(u"Kredi Kartı ile Ödeme (Test)"_s,
                     paymentIntro() + u"<p class=\"notice\">Ödeme şu anda kaydedilemedi; lütfen daha sonra tekrar "
                                      "deneyiniz.</p>"_s,
-                    QHttpServerResponse::StatusCode::InternalServerError);
+                    HttpStatus::InternalServerError);
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "web/HttpServer.h"
+
+#include <QDateTime>
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QString>
@@ -8,10 +11,6 @@
 #include <optional>
 
 class AttemptLimiter;
-
-class QHttpServer;
-class QHttpServerRequest;
-class QHttpServerResponse;
 class Storage;
 
 // The web pages the client opens besides the server methods: the address lookup (ip.php), product
@@ -33,9 +32,16 @@ public:
         bool healthPages = true;              // /health here (not on a separate admin host)
         bool metricsPage = false;             // and /metrics, which shows order and call counts to anyone
         bool legacyLogin = false;             // /health warns that BuyukGetir gives out passwords
+        // On the plain host while HTTPS is on: the request and payment pages move to this port.
+        quint16 httpsRedirectPort = 0;
+        // Deadlines and connection limits; the body limit is maxFormBody.
+        std::chrono::milliseconds headTimeout{10000};
+        std::chrono::milliseconds requestTimeout{30000};
+        int maxConnections = 1024;
+        int maxPerAddress = 128;
     };
 
-    // Largest request body the form accepts.
+    // Largest request body the host takes (the forms are far smaller).
     static constexpr qsizetype maxFormBody = 64 * 1024;
     // Requests one address may send through the form per window: an office sends a few, a script
     // that fills the distributor's inbox is stopped.
@@ -48,17 +54,26 @@ public:
     bool start(QString *error);
     quint16 port() const { return m_port; }
 
+    // Headers of every answer: what a browser may load and run on these pages, and HSTS over HTTPS.
+    static HttpHeaders securityHeaders(bool https);
+
 private:
-    QHttpServerResponse picture(const QHttpServerRequest &request) const;
-    QHttpServerResponse package() const;
-    QHttpServerResponse packageSignature() const;
-    QHttpServerResponse requestForm(const QHttpServerRequest &request) const;
-    QHttpServerResponse paymentPage(const QHttpServerRequest &request) const;
-    QHttpServerResponse recordPayment(const QHttpServerRequest &request) const;
+    // The pages that take what a customer types (they change data on POST): over HTTPS when it is
+    // on, and only from this host's own pages.
+    HttpServer::Handler customerPage(HttpServer::Handler page) const;
+    WebResponse picture(const WebRequest &request) const;
+    WebResponse package() const;
+    WebResponse packageSignature() const;
+    WebResponse requestForm(const WebRequest &request) const;
+    WebResponse paymentPage(const WebRequest &request) const;
+    WebResponse recordPayment(const WebRequest &request) const;
 
     Storage &m_storage;
     std::unique_ptr<AttemptLimiter> m_formLimiter;
     Options m_options;
-    std::unique_ptr<QHttpServer> m_server;
+    std::unique_ptr<HttpServer> m_server;
+    // The installer's signature and the size and time of the file it was made for.
+    mutable QByteArray m_signature;
+    mutable std::pair<qint64, QDateTime> m_signedVersion;
     quint16 m_port = 0;
 };

@@ -10,9 +10,12 @@
 #include "storage/Sql.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCipher>
 #include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +54,8 @@ private slots:
     void plainTalkFromThisMachineUnlessTlsOnly();
     void tlsClientAgainstPlainServerFailsQuickly();
     void webHostServesHttps();
+    void tlsTwelveOnlyWithForwardSecrecy_data();
+    void tlsTwelveOnlyWithForwardSecrecy();
     void callbackChannelOverTls_data();
     void callbackChannelOverTls();
 
@@ -232,23 +237,66 @@ void TestOpsTls::webHostServesHttps()
             configuration.setCaCertificates(QSslCertificate::fromPath(caFile));
         request.setSslConfiguration(configuration);
         request.setTransferTimeout(10000);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         std::unique_ptr<QNetworkReply> reply(network.get(request));
-        QElapsedTimer timer;
-        timer.start();
-        while (!reply->isFinished() && timer.elapsed() < 15000)
-            QTest::qWait(20);
-        return std::pair(reply->error(), reply->readAll());
+        // The transfer time-out ends it at the latest.
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        return std::tuple(reply->error(), reply->readAll(), reply->rawHeader("Strict-Transport-Security"),
+                          reply->header(QNetworkRequest::LocationHeader).toUrl());
     };
-    // The request and payment pages over HTTPS, checked against the authority.
-    const auto [trusted, body] = get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->caFile());
+    // The request and payment pages over HTTPS, checked against the authority; browsers are told
+    // to come back over HTTPS only.
+    const auto [trusted, body, hsts, nowhere] =
+        get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->caFile());
     QCOMPARE(trusted, QNetworkReply::NoError);
     QCOMPARE(body, QByteArray("127.0.0.1"));
-    QCOMPARE(get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->otherCaFile()).first,
+    QCOMPARE(hsts, QByteArray("max-age=31536000"));
+    // Asked for over plain HTTP, the pages that take what customers type move to HTTPS.
+    const auto [moved, movedBody, plainHsts, location] =
+        get(u"http://127.0.0.1:%1/paylora.html?carino=51&bakiye=1.744,67"_s.arg(httpPort), QString());
+    QCOMPARE(location, QUrl(u"https://127.0.0.1:%1/paylora.html?carino=51&bakiye=1.744,67"_s.arg(httpsPort)));
+    QVERIFY(plainHsts.isEmpty());
+    QCOMPARE(std::get<0>(get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->otherCaFile())),
              QNetworkReply::SslHandshakeFailedError);
     // The picture page stays on plain HTTP, as the client asks for it.
-    const auto [plain, picture] = get(u"http://127.0.0.1:%1/resimgoster.ashx?id=900003"_s.arg(httpPort), QString());
+    const auto [plain, picture, pictureHsts, pictureLocation] = get(u"http://127.0.0.1:%1/resimgoster.ashx?id=900003"_s.arg(httpPort), QString());
     QCOMPARE(plain, QNetworkReply::NoError);
     QVERIFY(!picture.isEmpty());
+}
+
+void TestOpsTls::tlsTwelveOnlyWithForwardSecrecy_data()
+{
+    QTest::addColumn<QString>("cipher");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("ECDHE with AES-GCM") << u"ECDHE-RSA-AES128-GCM-SHA256"_s << true;
+    QTest::newRow("ECDHE with ChaCha20") << u"ECDHE-RSA-CHACHA20-POLY1305"_s << true;
+    QTest::newRow("static RSA, CBC") << u"AES128-SHA"_s << false;
+    QTest::newRow("static RSA, CBC, SHA-256") << u"AES256-SHA256"_s << false;
+    QTest::newRow("static RSA, GCM") << u"AES128-GCM-SHA256"_s << false;
+    QTest::newRow("ECDHE, CBC") << u"ECDHE-RSA-AES128-SHA"_s << false;
+}
+
+// A TLS 1.2 client gets a session only with ephemeral keys and authenticated encryption.
+void TestOpsTls::tlsTwelveOnlyWithForwardSecrecy()
+{
+    QFETCH(QString, cipher);
+    QFETCH(bool, accepted);
+    const QSslCipher offered(cipher);
+    if (offered.isNull())
+        QSKIP("this OpenSSL does not offer that suite at all");
+    QSslSocket socket;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2);
+    configuration.setCiphers({offered});
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket.setSslConfiguration(configuration);
+    socket.connectToHostEncrypted(u"127.0.0.1"_s, m_tlsOnly->port());
+    QCOMPARE(socket.waitForEncrypted(15000), accepted);
+    if (accepted)
+        QCOMPARE(socket.sessionCipher().name(), cipher);
 }
 
 QTEST_GUILESS_MAIN(TestOpsTls)

@@ -10,18 +10,21 @@
 #include <memory>
 
 // The real orvane-server program (ORVANE_SERVER) serving a database, reached over TCP with the
-// client's own proxy; killed when it goes.
+// client's own proxy; killed when it goes. A launcher (such as prlimit with its options) runs the
+// server when given; it must exec the server, so that pid() is the server's.
 class ServedProcess
 {
 public:
-    explicit ServedProcess(const QString &databaseUrl, const QStringList &extraArguments = {})
+    explicit ServedProcess(const QString &databaseUrl, const QStringList &extraArguments = {},
+                           const QStringList &launcher = {})
     {
         const QString program = qEnvironmentVariable("ORVANE_SERVER");
         if (program.isEmpty())
             return;
-        m_process.setProgram(program);
+        m_process.setProgram(launcher.isEmpty() ? program : launcher.first());
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setArguments(QStringList{QStringLiteral("serve"), QStringLiteral("--db"), databaseUrl,
+        m_process.setArguments((launcher.isEmpty() ? QStringList() : launcher.mid(1) + QStringList{program}) +
+                               QStringList{QStringLiteral("serve"), QStringLiteral("--db"), databaseUrl,
                                            QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                                            QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--http-port"),
                                            QStringLiteral("0")} +
@@ -59,7 +62,8 @@ public:
     bool waitForLog(const QString &text, int ms = 30000)
     {
         QDeadlineTimer deadline(ms);
-        QByteArray bytes = m_log.toUtf8();
+        // What arrived while the caller ran the event loop is read first: no new output may follow it.
+        QByteArray bytes = m_log.toUtf8() + m_process.readAll();
         while (!QString::fromUtf8(bytes).contains(text)) {
             if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
                 break;

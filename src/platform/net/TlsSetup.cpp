@@ -1,6 +1,7 @@
 #include "platform/net/TlsSetup.h"
 
 #include <QFile>
+#include <QSslCipher>
 #include <QSslKey>
 #include <QSslSocket>
 
@@ -34,6 +35,16 @@ std::optional<QSslConfiguration> clientConfiguration(const TlsClientSettings &se
     }
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    // TLS 1.2 only with ephemeral keys and authenticated encryption: a recorded session cannot be
+    // read later with the server's key, and no CBC suite is offered.
+    QList<QSslCipher> ciphers;
+    for (const QSslCipher &cipher : configuration.ciphers()) {
+        const QString name = cipher.name();
+        if (cipher.protocol() == QSsl::TlsV1_3 ||
+            (name.startsWith(u"ECDHE-"_s) && (name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s))))
+            ciphers.append(cipher);
+    }
+    configuration.setCiphers(ciphers);
     return configuration;
 }
 
@@ -105,6 +116,16 @@ std::optional<QSslConfiguration> serverConfiguration(const QString &certificateF
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    // TLS 1.2 only with ephemeral keys and authenticated encryption: a recorded session cannot be
+    // read later with the server's key, and no CBC suite is offered.
+    QList<QSslCipher> ciphers;
+    for (const QSslCipher &cipher : configuration.ciphers()) {
+        const QString name = cipher.name();
+        if (cipher.protocol() == QSsl::TlsV1_3 ||
+            (name.startsWith(u"ECDHE-"_s) && (name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s))))
+            ciphers.append(cipher);
+    }
+    configuration.setCiphers(ciphers);
     return configuration;
 }
 
