@@ -4,6 +4,7 @@
 #include "cli/BackupCommands.h"
 #include "cli/CommandLine.h"
 #include "cli/ContentCommands.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/ServeCommand.h"
 #include "demo/DemoData.h"
 #include "listener/ControlText.h"
@@ -49,6 +50,8 @@ const QList<Command> commands = {
     {u"sessions"_s, u"List the signed-in clients' sessions, or end some."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
+    {u"import"_s, u"Load a file of the distributor's books: products, stock, pictures, accounts, ... (all or nothing)."_s},
+    {u"export"_s, u"Write the orders not yet handed over to the books (and lists to check a load against)."_s},
     {u"mails"_s, u"List the mails customers sent from the client, newest first, and where they went."_s},
     {u"requests"_s, u"List the requests (password changes, new users), newest first, and where they went."_s},
     {u"serve"_s, u"Run the server: server methods over TCP and the web host over HTTP."_s},
@@ -511,6 +514,10 @@ int runAdminCommand(const QStringList &args)
             return orderState(args);
         if (command == u"payment"_s)
             return recordPayment(args);
+        if (command == u"import"_s)
+            return ExchangeCommands::import(args);
+        if (command == u"export"_s)
+            return ExchangeCommands::exportFile(args);
         if (command == u"serve"_s)
             return ServeCommand::serve(args);
         if (command == u"check"_s)

@@ -26,7 +26,8 @@ QCommandLineOption dbOption()
     return {u"db"_s, u"SQLite file or PostgreSQL URL."_s, u"path-or-url"_s};
 }
 
-bool parse(QCommandLineParser &parser, const QString &command, const QStringList &args, int *exitCode)
+bool parse(QCommandLineParser &parser, const QString &command, const QStringList &args, int *exitCode,
+           int maxPositional)
 {
     parser.setApplicationDescription(u"orvane-server "_s + command);
     parser.addHelpOption();
@@ -43,8 +44,8 @@ bool parse(QCommandLineParser &parser, const QString &command, const QStringList
         *exitCode = 0;
         return false;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        err() << "Unexpected argument: " << parser.positionalArguments().first() << '\n';
+    if (parser.positionalArguments().size() > maxPositional) {
+        err() << "Unexpected argument: " << parser.positionalArguments().at(maxPositional) << '\n';
         *exitCode = 2;
         return false;
     }

@@ -16,6 +16,7 @@
 #include "storage/Schema.h"
 #include "storage/Storage.h"
 #include "storage/StorageError.h"
+#include "web/BridgePages.h"
 #include "web/HealthPages.h"
 #include "web/HttpServer.h"
 #include "web/WebHost.h"
@@ -36,6 +37,9 @@ using CommandLine::out;
 namespace ServeCommand {
 
 namespace {
+
+// Shortest bridge token taken: guessing one must be out of reach.
+constexpr qsizetype minBridgeToken = 24;
 
 struct OptionSpec
 {
@@ -102,6 +106,11 @@ const QList<OptionSpec> &optionSpecs()
          u"port"_s,
          {}},
         {u"admin-listen"_s, u"Address of the admin web server (default 127.0.0.1)."_s, u"address"_s, u"127.0.0.1"_s},
+        {u"bridge-token-file"_s,
+         u"With --admin-port: file holding the token the distributor's books send (Authorization: Bearer) to load "
+         "files (POST /import/KIND) and take the orders (GET /orders/new, POST /orders/N/transferred)."_s,
+         u"file"_s,
+         {}},
         {u"public-metrics"_s,
          u"Without --admin-port: serve /metrics on the public web host too (it shows order and call counts to "
          "anyone who reaches it)."_s,
@@ -140,6 +149,7 @@ struct Settings
     WebHost::Options web; // the plain one; the HTTPS one differs in port and TLS
     QHostAddress adminAddress;
     int adminPort = 0; // 0: /metrics and /health are on the web host
+    QByteArray bridgeToken; // empty: no bridge pages
     MailSettings mail;
     bool legacyLogin = false;
 };
@@ -213,6 +223,18 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
     }
     if (!settings.adminAddress.setAddress(parser.value(u"admin-listen"_s)))
         return fail(u"--admin-listen needs an IP address, such as 127.0.0.1"_s);
+    if (parser.isSet(u"bridge-token-file"_s)) {
+        // The books' endpoints live on the admin address alone, never on the public web host.
+        if (settings.adminPort == 0)
+            return fail(u"--bridge-token-file needs --admin-port"_s);
+        QFile tokenFile(parser.value(u"bridge-token-file"_s));
+        if (!tokenFile.open(QIODevice::ReadOnly))
+            return fail(u"--bridge-token-file: cannot read %1: %2"_s.arg(tokenFile.fileName(), tokenFile.errorString()));
+        settings.bridgeToken = tokenFile.read(4096).trimmed();
+        if (settings.bridgeToken.size() < minBridgeToken)
+            return fail(u"--bridge-token-file: the token must be at least %1 characters (openssl rand -hex 32 makes "
+                        "one)"_s.arg(minBridgeToken));
+    }
 
     settings.legacyLogin = parser.isSet(u"legacy-login"_s);
     WebHost::Options &web = settings.web;
@@ -318,9 +340,19 @@ int serve(const QStringList &args)
             return 1;
         }
     }
-    HttpServer admin(HttpServer::Options{});
+    HttpServer::Options adminOptions;
+    if (!settings->bridgeToken.isEmpty()) {
+        // A catalogue of a quarter gigabyte takes minutes on a slow office line.
+        adminOptions.limits.maxBodySize = BridgePages::maxImportBody;
+        adminOptions.requestTimeout = BridgePages::uploadTimeout;
+    }
+    HttpServer admin(adminOptions);
     if (settings->adminPort > 0) {
         addHealthPages(admin, *storage, settings->legacyLogin, true);
+        if (!settings->bridgeToken.isEmpty()) {
+            new BridgePages(admin, *storage, settings->bridgeToken, &admin);
+            qInfo().noquote() << u"orvane-server: the books load and take orders on the admin web server"_s;
+        }
         if (!admin.listen(settings->adminAddress, quint16(settings->adminPort))) {
             qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
                                           settings->adminAddress.toString())

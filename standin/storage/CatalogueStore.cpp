@@ -3,6 +3,7 @@
 #include "storage/BatchInsert.h"
 #include "storage/Database.h"
 #include "storage/ProductRow.h"
+#include "storage/SearchIndexWriter.h"
 #include "storage/SearchText.h"
 #include "storage/Sql.h"
 
@@ -23,24 +24,6 @@ const QStringList productInsertColumns = {
     u"dp_code"_s,   u"p_code"_s,       u"vat"_s,         u"list_price"_s, u"campaign_price"_s, u"campaign"_s,
     u"stock_qty"_s, u"received_qty"_s, u"ordered_qty"_s, u"state"_s,      u"is_new"_s};
 
-// Whole part numbers in compact form, and their numbers without the letters in front: looked up
-// exactly or by prefix.
-QSet<QString> codeTokens(const Product &p)
-{
-    QSet<QString> codes;
-    for (const QString &text :
-         {p.code, p.barcode, p.oem1, p.oem2, p.oem3, p.oem4, p.oemNo, p.makerCode, p.finishCode}) {
-        const QString c = SearchText::compact(text);
-        if (c.isEmpty())
-            continue;
-        codes.insert(c);
-        const QString number = SearchText::numberPart(c);
-        if (!number.isEmpty())
-            codes.insert(number);
-    }
-    return codes;
-}
-
 // The OEM numbers of a product in compact form.
 QSet<QString> oemCodes(const Product &p)
 {
@@ -60,20 +43,6 @@ constexpr qsizetype sliceSize = 250;
 QString placeholders(qsizetype count)
 {
     return u"?"_s + u", ?"_s.repeated(count - 1);
-}
-
-// Words of the describing texts; every query word must be a prefix of one of them.
-QSet<QString> wordTokens(const Product &p)
-{
-    QSet<QString> words;
-    for (const QString &text :
-         {p.name, p.otherName, p.brand, p.model, p.mainGroup, p.subGroup, p.specialCode, p.code}) {
-        for (const QString &word : SearchText::words(text)) {
-            if (word.size() >= 2)
-                words.insert(word);
-        }
-    }
-    return words;
 }
 
 } // namespace
@@ -371,8 +340,6 @@ CatalogueStore::DiscountTable CatalogueStore::discounts(int accountId) const
 void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product> &products)
 {
     BatchInsert rows(db, u"products"_s, productInsertColumns, 40);
-    BatchInsert words(db, u"search_words"_s, {u"token"_s, u"product_id"_s, u"word_bits"_s}, 400);
-    BatchInsert codes(db, u"search_codes"_s, {u"code"_s, u"product_id"_s}, 400);
     for (const Product &p : products) {
         rows.add({p.id,       p.code,        p.barcode,    p.name,      p.otherName,     p.oem1,
                   p.oem2,     p.oem3,        p.oem4,       p.oemNo,     p.finishCode,    p.makerCode,
@@ -381,25 +348,10 @@ void CatalogueStore::insertProducts(const QSqlDatabase &db, const QList<Product>
                   p.stockQty, p.receivedQty, p.orderedQty, p.state,     int(p.isNew)});
     }
     rows.flush();
-    for (const Product &p : products) {
-        const QSet<QString> tokens = wordTokens(p);
-        const qint64 bits = SearchText::wordBits(QStringList(tokens.cbegin(), tokens.cend()));
-        for (const QString &word : tokens)
-            words.add({word, p.id, bits});
-        for (const QString &code : codeTokens(p))
-            codes.add({code, p.id});
-    }
-    words.flush();
-    codes.flush();
-    QHash<QString, int> counts;
-    for (const Product &p : products) {
-        for (const QString &word : wordTokens(p))
-            ++counts[word];
-    }
-    Sql count(db, u"INSERT INTO search_word_counts (token, products) VALUES (?, ?) ON CONFLICT (token) "
-                  "DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        count.bind(it.key()).bind(it.value()).exec();
+    SearchIndexWriter index(db);
+    for (const Product &p : products)
+        index.add(p);
+    index.finish();
 }
 
 void CatalogueStore::insertPicture(const QSqlDatabase &db, int productId, const QByteArray &jpeg)

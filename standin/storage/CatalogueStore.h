@@ -25,8 +25,8 @@ public:
 
     // Which products the new and campaign lists hold (products aliased p); the page counters count
     // by the same rule, so a counter and its list never disagree about which products belong.
-    static constexpr char16_t newFilter[] = u"p.is_new = 1";
-    static constexpr char16_t campaignFilter[] = u"p.campaign = 1 AND p.campaign_price > 0";
+    static constexpr char16_t newFilter[] = u"p.is_new = 1 AND p.active = 1";
+    static constexpr char16_t campaignFilter[] = u"p.campaign = 1 AND p.campaign_price > 0 AND p.active = 1";
 
     explicit CatalogueStore(Database &database) : m_database(database) {}
 

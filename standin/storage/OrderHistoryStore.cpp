@@ -5,6 +5,8 @@
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -272,16 +274,29 @@ OrderHistoryStore::Change OrderHistoryStore::changePrice(int accountId, int line
 
 OrderHistoryStore::StateOutcome OrderHistoryStore::changeState(const StateChange &change)
 {
+    Transaction transaction(m_database);
+    const StateOutcome outcome = applyState(transaction, change);
+    if (outcome == StateOutcome::Done)
+        transaction.commit();
+    return outcome;
+}
+
+OrderHistoryStore::StateOutcome OrderHistoryStore::applyState(Transaction &transaction, const StateChange &change,
+                                                              bool *changed)
+{
     if (change.state < 2 || change.state > 7)
         return StateOutcome::BadState;
-    Transaction transaction(m_database);
     const QSqlDatabase &db = transaction.db();
-    Sql owner(db, u"SELECT account_id FROM orders WHERE id = ?"_s);
-    owner.bind(change.orderId);
-    const QVariant accountId = Sql::scalar(owner);
-    if (!accountId.isValid())
+    Sql owner(db, u"SELECT account_id, state, our_note, representative_note FROM orders WHERE id = ?"_s);
+    owner.bind(change.orderId).exec();
+    if (!owner.next())
         return StateOutcome::NoSuchOrder;
-    transaction.lockAccount(accountId.toInt());
+    const int accountId = owner.value(0).toInt();
+    bool differs = owner.value(1).toInt() != change.state ||
+                   (change.ourNote && *change.ourNote != owner.value(2).toString()) ||
+                   (change.representativeNote && *change.representativeNote != owner.value(3).toString());
+    owner.finish();
+    transaction.lockAccount(accountId);
     for (auto it = change.delivered.cbegin(); it != change.delivered.cend(); ++it) {
         Sql current(db, u"SELECT id, quantity, delivered, cancelled, product_id FROM order_lines "
                         "WHERE order_id = ? AND line_no = ?"_s);
@@ -293,19 +308,25 @@ OrderHistoryStore::StateOutcome OrderHistoryStore::changeState(const StateChange
         const double cancelled = current.value(3).toDouble();
         if (it.value() < 0 || it.value() > quantity - cancelled + openEpsilon)
             return StateOutcome::BadQuantity;
+        if (std::abs(it.value() - delivered) < openEpsilon)
+            continue;
+        differs = true;
         Sql update(db, u"UPDATE order_lines SET delivered = ? WHERE id = ?"_s);
         update.bind(it.value()).bind(current.value(0)).exec();
         // Delivered pieces leave the customers' open orders.
         if (it.value() > delivered)
             releaseReceived(db, current.value(4).toInt(), it.value() - delivered);
     }
+    if (changed)
+        *changed = differs;
+    if (!differs)
+        return StateOutcome::Done;
     Sql state(db, u"UPDATE orders SET state = ?, our_note = COALESCE(?, our_note), "
                   "representative_note = COALESCE(?, representative_note) WHERE id = ?"_s);
     state.bind(change.state);
     state.bind(change.ourNote ? QVariant(*change.ourNote) : QVariant());
     state.bind(change.representativeNote ? QVariant(*change.representativeNote) : QVariant());
     state.bind(change.orderId).exec();
-    transaction.commit();
     return StateOutcome::Done;
 }
 

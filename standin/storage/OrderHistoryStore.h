@@ -12,6 +12,7 @@
 #include <optional>
 
 class Database;
+class Transaction;
 
 // One order as the previous-orders list and the received-orders report show it.
 struct OrderSummary
@@ -137,6 +138,9 @@ public:
     Change changePrice(int accountId, int lineId, double unitPrice, double rate);
 
     StateOutcome changeState(const StateChange &change);
+    // The same within the caller's transaction, which it leaves to roll back when the outcome is not
+    // Done; `changed` tells whether anything differed from what was stored.
+    static StateOutcome applyState(Transaction &transaction, const StateChange &change, bool *changed = nullptr);
 
     // Orders received from the start of `from` to the end of `to`, by date.
     QList<OrderSummary> receivedOrders(const QDate &from, const QDate &to, Scope scope) const;

@@ -31,4 +31,5 @@ struct Product
     int state = 1; // DURUM code
     bool isNew = false;
     bool hasPicture = false;
+    bool active = true; // false: no longer carried, kept for the records that name it
 };

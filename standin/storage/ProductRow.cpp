@@ -13,7 +13,7 @@ const QString &columns()
         "p.maker_code, p.brand, p.model, p.main_group, p.sub_group, p.special_code, p.unit, p.dp_code, p.p_code, "
         "p.vat, "
         "p.list_price, p.campaign_price, p.campaign, p.stock_qty, p.received_qty, p.ordered_qty, p.state, p.is_new, "
-        "EXISTS (SELECT 1 FROM product_pictures pp WHERE pp.product_id = p.id)"_s;
+        "p.active, EXISTS (SELECT 1 FROM product_pictures pp WHERE pp.product_id = p.id)"_s;
     return list;
 }
 
@@ -50,6 +50,7 @@ Product read(const Sql &row, int first)
     p.orderedQty = row.value(i++).toDouble();
     p.state = row.value(i++).toInt();
     p.isNew = row.value(i++).toInt() != 0;
+    p.active = row.value(i++).toInt() != 0;
     p.hasPicture = row.value(i++).toBool();
     return p;
 }

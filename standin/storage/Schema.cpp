@@ -8,6 +8,7 @@
 #include "storage/UserStore.h"
 
 #include <QHash>
+#include <QSqlRecord>
 #include <QList>
 #include <QStringList>
 
@@ -456,13 +457,30 @@ const QStringList version15 = {
         password TEXT NOT NULL))"_s,
 };
 
-const QList<QStringList> migrations = {version1, version2,  version3,  version4,  version5,
-                                       version6, version7,  version8,  version9,  version10,
-                                       version11, version12, version13, version14, version15};
+// The distributor's books load into the catalogue by product code; a product the catalogue no
+// longer carries stays for the orders and statements that name it, out of the lists and searches
+// (the column comes with the code step below). Written to run again over its own result.
+const QStringList version16 = {
+    u"CREATE INDEX IF NOT EXISTS products_code ON products(code)"_s,
+};
+
+// Adds a column unless the table has it already (SQLite has no ADD COLUMN IF NOT EXISTS).
+void addColumnOnce(const QSqlDatabase &db, const QString &table, const QString &column, const QString &definition)
+{
+    if (!db.record(table).contains(column))
+        Sql::run(db, u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(table, column, definition));
+}
+
+const QList<QStringList> migrations = {version1,  version2,  version3,  version4,  version5,  version6,
+                                       version7,  version8,  version9,  version10, version11, version12,
+                                       version13, version14, version15, version16};
 
 // What a migration needs beyond SQL, run after its statements, by version.
 using CodeStep = void (*)(const QSqlDatabase &db);
-const QHash<int, CodeStep> codeSteps = {{15, [](const QSqlDatabase &db) { UserStore::hashPlainPasswords(db); }}};
+const QHash<int, CodeStep> codeSteps = {
+    {15, [](const QSqlDatabase &db) { UserStore::hashPlainPasswords(db); }},
+    {16, [](const QSqlDatabase &db) { addColumnOnce(db, u"products"_s, u"active"_s, u"INTEGER NOT NULL DEFAULT 1"_s); }},
+};
 
 const QString postgresOnly = u"{POSTGRES}"_s;
 

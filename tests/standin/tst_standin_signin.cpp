@@ -185,6 +185,8 @@ void TestStandinSignIn::passwordsAreKeptAsHashes()
 // without it drops.
 void TestStandinSignIn::migrationHashesPlainPasswords()
 {
+    // The schema version that brought the hashes; the versions after it run again over their result.
+    constexpr int hashesVersion = 15;
     Database &database = m_fixture->storage().database();
     const QSqlDatabase db = database.connection();
     {
@@ -194,11 +196,11 @@ void TestStandinSignIn::migrationHashesPlainPasswords()
         Sql plain(transaction.db(), u"UPDATE users SET password = ? WHERE machine_id = ?"_s);
         plain.bind(u"GIZLI"_s).bind(StandinFixture::customerMachine).exec();
         plain.bind(u"PERSONEL"_s).bind(StandinFixture::staffMachine).exec();
-        Sql back(transaction.db(), u"DELETE FROM schema_version WHERE version = ?"_s);
-        back.bind(Schema::knownVersion()).exec();
+        Sql back(transaction.db(), u"DELETE FROM schema_version WHERE version >= ?"_s);
+        back.bind(hashesVersion).exec();
         transaction.commit();
     }
-    QCOMPARE(Schema::migrate(database), Schema::knownVersion() - 1);
+    QCOMPARE(Schema::migrate(database), hashesVersion - 1);
 
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM users WHERE password NOT LIKE '$argon2id$%'"_s).toInt(), 0);
     const struct
@@ -219,9 +221,9 @@ void TestStandinSignIn::migrationHashesPlainPasswords()
     // Run again over its own result, it changes nothing.
     const QString before = scalar(u"SELECT password FROM users WHERE machine_id = ?"_s,
                                   StandinFixture::customerMachine).toString();
-    Sql back(db, u"DELETE FROM schema_version WHERE version = ?"_s);
-    back.bind(Schema::knownVersion()).exec();
-    QCOMPARE(Schema::migrate(database), Schema::knownVersion() - 1);
+    Sql back(db, u"DELETE FROM schema_version WHERE version >= ?"_s);
+    back.bind(hashesVersion).exec();
+    QCOMPARE(Schema::migrate(database), hashesVersion - 1);
     QCOMPARE(scalar(u"SELECT password FROM users WHERE machine_id = ?"_s, StandinFixture::customerMachine).toString(),
              before);
 }

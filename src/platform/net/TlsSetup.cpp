@@ -7,6 +7,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// TLS 1.2 or later, and 1.2 only with ephemeral keys and authenticated encryption: a recorded
+// session cannot be read later with the server's key, and no CBC suite is offered.
+void keepForwardSecrecy(QSslConfiguration &configuration)
+{
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    QList<QSslCipher> ciphers;
+    for (const QSslCipher &cipher : configuration.ciphers()) {
+        const QString name = cipher.name();
+        if (cipher.protocol() == QSsl::TlsV1_3 ||
+            (name.startsWith(u"ECDHE-"_s) && (name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s))))
+            ciphers.append(cipher);
+    }
+    configuration.setCiphers(ciphers);
+}
+
+} // namespace
+
 namespace TlsSetup {
 
 QList<QSslCertificate> certificatesFrom(const QString &file, QString *error)
@@ -34,17 +53,7 @@ std::optional<QSslConfiguration> clientConfiguration(const TlsClientSettings &se
         configuration.setCaCertificates(authorities);
     }
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    // TLS 1.2 only with ephemeral keys and authenticated encryption: a recorded session cannot be
-    // read later with the server's key, and no CBC suite is offered.
-    QList<QSslCipher> ciphers;
-    for (const QSslCipher &cipher : configuration.ciphers()) {
-        const QString name = cipher.name();
-        if (cipher.protocol() == QSsl::TlsV1_3 ||
-            (name.startsWith(u"ECDHE-"_s) && (name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s))))
-            ciphers.append(cipher);
-    }
-    configuration.setCiphers(ciphers);
+    keepForwardSecrecy(configuration);
     return configuration;
 }
 
@@ -115,17 +124,7 @@ std::optional<QSslConfiguration> serverConfiguration(const QString &certificateF
     configuration.setLocalCertificateChain(chain);
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    // TLS 1.2 only with ephemeral keys and authenticated encryption: a recorded session cannot be
-    // read later with the server's key, and no CBC suite is offered.
-    QList<QSslCipher> ciphers;
-    for (const QSslCipher &cipher : configuration.ciphers()) {
-        const QString name = cipher.name();
-        if (cipher.protocol() == QSsl::TlsV1_3 ||
-            (name.startsWith(u"ECDHE-"_s) && (name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s))))
-            ciphers.append(cipher);
-    }
-    configuration.setCiphers(ciphers);
+    keepForwardSecrecy(configuration);
     return configuration;
 }
 
