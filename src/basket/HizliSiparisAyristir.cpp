@@ -1,12 +1,11 @@
 #include "basket/HizliSiparisAyristir.h"
 
+#include "platform/import/DecimalText.h"
 #include "records/SepetMiktari.h"
 #include "util/TurkceHarf.h"
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
-
 
 using namespace Qt::StringLiterals;
 
@@ -75,20 +74,8 @@ int numaraPuani(const QStringList &sozcukler)
 
 std::optional<double> HizliSiparisAyristir::miktarOku(const QString &metin, QString *hata)
 {
-    QString s = metin.trimmed();
-    s.remove(u' ');
-    // "1.250,5": dots group thousands; "2,5": the comma is the decimal sign; "1.000" alone is a
-    // thousand as a Turkish user writes it, "2.5" a decimal as a spreadsheet might.
-    static const QRegularExpression binler(uR"(^[+-]?\d{1,3}(\.\d{3})+$)"_s);
-    if (s.contains(u',')) {
-        s.remove(u'.');
-        s.replace(u',', u'.');
-    } else if (binler.match(s).hasMatch()) {
-        s.remove(u'.');
-    }
-    bool ok = false;
-    const double miktar = s.toDouble(&ok);
-    *hata = s.isEmpty() || !ok ? u"Miktar sayı değil."_s : SepetMiktari::hata(miktar);
+    const std::optional<double> miktar = DecimalText::parse(metin);
+    *hata = miktar ? SepetMiktari::hata(*miktar) : u"Miktar sayı değil."_s;
     if (!hata->isEmpty())
         return std::nullopt;
     return miktar;

@@ -108,6 +108,7 @@ void TestQuickOrderUnits::quantities_data()
     QTest::newRow("negative") << u"-1"_s << 0.0 << u"Miktar sıfırdan büyük olmalı."_s;
     QTest::newRow("too many") << u"100.001"_s << 0.0 << u"Miktar en çok 100.000 olabilir."_s;
     QTest::newRow("thousandths") << u"2,125"_s << 2.125 << QString();
+    QTest::newRow("a point after a zero is a decimal point") << u"0.125"_s << 0.125 << QString();
     QTest::newRow("the least") << u"0,001"_s << 0.001 << QString();
     QTest::newRow("more decimals than a line holds")
         << u"2,0005"_s << 0.0 << u"Miktar en çok 3 ondalık basamaklı olabilir."_s;
