@@ -222,7 +222,7 @@ int main(int argc, char **argv)
         }
         const qsizetype slash = pg.indexOf(u'/', pg.indexOf(u"://"_s) + 3);
         const qsizetype query = pg.indexOf(u'?');
-        const auto urlOf = [&](const QString &db) { return pg.left(slash + 1) + db + (query >= 0 ? pg.mid(query) : QString()); };
+        const auto urlOf = [&](const QString &db) -> QString { return pg.left(slash + 1) + db + (query >= 0 ? pg.mid(query) : QString()); };
         run({u"postgres"_s, urlOf(name), urlOf(name + u"_bulk"_s)}, dir.path(), products);
         Database admin(*DatabaseUrl::parse(pg, &error));
         for (const QString &db : QStringList{name, name + u"_bulk"_s})

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -138,7 +139,7 @@ private:
     {
         auto found = m_accountIds.constFind(code);
         if (found == m_accountIds.cend()) {
-            Sql find(m_db, u"SELECT id FROM accounts WHERE code = ?"_s);
+            Sql &find = prepared(u"SELECT id FROM accounts WHERE code = ?"_s);
             find.bind(code);
             found = m_accountIds.insert(code, Sql::scalar(find));
         }
@@ -152,11 +153,45 @@ private:
         const QString key = table + u'/' + QString::number(id);
         auto found = m_exists.constFind(key);
         if (found == m_exists.cend()) {
-            Sql find(m_db, u"SELECT 1 FROM "_s + table + u" WHERE id = ?"_s);
+            Sql &find = prepared(u"SELECT 1 FROM "_s + table + u" WHERE id = ?"_s);
             find.bind(id);
             found = m_exists.insert(key, Sql::scalar(find).isValid());
         }
         return *found;
+    }
+
+    // One statement of each text, prepared once for the whole file.
+    Sql &prepared(const QString &text)
+    {
+        std::unique_ptr<Sql> &statement = m_statements[text];
+        if (!statement)
+            statement = std::make_unique<Sql>(m_db, text);
+        return *statement;
+    }
+
+    // The product a new row makes, as far as the index reads it.
+    static Product productOf(const QStringList &names, const QVariantList &values)
+    {
+        static const QList<std::pair<QString, QString Product::*>> texts = {
+            {u"code"_s, &Product::code},          {u"barcode"_s, &Product::barcode},
+            {u"name"_s, &Product::name},          {u"other_name"_s, &Product::otherName},
+            {u"oem1"_s, &Product::oem1},          {u"oem2"_s, &Product::oem2},
+            {u"oem3"_s, &Product::oem3},          {u"oem4"_s, &Product::oem4},
+            {u"oem_no"_s, &Product::oemNo},       {u"finish_code"_s, &Product::finishCode},
+            {u"maker_code"_s, &Product::makerCode}, {u"brand"_s, &Product::brand},
+            {u"model"_s, &Product::model},        {u"main_group"_s, &Product::mainGroup},
+            {u"sub_group"_s, &Product::subGroup}, {u"special_code"_s, &Product::specialCode},
+        };
+        Product product;
+        product.id = values.at(names.indexOf(u"id"_s)).toInt();
+        const qsizetype active = names.indexOf(u"active"_s);
+        product.active = active < 0 || values.at(active).toInt() != 0;
+        for (const auto &[column, field] : texts) {
+            const qsizetype at = names.indexOf(column);
+            if (at >= 0)
+                product.*field = values.at(at).toString();
+        }
+        return product;
     }
 
     QString keyText(const QList<QVariant> &values) const
@@ -253,14 +288,18 @@ private:
             bound.append(derived.at(i));
         }
         const QString placeholders = u"?"_s + u", ?"_s.repeated(names.size() - 1);
-        Sql insert(m_db, u"INSERT INTO "_s + m_kind.table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s +
-                             placeholders + u")"_s);
+        Sql &insert = prepared(u"INSERT INTO "_s + m_kind.table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s +
+                               placeholders + u")"_s);
         for (const QVariant &value : std::as_const(bound))
             insert.bind(value);
         insert.exec();
         ++m_report.added;
-        if (isCatalogue())
-            reindex(m_kind.newId == ImportKind::NewId::Next ? bound.first().toInt() : 0, false);
+        // A new product is indexed from what was written, without reading it back.
+        if (m_kind.id == ImportKind::Id::Products) {
+            const Product product = productOf(names, bound);
+            if (product.active)
+                m_index->add(product);
+        }
         noteChange(values);
     }
 
@@ -294,27 +333,27 @@ private:
         ++m_report.changed;
         if (!m_report.ok())
             return;
-        Sql update(m_db, u"UPDATE "_s + m_kind.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ?"_s);
+        Sql &update = prepared(u"UPDATE "_s + m_kind.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ?"_s);
         for (const QVariant &value : std::as_const(bound))
             update.bind(value);
         update.bind(id).exec();
         if (isCatalogue() && textChanged)
-            reindex(id, true);
+            reindex(id);
         noteChange(values);
     }
 
     // A product's index rows from what it holds now: none while it is not carried.
-    void reindex(int id, bool indexed)
+    void reindex(int id)
     {
-        if (indexed)
-            m_index->remove(id);
-        Sql read(m_db, u"SELECT "_s + ProductRow::columns() + u" FROM products p WHERE p.id = ?"_s);
+        m_index->remove(id);
+        Sql &read = prepared(u"SELECT "_s + ProductRow::columns() + u" FROM products p WHERE p.id = ?"_s);
         read.bind(id).exec();
-        if (read.next()) {
-            const Product product = ProductRow::read(read, 0);
-            if (product.active)
-                m_index->add(product);
-        }
+        std::optional<Product> product;
+        if (read.next())
+            product = ProductRow::read(read, 0);
+        read.finish();
+        if (product && product->active)
+            m_index->add(*product);
     }
 
     void noteChange(const QList<QVariant> &values)
@@ -475,6 +514,7 @@ private:
     QList<Derived> m_derived;
     std::unique_ptr<Sql> m_find;
     std::unique_ptr<SearchIndexWriter> m_index;
+    std::map<QString, std::unique_ptr<Sql>> m_statements;
     int m_nextId = 1;
     QHash<QString, qint64> m_seen; // key → the line that had it
     QHash<QString, QVariant> m_accountIds;
