@@ -45,6 +45,7 @@ QString cellText(const Column &column, const QVariant &value)
         return QString::number(value.toLongLong());
     case ImportType::Text:
     case ImportType::AccountCode:
+    case ImportType::Date:
         return value.toString();
     }
     return QString();
@@ -60,6 +61,7 @@ QJsonValue jsonValue(const Column &column, const QVariant &value)
         return value.toLongLong();
     case ImportType::Text:
     case ImportType::AccountCode:
+    case ImportType::Date:
         return value.toString();
     }
     return QJsonValue();

@@ -30,6 +30,11 @@ ImportField flag(const QString &column, const QString &sql, const QString &e1, c
     return {column, sql, ImportType::Flag, 0, 0, 1, false, false, QString(), e1, e2};
 }
 
+ImportField date(const QString &column, const QString &e1, const QString &e2)
+{
+    return {column, QString(), ImportType::Date, 0, 0, 0, false, false, QString(), e1, e2};
+}
+
 ImportField key(ImportField field)
 {
     field.key = true;
@@ -164,6 +169,33 @@ const QList<ImportKind> kinds = {
          number(u"IND2"_s, u"rate2"_s, 0, 100, u"5"_s, u"0"_s),
          number(u"IND3"_s, u"rate3"_s, 0, 100, u"0"_s, u"0"_s),
          number(u"IND4"_s, u"rate4"_s, 0, 100, u"0"_s, u"0"_s),
+     }},
+    {ImportKind::Id::Statement,
+     u"statement"_s,
+     QString(),
+     false,
+     ImportKind::NewId::Next,
+     {
+         key(text(u"TUR"_s, QString(), 20, u"FATURA"_s, u"TAHSILAT"_s)),
+         key(text(u"CARIKOD"_s, QString(), 25, u"120.01.001"_s, u"120.01.001"_s)),
+         key(text(u"EVRAKNO"_s, QString(), 30, u"FTR2026000123"_s, u"TH2026000045"_s)),
+         key(date(u"TARIH"_s, u"2026-03-14"_s, u"20.03.2026"_s)),
+         date(u"VADE"_s, u"2026-04-13"_s, QString()),
+         text(u"ACIKLAMA"_s, QString(), 120, u"Satış faturası"_s, u"Havale ile tahsilat"_s),
+         integer(u"SATIR"_s, QString(), 1, 100000, u"1"_s, QString()),
+         text(u"STOKKODU"_s, QString(), 40, u"BSH-0986489333"_s, QString()),
+         text(u"ADI"_s, QString(), 120, u"FREN BALATASI ÖN"_s, QString()),
+         number(u"MIKTAR"_s, QString(), 0, noLimit, u"2"_s, QString()),
+         number(u"BIRIMFIYAT"_s, QString(), 0, noLimit, u"1250"_s, QString()),
+         integer(u"KDV"_s, QString(), 0, 100, u"20"_s, QString()),
+         number(u"IND1"_s, QString(), 0, 100, u"10"_s, QString()),
+         number(u"IND2"_s, QString(), 0, 100, u"0"_s, QString()),
+         number(u"IND3"_s, QString(), 0, 100, u"0"_s, QString()),
+         number(u"IND4"_s, QString(), 0, 100, u"0"_s, QString()),
+         number(u"TUTAR"_s, QString(), 0, noLimit, QString(), u"2700"_s),
+         text(u"ODEME"_s, QString(), 30, QString(), u"Havale"_s),
+         number(u"BORC"_s, QString(), 0, noLimit, QString(), QString()),
+         number(u"ALACAK"_s, QString(), 0, noLimit, QString(), QString()),
      }},
     {ImportKind::Id::OrderStates,
      u"order-states"_s,

@@ -12,6 +12,7 @@ enum class ImportType {
     Number,
     Integer,
     Flag,        // 1/0, E/H, evet/hayır
+    Date,        // 2026-03-14 or 14.03.2026, kept as 2026-03-14
     AccountCode, // an account by its code, stored as its number
 };
 
@@ -35,7 +36,7 @@ struct ImportField
 
 struct ImportKind
 {
-    enum class Id { Products, Stock, Pictures, Accounts, Representatives, Discounts, OrderStates };
+    enum class Id { Products, Stock, Pictures, Accounts, Representatives, Discounts, OrderStates, Statement };
 
     Id id;
     QString name;

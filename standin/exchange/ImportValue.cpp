@@ -1,5 +1,7 @@
 #include "exchange/ImportValue.h"
 
+#include <QDate>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +50,15 @@ QVariant ImportValue::read(const ImportSource::Row &row, int field, const Import
             return qlonglong(*value);
         return *value;
     }
+    case ImportType::Date: {
+        const QDate day = [&text] {
+            const QDate iso = QDate::fromString(text, Qt::ISODate);
+            return iso.isValid() ? iso : QDate::fromString(text, u"dd.MM.yyyy"_s);
+        }();
+        if (!day.isValid())
+            return fail(u"Tarih değil: \"%1\"; YYYY-AA-GG ya da GG.AA.YYYY olmalı."_s.arg(text));
+        return day.toString(Qt::ISODate);
+    }
     case ImportType::Flag: {
         const QString folded = ImportSource::headerKey(text);
         if (folded == u"1"_s || folded == u"E"_s || folded == u"EVET"_s)
@@ -70,6 +81,7 @@ bool ImportValue::same(ImportType type, const QVariant &stored, const QVariant &
     case ImportType::AccountCode:
         return stored.toLongLong() == given.toLongLong();
     case ImportType::Text:
+    case ImportType::Date:
         return stored.toString() == given.toString();
     }
     return false;

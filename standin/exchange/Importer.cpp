@@ -4,6 +4,7 @@
 #include "exchange/ImportChanges.h"
 #include "exchange/OrderStateImport.h"
 #include "exchange/PictureImport.h"
+#include "exchange/StatementImport.h"
 #include "exchange/TableImport.h"
 #include "storage/Database.h"
 #include "storage/Sql.h"
@@ -56,6 +57,8 @@ ImportReport Importer::run(Database &database, const Request &request)
         if (opened) {
             if (kind->id == ImportKind::Id::OrderStates)
                 OrderStateImport::run(transaction, source, report, changes);
+            else if (kind->id == ImportKind::Id::Statement)
+                StatementImport::run(transaction, source, report, changes);
             else
                 TableImport::run(transaction, source, {request.full, request.force}, report, changes);
         }

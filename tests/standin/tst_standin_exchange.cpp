@@ -7,6 +7,7 @@
 #include "platform/import/DelimitedReader.h"
 #include "storage/CatalogueStore.h"
 #include "storage/OrderHistoryStore.h"
+#include "storage/StatementStore.h"
 #include "storage/Sql.h"
 
 #include <QDir>
@@ -43,6 +44,9 @@ private slots:
     void stockKeepsStatesOfProductsWithoutStock();
     void orderStatesMoveOrdersAllOrNothing();
     void picturesAreCheckedByTheirBytes();
+    void statementLoadsInvoicesCollectionsAndEntries();
+    void badStatementChangesNothing_data();
+    void badStatementChangesNothing();
     void ordersAreHandedOverOnce();
     void sampleBusinessLoadsIntoAnEmptyDatabase();
     void commandLineNamesTheBadRow();
@@ -430,6 +434,96 @@ void TestStandinExchange::picturesAreCheckedByTheirBytes()
     QCOMPARE(*stored, jpeg);
 }
 
+namespace {
+
+const QString statementHeader =
+    u"TUR;CARIKOD;EVRAKNO;TARIH;VADE;ACIKLAMA;SATIR;STOKKODU;ADI;MIKTAR;BIRIMFIYAT;KDV;IND1;TUTAR;ODEME;BORC;ALACAK\r\n"_s;
+
+QString statementFile(const QString &account, const QString &secondPrice)
+{
+    return statementHeader +
+           u"FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;1;;HİZMET BEDELİ;2;100;20;10;;;;\r\n"
+           "DEVİR;%1;DV-T-1;2026-01-01;;Önceki dönemden devir;;;;;;;;;;1000;\r\n"
+           "FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;2;;NAKLİYE;1;%2;20;;;;;\r\n"
+           "TAHSILAT;%1;TH-T-1;15.03.2026;;;;;;;;;;150;Havale;;\r\n"_s.arg(account, secondPrice);
+}
+
+} // namespace
+
+void TestStandinExchange::statementLoadsInvoicesCollectionsAndEntries()
+{
+    StatementStore &statement = m_fixture->storage().statement();
+    const int accountId = StandinFixture::account;
+    Sql code(m_fixture->storage().database().connection(), u"SELECT code FROM accounts WHERE id = ?"_s);
+    code.bind(accountId);
+    const QString account = Sql::scalar(code).toString();
+    const double before = statement.balance(accountId);
+
+    const ImportReport loaded = load(u"statement"_s, writeText(u"ekstre.csv"_s, statementFile(account, u"50"_s)));
+    QVERIFY2(loaded.ok(), qPrintable(loaded.text()));
+    QCOMPARE(loaded.added, 3);
+    // 2 × 100 less 10 % is 180 and 36 VAT; 50 and 10 VAT: 276 owed, 150 paid, 1000 carried.
+    QCOMPARE(statement.balance(accountId), before + 276 - 150 + 1000);
+    const int invoiceId = int(scalar(u"SELECT id FROM invoices WHERE invoice_no = 'FTR-T-1'"_s));
+    QCOMPARE(statement.invoice(invoiceId)->total, 276.0);
+    QCOMPARE(statement.invoiceLines(invoiceId).size(), 2);
+    bool collected = false;
+    for (const StatementEntry &entry : statement.entries(accountId))
+        collected = collected || (entry.documentNo == u"TH-T-1"_s && entry.credit == 150 && entry.date == QDate(2026, 3, 15));
+    QVERIFY(collected);
+
+    const ImportReport again = load(u"statement"_s, writeText(u"ekstre.csv"_s, statementFile(account, u"50"_s)));
+    QCOMPARE(again.unchanged, 3);
+    QCOMPARE(again.added + again.changed, 0);
+
+    const ImportReport changed = load(u"statement"_s, writeText(u"ekstre2.csv"_s, statementFile(account, u"60"_s)));
+    QVERIFY2(changed.ok(), qPrintable(changed.text()));
+    QCOMPARE(changed.changed, 1);
+    QCOMPARE(statement.invoice(invoiceId)->total, 288.0);
+    QCOMPARE(statement.balance(accountId), before + 288 - 150 + 1000);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM statement_entries WHERE document_no = 'FTR-T-1'"_s), 1);
+}
+
+void TestStandinExchange::badStatementChangesNothing_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("collection without an amount") << u"TAHSILAT;@;TH-X;2026-03-15;;;;;;;;;;;Havale;;\r\n"_s
+                                                  << u"TUTAR"_s << u"gerekli"_s;
+    QTest::newRow("no such day") << u"TAHSILAT;@;TH-X;31.02.2026;;;;;;;;;;10;;;\r\n"_s << u"TARIH"_s
+                                 << u"Tarih değil"_s;
+    QTest::newRow("unknown account") << u"TAHSILAT;YOK.1;TH-X;2026-03-15;;;;;;;;;;10;;;\r\n"_s << u"CARIKOD"_s
+                                     << u"Bilinmeyen cari kod"_s;
+    QTest::newRow("invoice rows that disagree")
+        << u"FATURA;@;F-X;2026-03-14;;;1;;A;1;10;20;;;;;\r\nFATURA;@;F-X;2026-03-15;;;2;;B;1;10;20;;;;;\r\n"_s
+        << u"EVRAKNO"_s << u"başka bir cari, tarih"_s;
+    QTest::newRow("invoice line without a price") << u"FATURA;@;F-X;2026-03-14;;;1;;A;1;;20;;;;;\r\n"_s
+                                                  << u"BIRIMFIYAT"_s << u"gerekli"_s;
+    QTest::newRow("entry without an amount") << u"DEVİR;@;D-X;2026-01-01;;;;;;;;;;;;;\r\n"_s << u"BORC"_s
+                                             << u"BORC ya da ALACAK"_s;
+}
+
+void TestStandinExchange::badStatementChangesNothing()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, column);
+    QFETCH(QString, reason);
+    Sql code(m_fixture->storage().database().connection(), u"SELECT code FROM accounts WHERE id = ?"_s);
+    code.bind(StandinFixture::account);
+    const QString account = Sql::scalar(code).toString();
+    // A good row first: it must not stay either.
+    const QString text = statementHeader + u"DEVİR;@;DV-OK;2026-01-01;;;;;;;;;;;;500;\r\n"_s + rows;
+    const qint64 entries = scalar(u"SELECT COUNT(*) FROM statement_entries"_s);
+    const ImportReport report = load(u"statement"_s, writeText(u"bad.csv"_s, QString(text).replace(u"@"_s, account)));
+    QVERIFY(!report.ok());
+    bool named = false;
+    for (const ImportReport::Problem &p : report.problems)
+        named = named || (p.column == column && p.reason.contains(reason));
+    QVERIFY2(named, qPrintable(report.text()));
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM statement_entries"_s), entries);
+}
+
 void TestStandinExchange::ordersAreHandedOverOnce()
 {
     const qint64 waiting = scalar(u"SELECT COUNT(*) FROM orders WHERE transferred = 0"_s);
@@ -500,7 +594,8 @@ void TestStandinExchange::sampleBusinessLoadsIntoAnEmptyDatabase()
     const QString url = m_fixture->emptyDatabase();
     const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../../packaging/sample-import/"_s;
     QVERIFY(ProgramRun::server({u"init"_s, u"--db"_s, url}).exitCode == 0);
-    for (const QString &kind : {u"representatives"_s, u"accounts"_s, u"products"_s, u"stock"_s, u"discounts"_s}) {
+    for (const QString &kind :
+         {u"representatives"_s, u"accounts"_s, u"products"_s, u"stock"_s, u"discounts"_s, u"statement"_s}) {
         const ProgramRun run = ProgramRun::server({u"import"_s, kind, folder + kind + u".csv"_s, u"--db"_s, url});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(u"satır okundu"_s), qPrintable(run.output));
