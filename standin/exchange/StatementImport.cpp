@@ -237,22 +237,29 @@ private:
         return invoice;
     }
 
+    // Counts a document as new, changed or the same; true when it is to be written (nothing is once
+    // the file has a problem).
+    bool toWrite(bool exists, bool same)
+    {
+        if (exists && same) {
+            ++m_report.unchanged;
+            return false;
+        }
+        ++(exists ? m_report.changed : m_report.added);
+        return m_report.ok();
+    }
+
     void writeInvoice(const QString &number, const Invoice &invoice)
     {
         Sql find(m_db, u"SELECT id FROM invoices WHERE invoice_no = ?"_s);
         find.bind(number);
         const QVariant existing = Sql::scalar(find);
+        bool same = false;
         if (existing.isValid()) {
             const std::optional<Invoice> stored = storedInvoice(existing.toInt());
-            if (stored && signature(*stored) == signature(invoice)) {
-                ++m_report.unchanged;
-                return;
-            }
-            ++m_report.changed;
-        } else {
-            ++m_report.added;
+            same = stored && signature(*stored) == signature(invoice);
         }
-        if (!m_report.ok())
+        if (!toWrite(existing.isValid(), same))
             return;
         double gross = 0, discount = 0, vat = 0, total = 0;
         QList<Pricing::LineAmounts> amounts;
@@ -317,12 +324,7 @@ private:
                               find.value(6).toString() == paidBy;
             const QVariant entryId = find.value(0), collectionId = find.value(1);
             find.finish();
-            if (same) {
-                ++m_report.unchanged;
-                return;
-            }
-            ++m_report.changed;
-            if (!m_report.ok())
+            if (!toWrite(true, same))
                 return;
             Sql collection(m_db, u"UPDATE collections SET received_on = ?, kind = ?, amount = ?, description = ? "
                                  "WHERE id = ?"_s);
@@ -332,8 +334,7 @@ private:
             entry.bind(v.at(Date)).bind(due).bind(description).bind(amount).bind(entryId).exec();
         } else {
             find.finish();
-            ++m_report.added;
-            if (!m_report.ok())
+            if (!toWrite(false, false))
                 return;
             Sql collection(m_db, u"INSERT INTO collections (account_id, received_on, kind, amount, description) "
                                  "VALUES (?, ?, ?, ?, ?) RETURNING id"_s);
@@ -362,20 +363,14 @@ private:
                               ImportValue::same(ImportType::Number, find.value(5), credit);
             const QVariant id = find.value(0);
             find.finish();
-            if (same) {
-                ++m_report.unchanged;
-                return;
-            }
-            ++m_report.changed;
-            if (!m_report.ok())
+            if (!toWrite(true, same))
                 return;
             Sql entry(m_db, u"UPDATE statement_entries SET entry_date = ?, due_date = ?, description = ?, debit = ?, "
                             "credit = ? WHERE id = ?"_s);
             entry.bind(v.at(Date)).bind(due).bind(description).bind(debit).bind(credit).bind(id).exec();
         } else {
             find.finish();
-            ++m_report.added;
-            if (!m_report.ok())
+            if (!toWrite(false, false))
                 return;
             Sql entry(m_db, u"INSERT INTO statement_entries (account_id, entry_date, due_date, kind, document_no, "
                             "description, debit, credit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
