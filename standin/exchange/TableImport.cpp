@@ -1,6 +1,7 @@
 #include "exchange/TableImport.h"
 
 #include "exchange/ImportValue.h"
+#include "storage/BatchInsert.h"
 #include "storage/ProductRow.h"
 #include "storage/SearchIndexWriter.h"
 #include "storage/Sql.h"
@@ -17,6 +18,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Rows looked up with one statement, and new rows written with one.
+constexpr qsizetype lookupBatch = 250;
+constexpr int insertBatch = 40;
 
 // A full file may retire this many rows without the check for a cut-short file.
 constexpr qsizetype minimumMassRetire = 10;
@@ -67,8 +72,13 @@ public:
             ++m_report.rows;
             take(row);
         }
+        resolvePending();
         if (!m_report.ok())
             return;
+        if (m_inserts) {
+            m_inserts->flush();
+            indexWritten();
+        }
         if (m_mode.full)
             retireMissing();
         if (m_index)
@@ -233,12 +243,18 @@ private:
             return;
         }
         m_seen.insert(key, row.line());
+        if (m_keys.size() == 1) {
+            m_pending.append({row.line(), values});
+            if (m_pending.size() >= lookupBatch)
+                resolvePending();
+            return;
+        }
         for (int field : m_keys)
             m_find->bind(values.at(field));
         m_find->exec();
         if (!m_find->next()) {
             m_find->finish();
-            add(row, values);
+            add(row.line(), values);
             return;
         }
         const int id = m_find->value(0).toInt();
@@ -250,10 +266,45 @@ private:
         change(id, values, stored);
     }
 
-    void add(const ImportSource::Row &row, const QList<QVariant> &values)
+    // The rows waiting for their look-up, found with one statement by their single key.
+    void resolvePending()
+    {
+        if (m_pending.isEmpty())
+            return;
+        const QString keyColumn = m_kind.fields.at(m_keys.first()).sql;
+        const QStringList selected = columns();
+        Sql &find = prepared(u"SELECT id, "_s + keyColumn + (selected.isEmpty() ? QString() : u", "_s) +
+                             selected.join(u", "_s) + u" FROM "_s + m_kind.table + u" WHERE "_s + keyColumn +
+                             u" IN (?"_s + u", ?"_s.repeated(m_pending.size() - 1) + u") ORDER BY id"_s);
+        for (const Pending &row : std::as_const(m_pending))
+            find.bind(row.values.at(m_keys.first()));
+        find.exec();
+        // The first of several rows with one key, as a look-up of that key alone finds it.
+        QHash<QString, std::pair<int, QList<QVariant>>> found;
+        while (find.next()) {
+            const QString key = find.value(1).toString();
+            if (found.contains(key))
+                continue;
+            QList<QVariant> stored;
+            for (int i = 0; i < selected.size(); ++i)
+                stored.append(find.value(i + 2));
+            found.insert(key, {find.value(0).toInt(), stored});
+        }
+        find.finish();
+        const QList<Pending> rows = std::exchange(m_pending, {});
+        for (const Pending &row : rows) {
+            const auto hit = found.constFind(row.values.at(m_keys.first()).toString());
+            if (hit == found.cend())
+                add(row.line, row.values);
+            else
+                change(hit->first, row.values, hit->second);
+        }
+    }
+
+    void add(qint64 line, const QList<QVariant> &values)
     {
         if (!m_kind.addsRows) {
-            m_report.problem(row.line(), m_kind.fields.at(m_keys.first()).column,
+            m_report.problem(line, m_kind.fields.at(m_keys.first()).column,
                              isCatalogue() ? u"Bilinmeyen ürün kodu: %1."_s.arg(values.at(m_keys.first()).toString())
                                            : u"Böyle bir kayıt yok."_s);
             return;
@@ -261,8 +312,7 @@ private:
         bool complete = true;
         for (int field = 0; field < m_kind.fields.size(); ++field) {
             if (m_kind.fields.at(field).neededForNew && !m_source.has(field)) {
-                m_report.problem(row.line(), m_kind.fields.at(field).column,
-                                 u"Yeni kayıt için bu sütun gerekli."_s);
+                m_report.problem(line, m_kind.fields.at(field).column, u"Yeni kayıt için bu sütun gerekli."_s);
                 complete = false;
             }
         }
@@ -287,19 +337,18 @@ private:
             names.append(m_derived.at(i).sql);
             bound.append(derived.at(i));
         }
-        const QString placeholders = u"?"_s + u", ?"_s.repeated(names.size() - 1);
-        Sql &insert = prepared(u"INSERT INTO "_s + m_kind.table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s +
-                               placeholders + u")"_s);
-        for (const QVariant &value : std::as_const(bound))
-            insert.bind(value);
-        insert.exec();
-        ++m_report.added;
-        // A new product is indexed from what was written, without reading it back.
+        // Every new row of a file has the same columns: they go in chunks.
+        if (!m_inserts)
+            m_inserts = std::make_unique<BatchInsert>(m_db, m_kind.table, names, insertBatch);
+        m_inserts->add(bound);
         if (m_kind.id == ImportKind::Id::Products) {
             const Product product = productOf(names, bound);
             if (product.active)
-                m_index->add(product);
+                m_unindexed.append(product);
         }
+        if (m_inserts->pendingRows() == 0)
+            indexWritten();
+        ++m_report.added;
         noteChange(values);
     }
 
@@ -340,6 +389,15 @@ private:
         if (isCatalogue() && textChanged)
             reindex(id);
         noteChange(values);
+    }
+
+    // New products are indexed from what was written, without reading them back, once their rows
+    // are in (the index rows name them).
+    void indexWritten()
+    {
+        for (const Product &product : std::as_const(m_unindexed))
+            m_index->add(product);
+        m_unindexed.clear();
     }
 
     // A product's index rows from what it holds now: none while it is not carried.
@@ -515,6 +573,14 @@ private:
     std::unique_ptr<Sql> m_find;
     std::unique_ptr<SearchIndexWriter> m_index;
     std::map<QString, std::unique_ptr<Sql>> m_statements;
+    struct Pending
+    {
+        qint64 line;
+        QList<QVariant> values;
+    };
+    QList<Pending> m_pending;
+    std::unique_ptr<BatchInsert> m_inserts;
+    QList<Product> m_unindexed; // new products whose rows wait in m_inserts
     int m_nextId = 1;
     QHash<QString, qint64> m_seen; // key → the line that had it
     QHash<QString, QVariant> m_accountIds;

@@ -6,8 +6,9 @@
 
 using namespace Qt::StringLiterals;
 
-BatchInsert::BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk)
-    : m_db(db), m_table(table), m_columns(columns), m_rowsPerChunk(rowsPerChunk)
+BatchInsert::BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk,
+                         const QString &onConflict)
+    : m_db(db), m_table(table), m_columns(columns), m_rowsPerChunk(rowsPerChunk), m_onConflict(onConflict)
 {
 }
 
@@ -43,5 +44,5 @@ QString BatchInsert::statement(int rows) const
 {
     const QString one = u'(' + QStringList(m_columns.size(), u"?"_s).join(u',') + u')';
     return u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u',') + u") VALUES "_s +
-           QStringList(rows, one).join(u',');
+           QStringList(rows, one).join(u',') + (m_onConflict.isEmpty() ? QString() : u' ' + m_onConflict);
 }

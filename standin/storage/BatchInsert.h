@@ -13,10 +13,14 @@
 class BatchInsert
 {
 public:
-    BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk);
+    // onConflict, when given, ends every statement ("ON CONFLICT (...) DO ...").
+    BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk,
+                const QString &onConflict = {});
     void add(const QVariantList &row);
     // Writes the rows of the last, partly filled chunk; call once at the end.
     void flush();
+    // Rows added but not written yet: 0 right after a chunk went in.
+    int pendingRows() const { return m_pendingRows; }
 
 private:
     QString statement(int rows) const;
@@ -25,6 +29,7 @@ private:
     QString m_table;
     QStringList m_columns;
     int m_rowsPerChunk;
+    QString m_onConflict;
     QVariantList m_pending;
     int m_pendingRows = 0;
     std::unique_ptr<Sql> m_full;

@@ -79,10 +79,12 @@ void SearchIndexWriter::finish()
 {
     m_words.flush();
     m_codes.flush();
-    Sql count(m_db, u"INSERT INTO search_word_counts (token, products) VALUES (?, ?) ON CONFLICT (token) "
-                    "DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
+    // A chunk holds each word once, as an upsert must.
+    BatchInsert counts(m_db, u"search_word_counts"_s, {u"token"_s, u"products"_s}, 400,
+                       u"ON CONFLICT (token) DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
-        count.bind(it.key()).bind(it.value()).exec();
+        counts.add({it.key(), it.value()});
+    counts.flush();
     m_counts.clear();
     // A word no product holds any more is no search's rarest word.
     if (m_removed)
