@@ -76,12 +76,7 @@ int ExchangeCommands::import(const QStringList &args)
     request.full = mode == u"full"_s;
     request.dryRun = parser.isSet(u"dry-run"_s);
     request.force = parser.isSet(u"force"_s);
-    request.options.encoding = encoding == u"utf-8"_s          ? DelimitedReader::Encoding::Utf8
-                               : encoding == u"windows-1254"_s ? DelimitedReader::Encoding::Windows1254
-                                                               : DelimitedReader::Encoding::Detect;
-    request.options.decimal = decimal == u"comma"_s   ? DecimalText::Mark::Comma
-                              : decimal == u"point"_s ? DecimalText::Mark::Point
-                                                      : DecimalText::Mark::Either;
+    request.options = ImportSource::Options::named(encoding, decimal);
     std::unique_ptr<Storage> storage = CommandLine::openStorage(parser);
     const ImportReport report = Importer::run(storage->database(), request);
     // The file's own text reaches the terminal with its control characters written out.

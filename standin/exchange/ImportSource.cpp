@@ -7,6 +7,20 @@
 
 using namespace Qt::StringLiterals;
 
+ImportSource::Options ImportSource::Options::named(const QString &encoding, const QString &decimal)
+{
+    Options options;
+    if (encoding == u"utf-8"_s)
+        options.encoding = DelimitedReader::Encoding::Utf8;
+    else if (encoding == u"windows-1254"_s)
+        options.encoding = DelimitedReader::Encoding::Windows1254;
+    if (decimal == u"comma"_s)
+        options.decimal = DecimalText::Mark::Comma;
+    else if (decimal == u"point"_s)
+        options.decimal = DecimalText::Mark::Point;
+    return options;
+}
+
 QString ImportSource::headerKey(const QString &header)
 {
     QString key;

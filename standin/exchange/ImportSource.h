@@ -24,6 +24,10 @@ public:
     {
         DelimitedReader::Encoding encoding = DelimitedReader::Encoding::Detect;
         DecimalText::Mark decimal = DecimalText::Mark::Either;
+
+        // By the names the command line and the web endpoint take (detect, utf-8, windows-1254;
+        // either, comma, point); another name leaves the default.
+        static Options named(const QString &encoding, const QString &decimal);
     };
 
     // Largest workbook read; a larger catalogue comes as .csv, which is read as it goes.

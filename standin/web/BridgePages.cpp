@@ -94,15 +94,8 @@ BridgePages::BridgePages(HttpServer &server, Storage &storage, QByteArray token,
                          import.full = request.query.queryItemValue(u"mode"_s) == u"full"_s;
                          import.force = request.query.queryItemValue(u"force"_s) == u"1"_s;
                          import.dryRun = request.query.queryItemValue(u"dry-run"_s) == u"1"_s;
-                         const QString decimal = request.query.queryItemValue(u"decimal"_s);
-                         import.options.decimal = decimal == u"comma"_s   ? DecimalText::Mark::Comma
-                                                  : decimal == u"point"_s ? DecimalText::Mark::Point
-                                                                          : DecimalText::Mark::Either;
-                         const QString encoding = request.query.queryItemValue(u"encoding"_s);
-                         if (encoding == u"windows-1254"_s)
-                             import.options.encoding = DelimitedReader::Encoding::Windows1254;
-                         else if (encoding == u"utf-8"_s)
-                             import.options.encoding = DelimitedReader::Encoding::Utf8;
+                         import.options = ImportSource::Options::named(request.query.queryItemValue(u"encoding"_s),
+                                                                       request.query.queryItemValue(u"decimal"_s));
                          offload(
                              [&storage, import] {
                                  const ImportReport report = Importer::run(storage.database(), import);
