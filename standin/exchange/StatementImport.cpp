@@ -1,5 +1,6 @@
 #include "exchange/StatementImport.h"
 
+#include "exchange/AccountCodes.h"
 #include "exchange/ImportValue.h"
 #include "storage/Pricing.h"
 #include "storage/Sql.h"
@@ -52,7 +53,7 @@ class Loader
 {
 public:
     Loader(Transaction &transaction, ImportSource &source, ImportReport &report, ImportChanges &changes)
-        : m_db(transaction.db()), m_source(source), m_report(report), m_changes(changes)
+        : m_db(transaction.db()), m_source(source), m_report(report), m_changes(changes), m_accounts(m_db, report)
     {
     }
 
@@ -85,21 +86,6 @@ private:
         return ok ? std::optional(values) : std::nullopt;
     }
 
-    std::optional<int> accountId(const QString &code, qint64 line)
-    {
-        auto found = m_accounts.constFind(code);
-        if (found == m_accounts.cend()) {
-            Sql find(m_db, u"SELECT id FROM accounts WHERE code = ?"_s);
-            find.bind(code);
-            found = m_accounts.insert(code, Sql::scalar(find));
-        }
-        if (!found->isValid()) {
-            fail(line, Account, u"Bilinmeyen cari kod: %1."_s.arg(code));
-            return std::nullopt;
-        }
-        return found->toInt();
-    }
-
     // The fields a kind needs, each named when missing.
     bool needs(const ImportSource::Row &row, const QList<QVariant> &values, std::initializer_list<int> fields)
     {
@@ -123,7 +109,7 @@ private:
         // kinds are stored as written, in capitals.
         const QString kind = v.at(Kind).toString().toUpper();
         const QString folded = ImportSource::headerKey(kind);
-        const std::optional<int> account = accountId(v.at(Account).toString(), row.line());
+        const std::optional<int> account = m_accounts.id(v.at(Account).toString(), row.line(), column(Account));
         if (!account)
             return;
         const QString document = v.at(Document).toString();
@@ -384,7 +370,7 @@ private:
     ImportSource &m_source;
     ImportReport &m_report;
     ImportChanges &m_changes;
-    QHash<QString, QVariant> m_accounts;
+    AccountCodes m_accounts;
     QHash<QString, qint64> m_seen; // kind, account and document → the line that had it
     QMap<QString, Invoice> m_invoices;
 };

@@ -1,5 +1,6 @@
 #include "exchange/TableImport.h"
 
+#include "exchange/AccountCodes.h"
 #include "exchange/ImportValue.h"
 #include "storage/BatchInsert.h"
 #include "storage/ProductRow.h"
@@ -40,7 +41,7 @@ public:
     Loader(Transaction &transaction, ImportSource &source, TableImport::Mode mode, ImportReport &report,
            ImportChanges &changes)
         : m_db(transaction.db()), m_source(source), m_kind(source.kind()), m_mode(mode), m_report(report),
-          m_changes(changes)
+          m_changes(changes), m_accounts(m_db, report)
     {
         const QList<ImportField> &fields = m_kind.fields;
         for (int i = 0; i < fields.size(); ++i) {
@@ -128,12 +129,14 @@ private:
                 continue;
             }
             const ImportField &f = m_kind.fields.at(field);
-            if (f.type == ImportType::AccountCode)
-                values[field] = accountId(values.at(field).toString(), row.line(), f.column);
-            else if (!f.references.isEmpty() && values.at(field).toInt() == 0)
+            if (f.type == ImportType::AccountCode) {
+                const std::optional<int> id = m_accounts.id(values.at(field).toString(), row.line(), f.column);
+                values[field] = id ? QVariant(*id) : QVariant();
+            } else if (!f.references.isEmpty() && values.at(field).toInt() == 0) {
                 values[field] = QVariant(QMetaType::fromType<int>());
-            else if (!f.references.isEmpty() && !exists(f.references, values.at(field).toInt()))
+            } else if (!f.references.isEmpty() && !exists(f.references, values.at(field).toInt())) {
                 values[field] = unknown(row.line(), f.column, u"Bu numarada kayıt yok: %1."_s.arg(values.at(field).toInt()));
+            }
             ok = ok && values.at(field).isValid();
         }
         return ok ? std::optional(values) : std::nullopt;
@@ -143,19 +146,6 @@ private:
     {
         m_report.problem(line, column, reason);
         return QVariant();
-    }
-
-    QVariant accountId(const QString &code, qint64 line, const QString &column)
-    {
-        auto found = m_accountIds.constFind(code);
-        if (found == m_accountIds.cend()) {
-            Sql &find = prepared(u"SELECT id FROM accounts WHERE code = ?"_s);
-            find.bind(code);
-            found = m_accountIds.insert(code, Sql::scalar(find));
-        }
-        if (!found->isValid())
-            return unknown(line, column, u"Bilinmeyen cari kod: %1."_s.arg(code));
-        return *found;
     }
 
     bool exists(const QString &table, int id)
@@ -583,7 +573,7 @@ private:
     QList<Product> m_unindexed; // new products whose rows wait in m_inserts
     int m_nextId = 1;
     QHash<QString, qint64> m_seen; // key → the line that had it
-    QHash<QString, QVariant> m_accountIds;
+    AccountCodes m_accounts;
     QHash<QString, bool> m_exists;
     QSet<int> m_accountsChanged;
 };
