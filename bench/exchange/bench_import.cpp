@@ -1,7 +1,9 @@
 // Loading the distributor's books at catalogue size, against the database's own bulk load of the
 // same rows measured in the same run: a catalogue of a million products (search words included on
 // our side) against the bare rows, COPY on PostgreSQL and one prepared insert transaction on SQLite;
-// then a stock file of a million rows against the bulk load of its (code, quantity) rows. Also the
+// then a stock file of a million rows against the bulk load of its (code, quantity) rows, and against
+// the database's own UPDATE … FROM those rows (the least any stock update costs); and each
+// file loaded a second time, when nothing in it is new (the nightly load of most days). Also the
 // most the resident memory grew while loading, against the size of the file: a load that read the
 // file whole would grow by more than the file.
 //   bench_import [--products N] [--backend sqlite|postgres]
@@ -135,6 +137,14 @@ void bulkLoad(Database &database, const QString &table, const QStringList &colum
     transaction.commit();
 }
 
+Importer::Request load(const QString &kind, const QString &path)
+{
+    Importer::Request request;
+    request.kind = kind;
+    request.path = path;
+    return request;
+}
+
 void report(const char *what, double measured, double base, double goal)
 {
     std::printf("%-44s %6.2f x base (%.2f s vs %.2f s)%s\n", what, measured / base, measured, base,
@@ -155,28 +165,44 @@ void run(const Target &target, const QString &dir, int products)
     QString error;
     std::printf("%s, %d products:\n", qPrintable(target.name), products);
 
-    double baseProducts = 0, baseStock = 0;
+    double baseProducts = 0, baseStock = 0, floorStock = 0;
     {
         Database database(*DatabaseUrl::parse(target.bulkUrl, &error));
         Schema::migrate(database);
         baseProducts = seconds([&] { bulkLoad(database, u"products"_s, productColumns, catalogueRows); });
         Sql::run(database.connection(), u"CREATE TABLE bench_stock (code TEXT NOT NULL, quantity REAL NOT NULL)"_s);
         baseStock = seconds([&] { bulkLoad(database, u"bench_stock"_s, {u"code"_s, u"quantity"_s}, stockRows); });
+        // The least a stock update can cost: the database's own update of the products from the
+        // loaded rows, with nothing checked, compared or indexed.
+        floorStock = seconds([&] {
+            Transaction transaction(database);
+            Sql::run(transaction.db(), u"UPDATE products SET stock_qty = b.quantity FROM bench_stock b "
+                                       "WHERE products.code = b.code"_s);
+            transaction.commit();
+        });
     }
     Database database(*DatabaseUrl::parse(target.url, &error));
     Schema::migrate(database);
-    ImportReport loaded, stocked;
-    double productSeconds = 0, stockSeconds = 0;
+    ImportReport loaded, reloaded, stocked, restocked;
+    double productSeconds = 0, reloadSeconds = 0, stockSeconds = 0, restockSeconds = 0;
     const qint64 productMemory = peakGrowth([&] {
-        productSeconds = seconds([&] { loaded = Importer::run(database, {u"products"_s, catalogue}); });
+        productSeconds = seconds([&] { loaded = Importer::run(database, load(u"products"_s, catalogue)); });
     });
+    reloadSeconds = seconds([&] { reloaded = Importer::run(database, load(u"products"_s, catalogue)); });
     const qint64 stockMemory = peakGrowth([&] {
-        stockSeconds = seconds([&] { stocked = Importer::run(database, {u"stock"_s, stock}); });
+        stockSeconds = seconds([&] { stocked = Importer::run(database, load(u"stock"_s, stock)); });
     });
-    if (!loaded.ok() || loaded.added != products || !stocked.ok() || stocked.changed != products)
-        qFatal("the load failed: %s %s", qPrintable(loaded.text()), qPrintable(stocked.text()));
+    restockSeconds = seconds([&] { restocked = Importer::run(database, load(u"stock"_s, stock)); });
+    if (!loaded.ok() || loaded.added != products || reloaded.unchanged != products || !stocked.ok() ||
+        stocked.changed != products || restocked.unchanged != products)
+        qFatal("the load failed: %s %s %s %s", qPrintable(loaded.text()), qPrintable(reloaded.text()),
+               qPrintable(stocked.text()), qPrintable(restocked.text()));
     report("products, search words included", productSeconds, baseProducts, 3);
+    report("products again, nothing changed", reloadSeconds, baseProducts, 3);
     report("stock update", stockSeconds, baseStock, 2);
+    report("stock again, nothing changed", restockSeconds, baseStock, 2);
+    std::printf("%-44s %6.2f x bare UPDATE … FROM (%.2f s)\n", "stock update", stockSeconds / floorStock,
+                floorStock);
     const double fileMb = QFile(catalogue).size() / 1048576.0;
     std::printf("%-44s %6.2f x file (%.0f MB vs %.0f MB file)\n", "memory grown loading products",
                 productMemory / 1048576.0 / fileMb, productMemory / 1048576.0, fileMb);

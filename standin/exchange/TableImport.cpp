@@ -2,17 +2,16 @@
 
 #include "exchange/AccountCodes.h"
 #include "exchange/ImportValue.h"
-#include "storage/BatchInsert.h"
 #include "storage/ProductRow.h"
 #include "storage/SearchIndexWriter.h"
 #include "storage/Sql.h"
+#include "storage/StagingTable.h"
 #include "storage/Transaction.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,12 +19,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows looked up with one statement, and new rows written with one.
-constexpr qsizetype lookupBatch = 250;
-constexpr int insertBatch = 40;
-
 // A full file may retire this many rows without the check for a cut-short file.
-constexpr qsizetype minimumMassRetire = 10;
+constexpr qint64 minimumMassRetire = 10;
+
+// Products read back at a time to be indexed.
+constexpr int indexChunk = 2000;
+
+const QString staged = u"import_rows"_s;
+const QString renamed = u"import_renamed"_s;
+const QString missingRows = u"import_missing"_s;
 
 // A column the kind sets itself, from the file's values: a product is on campaign when it has a
 // campaign price, and a product listed in the catalogue file is carried unless the file says not.
@@ -35,19 +37,38 @@ struct Derived
     ImportType type;
 };
 
+// Whether the stored value (p) and the file's (s) of a column differ, as ImportValue::same compares.
+QString differs(ImportType type, const QString &stored, const QString &given)
+{
+    switch (type) {
+    case ImportType::Number:
+        return u"ABS(COALESCE(%1, 0) - COALESCE(%2, 0)) >= 1e-9"_s.arg(stored, given);
+    case ImportType::Integer:
+    case ImportType::Flag:
+    case ImportType::AccountCode:
+        return u"COALESCE(%1, 0) <> COALESCE(%2, 0)"_s.arg(stored, given);
+    case ImportType::Text:
+    case ImportType::Date:
+        break;
+    }
+    return u"COALESCE(%1, '') <> COALESCE(%2, '')"_s.arg(stored, given);
+}
+
+// The rows are checked one by one as they are read and held in a staging table; what is new,
+// changed or the same is then found, written and indexed by statements over all of them.
 class Loader
 {
 public:
     Loader(Transaction &transaction, ImportSource &source, TableImport::Mode mode, ImportReport &report,
            ImportChanges &changes)
-        : m_db(transaction.db()), m_source(source), m_kind(source.kind()), m_mode(mode), m_report(report),
-          m_changes(changes), m_accounts(m_db, report)
+        : m_db(transaction.db()), m_dialect(transaction.dialect()), m_source(source), m_kind(source.kind()),
+          m_mode(mode), m_report(report), m_changes(changes), m_accounts(m_db, report)
     {
         const QList<ImportField> &fields = m_kind.fields;
         for (int i = 0; i < fields.size(); ++i) {
             if (fields.at(i).key)
                 m_keys.append(i);
-            if (m_source.has(i) && !fields.at(i).sql.isEmpty() && !fields.at(i).key)
+            else if (m_source.has(i) && !fields.at(i).sql.isEmpty())
                 m_present.append(i);
         }
         if (m_kind.id == ImportKind::Id::Products) {
@@ -67,85 +88,83 @@ public:
 
     void run()
     {
-        prepare();
+        StagingTable rows(m_db, m_dialect, staged, m_kind.table, sqlOf(m_keys) + sqlOf(m_present));
         ImportSource::Row row;
         while (m_source.next(&row, m_report)) {
             ++m_report.rows;
-            take(row);
+            if (const std::optional<QVariantList> read = values(row))
+                rows.add(row.line(), *read);
         }
-        resolvePending();
-        if (!m_report.ok())
-            return;
-        if (m_inserts) {
-            m_inserts->flush();
-            indexWritten();
+        rows.finish(sqlOf(m_keys));
+        reportDuplicates();
+        matchStored();
+        reportNew();
+        if (m_report.ok()) {
+            write();
+            if (m_mode.full)
+                retireMissing();
+            if (m_index)
+                m_index->finish();
+            noteAccounts();
         }
-        if (m_mode.full)
-            retireMissing();
-        if (m_index)
-            m_index->finish();
+        rows.drop();
     }
 
 private:
     bool isCatalogue() const { return m_kind.table == u"products"_s; }
 
-    QStringList columns() const
+    QStringList sqlOf(const QList<int> &fields) const
     {
         QStringList list;
-        for (int field : m_present)
+        for (int field : fields)
             list.append(m_kind.fields.at(field).sql);
-        for (const Derived &d : m_derived)
-            list.append(d.sql);
         return list;
     }
 
-    void prepare()
+    // The staged row matches the table's row p.
+    QString keysMatch(const QString &row) const
     {
-        QStringList where;
-        for (int field : m_keys)
-            where.append(m_kind.fields.at(field).sql + u" = ?"_s);
-        const QStringList selected = columns();
-        m_find = std::make_unique<Sql>(m_db, u"SELECT id"_s + (selected.isEmpty() ? QString() : u", "_s) +
-                                                 selected.join(u", "_s) + u" FROM "_s + m_kind.table + u" WHERE "_s +
-                                                 where.join(u" AND "_s));
-        if (m_kind.newId == ImportKind::NewId::Next) {
-            Sql highest(m_db, u"SELECT COALESCE(MAX(id), 0) FROM "_s + m_kind.table);
-            m_nextId = Sql::scalar(highest).toInt() + 1;
-        }
+        QStringList match;
+        for (const QString &column : sqlOf(m_keys))
+            match.append(u"p.%1 = %2.%1"_s.arg(column, row));
+        return match.join(u" AND "_s);
     }
 
-    // The row's values by field (invalid where the file lacks the column), or nothing when one of
-    // them has a problem.
-    std::optional<QList<QVariant>> values(const ImportSource::Row &row)
+    // The row's values of its key and present columns in that order, or nothing when one of them
+    // has a problem.
+    std::optional<QVariantList> values(const ImportSource::Row &row)
     {
-        QList<QVariant> values(m_kind.fields.size());
+        QVariantList values;
         bool ok = true;
-        for (int field = 0; field < m_kind.fields.size(); ++field) {
-            if (!m_source.has(field))
-                continue;
-            values[field] = ImportValue::read(row, field, m_source, m_report);
-            if (!values.at(field).isValid()) {
-                ok = false;
-                continue;
+        for (const QList<int> &fields : {m_keys, m_present}) {
+            for (int field : fields) {
+                const QVariant value = checked(row, field);
+                ok = ok && value.isValid();
+                values.append(value);
             }
-            const ImportField &f = m_kind.fields.at(field);
-            if (f.type == ImportType::AccountCode) {
-                const std::optional<int> id = m_accounts.id(values.at(field).toString(), row.line(), f.column);
-                values[field] = id ? QVariant(*id) : QVariant();
-            } else if (!f.references.isEmpty() && values.at(field).toInt() == 0) {
-                values[field] = QVariant(QMetaType::fromType<int>());
-            } else if (!f.references.isEmpty() && !exists(f.references, values.at(field).toInt())) {
-                values[field] = unknown(row.line(), f.column, u"Bu numarada kayıt yok: %1."_s.arg(values.at(field).toInt()));
-            }
-            ok = ok && values.at(field).isValid();
         }
         return ok ? std::optional(values) : std::nullopt;
     }
 
-    QVariant unknown(qint64 line, const QString &column, const QString &reason)
+    QVariant checked(const ImportSource::Row &row, int field)
     {
-        m_report.problem(line, column, reason);
-        return QVariant();
+        const QVariant value = ImportValue::read(row, field, m_source, m_report);
+        const ImportField &f = m_kind.fields.at(field);
+        if (!value.isValid())
+            return value;
+        if (f.type == ImportType::AccountCode) {
+            const std::optional<int> id = m_accounts.id(value.toString(), row.line(), f.column);
+            return id ? QVariant(*id) : QVariant();
+        }
+        if (f.references.isEmpty())
+            return value;
+        if (value.toInt() == 0)
+            return QVariant(QMetaType::fromType<int>()); // names none: stored as NULL
+        if (!exists(f.references, value.toInt())) {
+            m_report.problem(row.line(), f.column, u"Bu numarada kayıt yok: %1."_s.arg(value.toInt()));
+            return QVariant();
+        }
+        return value;
     }
 
     bool exists(const QString &table, int id)
@@ -153,274 +172,223 @@ private:
         const QString key = table + u'/' + QString::number(id);
         auto found = m_exists.constFind(key);
         if (found == m_exists.cend()) {
-            Sql &find = prepared(u"SELECT 1 FROM "_s + table + u" WHERE id = ?"_s);
+            Sql find(m_db, u"SELECT 1 FROM "_s + table + u" WHERE id = ?"_s);
             find.bind(id);
             found = m_exists.insert(key, Sql::scalar(find).isValid());
         }
         return *found;
     }
 
-    // One statement of each text, prepared once for the whole file.
-    Sql &prepared(const QString &text)
+    // Every later row whose key an earlier row has.
+    void reportDuplicates()
     {
-        std::unique_ptr<Sql> &statement = m_statements[text];
-        if (!statement)
-            statement = std::make_unique<Sql>(m_db, text);
-        return *statement;
-    }
-
-    // The product a new row makes, as far as the index reads it.
-    static Product productOf(const QStringList &names, const QVariantList &values)
-    {
-        static const QList<std::pair<QString, QString Product::*>> texts = {
-            {u"code"_s, &Product::code},          {u"barcode"_s, &Product::barcode},
-            {u"name"_s, &Product::name},          {u"other_name"_s, &Product::otherName},
-            {u"oem1"_s, &Product::oem1},          {u"oem2"_s, &Product::oem2},
-            {u"oem3"_s, &Product::oem3},          {u"oem4"_s, &Product::oem4},
-            {u"oem_no"_s, &Product::oemNo},       {u"finish_code"_s, &Product::finishCode},
-            {u"maker_code"_s, &Product::makerCode}, {u"brand"_s, &Product::brand},
-            {u"model"_s, &Product::model},        {u"main_group"_s, &Product::mainGroup},
-            {u"sub_group"_s, &Product::subGroup}, {u"special_code"_s, &Product::specialCode},
-        };
-        Product product;
-        product.id = values.at(names.indexOf(u"id"_s)).toInt();
-        const qsizetype active = names.indexOf(u"active"_s);
-        product.active = active < 0 || values.at(active).toInt() != 0;
-        for (const auto &[column, field] : texts) {
-            const qsizetype at = names.indexOf(column);
-            if (at >= 0)
-                product.*field = values.at(at).toString();
-        }
-        return product;
-    }
-
-    QString keyText(const QList<QVariant> &values) const
-    {
-        QStringList parts;
-        for (int field : m_keys)
-            parts.append(values.at(field).toString());
-        return parts.join(QChar(0x1F));
-    }
-
-    QList<QVariant> derivedValues(const QList<QVariant> &values, const QList<QVariant> &stored) const
-    {
-        QList<QVariant> result;
-        for (const Derived &d : m_derived) {
-            if (d.sql == u"campaign"_s) {
-                result.append(values.at(m_kind.fieldIndex(u"KAMPFIYAT"_s)).toDouble() > 0 ? 1 : 0);
-            } else if (d.sql == u"active"_s) {
-                result.append(1);
-            } else {
-                const double stock = values.at(m_kind.fieldIndex(u"STOK"_s)).toDouble();
-                const int state = stored.isEmpty() ? 1 : stored.last().toInt();
-                result.append(stock > 0 ? 1 : state == 1 ? 0 : state);
-            }
-        }
-        return result;
-    }
-
-    void take(const ImportSource::Row &row)
-    {
-        const std::optional<QList<QVariant>> read = values(row);
-        if (!read)
-            return;
-        const QList<QVariant> &values = *read;
-        const QString key = keyText(values);
-        const auto first = m_seen.constFind(key);
-        if (first != m_seen.cend()) {
-            m_report.problem(row.line(), m_kind.fields.at(m_keys.first()).column,
-                             u"Bu kayıt dosyada iki kez var (ilki satır %1)."_s.arg(*first));
-            return;
-        }
-        m_seen.insert(key, row.line());
-        if (m_keys.size() == 1) {
-            m_pending.append({row.line(), values});
-            if (m_pending.size() >= lookupBatch)
-                resolvePending();
-            return;
-        }
-        for (int field : m_keys)
-            m_find->bind(values.at(field));
-        m_find->exec();
-        if (!m_find->next()) {
-            m_find->finish();
-            add(row.line(), values);
-            return;
-        }
-        const int id = m_find->value(0).toInt();
-        QList<QVariant> stored;
-        const QStringList selected = columns();
-        for (int i = 0; i < selected.size(); ++i)
-            stored.append(m_find->value(i + 1));
-        m_find->finish();
-        change(id, values, stored);
-    }
-
-    // The rows waiting for their look-up, found with one statement by their single key.
-    void resolvePending()
-    {
-        if (m_pending.isEmpty())
-            return;
-        const QString keyColumn = m_kind.fields.at(m_keys.first()).sql;
-        const QStringList selected = columns();
-        Sql &find = prepared(u"SELECT id, "_s + keyColumn + (selected.isEmpty() ? QString() : u", "_s) +
-                             selected.join(u", "_s) + u" FROM "_s + m_kind.table + u" WHERE "_s + keyColumn +
-                             u" IN (?"_s + u", ?"_s.repeated(m_pending.size() - 1) + u") ORDER BY id"_s);
-        for (const Pending &row : std::as_const(m_pending))
-            find.bind(row.values.at(m_keys.first()));
-        find.exec();
-        // The first of several rows with one key, as a look-up of that key alone finds it.
-        QHash<QString, std::pair<int, QList<QVariant>>> found;
-        while (find.next()) {
-            const QString key = find.value(1).toString();
-            if (found.contains(key))
-                continue;
-            QList<QVariant> stored;
-            for (int i = 0; i < selected.size(); ++i)
-                stored.append(find.value(i + 2));
-            found.insert(key, {find.value(0).toInt(), stored});
-        }
-        find.finish();
-        const QList<Pending> rows = std::exchange(m_pending, {});
-        for (const Pending &row : rows) {
-            const auto hit = found.constFind(row.values.at(m_keys.first()).toString());
-            if (hit == found.cend())
-                add(row.line, row.values);
-            else
-                change(hit->first, row.values, hit->second);
-        }
-    }
-
-    void add(qint64 line, const QList<QVariant> &values)
-    {
-        if (!m_kind.addsRows) {
+        const QString keys = sqlOf(m_keys).join(u", "_s);
+        QStringList match;
+        for (const QString &column : sqlOf(m_keys))
+            match.append(u"d.%1 = s.%1"_s.arg(column));
+        Sql twice(m_db, u"SELECT s.line, d.first FROM %1 s JOIN (SELECT %2, MIN(line) AS first FROM %1 GROUP BY %2 "
+                        "HAVING COUNT(*) > 1) d ON %3 WHERE s.line > d.first ORDER BY s.line"_s.arg(
+                            staged, keys, match.join(u" AND "_s)));
+        twice.exec();
+        const QList<std::pair<qint64, qint64>> lines = readPairs(twice);
+        for (const auto &[line, first] : lines)
             m_report.problem(line, m_kind.fields.at(m_keys.first()).column,
-                             isCatalogue() ? u"Bilinmeyen ürün kodu: %1."_s.arg(values.at(m_keys.first()).toString())
-                                           : u"Böyle bir kayıt yok."_s);
-            return;
-        }
-        bool complete = true;
-        for (int field = 0; field < m_kind.fields.size(); ++field) {
-            if (m_kind.fields.at(field).neededForNew && !m_source.has(field)) {
-                m_report.problem(line, m_kind.fields.at(field).column, u"Yeni kayıt için bu sütun gerekli."_s);
-                complete = false;
-            }
-        }
-        if (!complete || !m_report.ok())
-            return;
-        QStringList names;
-        QVariantList bound;
-        if (m_kind.newId == ImportKind::NewId::Next) {
-            names.append(u"id"_s);
-            bound.append(m_nextId++);
-        }
-        for (int field : m_keys) {
-            names.append(m_kind.fields.at(field).sql);
-            bound.append(values.at(field));
-        }
-        for (int field : m_present) {
-            names.append(m_kind.fields.at(field).sql);
-            bound.append(values.at(field));
-        }
-        const QList<QVariant> derived = derivedValues(values, {});
-        for (int i = 0; i < m_derived.size(); ++i) {
-            names.append(m_derived.at(i).sql);
-            bound.append(derived.at(i));
-        }
-        // Every new row of a file has the same columns: they go in chunks.
-        if (!m_inserts)
-            m_inserts = std::make_unique<BatchInsert>(m_db, m_kind.table, names, insertBatch);
-        m_inserts->add(bound);
-        if (m_kind.id == ImportKind::Id::Products) {
-            const Product product = productOf(names, bound);
-            if (product.active)
-                m_unindexed.append(product);
-        }
-        if (m_inserts->pendingRows() == 0)
-            indexWritten();
-        ++m_report.added;
-        noteChange(values);
+                             u"Bu kayıt dosyada iki kez var (ilki satır %1)."_s.arg(first));
     }
 
-    void change(int id, const QList<QVariant> &values, const QList<QVariant> &stored)
+    static QList<std::pair<qint64, qint64>> readPairs(Sql &rows)
     {
-        QStringList sets;
-        QVariantList bound;
-        bool textChanged = false;
-        int at = 0;
+        QList<std::pair<qint64, qint64>> pairs;
+        while (rows.next())
+            pairs.append({rows.value(0).toLongLong(), rows.value(1).toLongLong()});
+        rows.finish();
+        return pairs;
+    }
+
+    // Each staged row's target: the stored row of its key, the first when several have it.
+    void matchStored()
+    {
+        Sql::run(m_db, u"UPDATE %1 SET target = m.id FROM (SELECT s.line AS line, MIN(p.id) AS id FROM %1 s "
+                       "JOIN %2 p ON %3 GROUP BY s.line) m WHERE %1.line = m.line"_s.arg(staged, m_kind.table,
+                                                                                         keysMatch(u"s"_s)));
+        Sql count(m_db, u"SELECT COUNT(*) FROM %1 WHERE target IS NULL"_s.arg(staged));
+        m_newRows = Sql::scalar(count).toLongLong();
+    }
+
+    // New rows where the kind only changes rows, or without a column a new row needs.
+    void reportNew()
+    {
+        if (m_newRows == 0)
+            return;
+        QList<int> lacking;
+        for (int field = 0; field < m_kind.fields.size(); ++field) {
+            if (m_kind.fields.at(field).neededForNew && !m_source.has(field))
+                lacking.append(field);
+        }
+        if (m_kind.addsRows && lacking.isEmpty())
+            return;
+        const QString key = m_kind.fields.at(m_keys.first()).sql;
+        Sql rows(m_db, u"SELECT line, %1 FROM %2 WHERE target IS NULL ORDER BY line"_s.arg(key, staged));
+        rows.exec();
+        QList<std::pair<qint64, QString>> lines;
+        while (rows.next())
+            lines.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+        rows.finish();
+        for (const auto &[line, code] : lines) {
+            if (!m_kind.addsRows) {
+                m_report.problem(line, m_kind.fields.at(m_keys.first()).column,
+                                 isCatalogue() ? u"Bilinmeyen ürün kodu: %1."_s.arg(code) : u"Böyle bir kayıt yok."_s);
+                continue;
+            }
+            for (int field : lacking)
+                m_report.problem(line, m_kind.fields.at(field).column, u"Yeni kayıt için bu sütun gerekli."_s);
+        }
+    }
+
+    // The value a derived column takes from the staged row s and the stored one p (none for a
+    // new row).
+    QString derivedValue(const Derived &d, bool stored) const
+    {
+        if (d.sql == u"campaign"_s)
+            return u"CASE WHEN s.campaign_price > 0 THEN 1 ELSE 0 END"_s;
+        if (d.sql == u"active"_s)
+            return u"1"_s;
+        const QString state = stored ? u"p.state"_s : u"CAST(NULL AS INTEGER)"_s;
+        return u"CASE WHEN s.stock_qty > 0 THEN 1 WHEN COALESCE(%1, 1) = 1 THEN 0 ELSE %1 END"_s.arg(state);
+    }
+
+    // The stored row p differs from the staged row s; with `words`, in what the search reads.
+    QString changedSql(bool words) const
+    {
+        QStringList any;
         for (int field : m_present) {
             const ImportField &f = m_kind.fields.at(field);
-            if (!ImportValue::same(f.type, stored.at(at), values.at(field))) {
-                sets.append(f.sql + u" = ?"_s);
-                bound.append(values.at(field));
-                textChanged = textChanged || f.type == ImportType::Text || f.sql == u"active"_s;
-            }
-            ++at;
+            if (!words || f.type == ImportType::Text || f.sql == u"active"_s)
+                any.append(differs(f.type, u"p."_s + f.sql, u"s."_s + f.sql));
         }
-        const QList<QVariant> derived = derivedValues(values, stored);
-        for (int i = 0; i < m_derived.size(); ++i, ++at) {
-            if (!ImportValue::same(m_derived.at(i).type, stored.at(at), derived.at(i))) {
-                sets.append(m_derived.at(i).sql + u" = ?"_s);
-                bound.append(derived.at(i));
-                textChanged = textChanged || m_derived.at(i).sql == u"active"_s;
-            }
+        for (const Derived &d : m_derived) {
+            if (!words || d.sql == u"active"_s)
+                any.append(differs(d.type, u"p."_s + d.sql, derivedValue(d, true)));
         }
-        if (sets.isEmpty()) {
-            ++m_report.unchanged;
-            return;
-        }
-        ++m_report.changed;
-        if (!m_report.ok())
-            return;
-        Sql &update = prepared(u"UPDATE "_s + m_kind.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ?"_s);
-        for (const QVariant &value : std::as_const(bound))
-            update.bind(value);
-        update.bind(id).exec();
-        if (isCatalogue() && textChanged)
-            reindex(id);
-        noteChange(values);
+        return any.isEmpty() ? u"1 = 0"_s : u'(' + any.join(u" OR "_s) + u')';
     }
 
-    // New products are indexed from what was written, without reading them back, once their rows
-    // are in (the index rows name them).
-    void indexWritten()
+    void write()
     {
-        for (const Product &product : std::as_const(m_unindexed))
-            m_index->add(product);
-        m_unindexed.clear();
+        const qint64 stagedRows = m_report.rows;
+        noteRows();
+        changeStored();
+        addNew();
+        m_report.unchanged = stagedRows - m_report.added - m_report.changed;
     }
 
-    // A product's index rows from what it holds now: none while it is not carried.
-    void reindex(int id)
+    // The stored rows that differ take the file's values; products whose words change are indexed
+    // again.
+    void changeStored()
     {
-        m_index->remove(id);
-        Sql &read = prepared(u"SELECT "_s + ProductRow::columns() + u" FROM products p WHERE p.id = ?"_s);
-        read.bind(id).exec();
-        std::optional<Product> product;
-        if (read.next())
-            product = ProductRow::read(read, 0);
-        read.finish();
-        if (product && product->active)
-            m_index->add(*product);
+        if (isCatalogue()) {
+            StagingTable::createIdTable(m_db, m_dialect, renamed,
+                                        u"SELECT p.id AS id FROM %1 s JOIN products p ON p.id = s.target WHERE %2"_s
+                                            .arg(staged, changedSql(true)));
+            m_index->remove(u"SELECT id FROM "_s + renamed);
+        }
+        QStringList sets;
+        for (int field : m_present)
+            sets.append(u"%1 = s.%1"_s.arg(m_kind.fields.at(field).sql));
+        for (const Derived &d : m_derived)
+            sets.append(u"%1 = %2"_s.arg(d.sql, derivedValue(d, true)));
+        if (!sets.isEmpty()) {
+            Sql update(m_db, u"UPDATE %1 AS p SET %2 FROM %3 s WHERE p.id = s.target AND %4"_s.arg(
+                                 m_kind.table, sets.join(u", "_s), staged, changedSql(false)));
+            update.exec();
+            m_report.changed = update.rowsAffected();
+        }
+        if (isCatalogue()) {
+            indexProducts(u"p.id IN (SELECT id FROM "_s + renamed + u')');
+            Sql::run(m_db, u"DROP TABLE "_s + renamed);
+        }
     }
 
-    void noteChange(const QList<QVariant> &values)
+    void addNew()
+    {
+        if (m_newRows == 0)
+            return;
+        QStringList names, selected;
+        int highest = 0;
+        if (m_kind.newId == ImportKind::NewId::Next) {
+            Sql top(m_db, u"SELECT COALESCE(MAX(id), 0) FROM "_s + m_kind.table);
+            highest = Sql::scalar(top).toInt();
+            names.append(u"id"_s);
+            selected.append(u"%1 + ROW_NUMBER() OVER (ORDER BY s.line)"_s.arg(highest));
+        }
+        for (const QString &column : sqlOf(m_keys) + sqlOf(m_present)) {
+            names.append(column);
+            selected.append(u"s."_s + column);
+        }
+        for (const Derived &d : m_derived) {
+            names.append(d.sql);
+            selected.append(derivedValue(d, false));
+        }
+        Sql insert(m_db, u"INSERT INTO %1 (%2) SELECT %3 FROM %4 s WHERE s.target IS NULL ORDER BY s.line"_s.arg(
+                             m_kind.table, names.join(u", "_s), selected.join(u", "_s), staged));
+        insert.exec();
+        m_report.added = insert.rowsAffected();
+        if (isCatalogue())
+            indexProducts(u"p.id > "_s + QString::number(highest));
+    }
+
+    // Carried products that match, indexed from what they hold now, a chunk at a time.
+    void indexProducts(const QString &which)
+    {
+        Sql read(m_db, u"SELECT "_s + ProductRow::columns() + u" FROM products p WHERE p.active = 1 AND p.id > ? AND "_s +
+                           which + u" ORDER BY p.id LIMIT "_s + QString::number(indexChunk));
+        int after = 0;
+        for (;;) {
+            read.bind(after).exec();
+            QList<Product> products;
+            while (read.next())
+                products.append(ProductRow::read(read, 0));
+            read.finish();
+            for (const Product &product : std::as_const(products))
+                m_index->add(product);
+            if (products.size() < indexChunk)
+                return;
+            after = products.last().id;
+        }
+    }
+
+    // Whose clients hear of the rows about to be written.
+    void noteRows()
     {
         switch (m_kind.id) {
         case ImportKind::Id::Products:
         case ImportKind::Id::Stock:
-            m_changes.catalogue = true;
-            break;
+            break; // decided by what was written
         case ImportKind::Id::Accounts:
-            m_changes.accounts.insert(values.at(0).toString());
+            for (const QVariant &code : touched(u"s.code"_s))
+                m_changes.accounts.insert(code.toString());
             break;
         case ImportKind::Id::Discounts:
-            m_accountsChanged.insert(values.at(0).toInt());
+            for (const QVariant &id : touched(u"s.account_id"_s))
+                m_accountsChanged.insert(id.toInt());
             break;
         default:
-            m_changes.everyAccount = true;
+            m_changes.everyAccount = m_changes.everyAccount || touched(u"1"_s).size() > 0;
             break;
         }
+    }
+
+    // A column of the staged rows that are new or differ from what is stored, once each.
+    QVariantList touched(const QString &column)
+    {
+        Sql rows(m_db, u"SELECT DISTINCT %1 FROM %2 s LEFT JOIN %3 p ON p.id = s.target WHERE s.target IS NULL OR %4"_s
+                           .arg(column, staged, m_kind.table, changedSql(false)));
+        rows.exec();
+        QVariantList values;
+        while (rows.next())
+            values.append(rows.value(0));
+        rows.finish();
+        return values;
     }
 
     // What the file lacks, as a full file means it: products are no longer carried (the orders and
@@ -430,119 +398,93 @@ private:
     {
         switch (m_kind.id) {
         case ImportKind::Id::Products:
-            retireProducts();
+            if (findMissing(u"SELECT id, code FROM products WHERE active = 1"_s)) {
+                m_index->remove(u"SELECT id FROM "_s + missingRows);
+                retire(u"UPDATE products SET active = 0 WHERE id IN (SELECT id FROM %1)"_s);
+            }
             break;
         case ImportKind::Id::Stock:
-            retireStock();
+            if (findMissing(u"SELECT id, code FROM products WHERE active = 1 AND (stock_qty <> 0 OR state = 1)"_s))
+                retire(u"UPDATE products SET stock_qty = 0, state = CASE WHEN state = 1 THEN 0 ELSE state END "
+                       "WHERE id IN (SELECT id FROM %1)"_s);
             break;
         case ImportKind::Id::Accounts:
-            retireAccounts();
+            // The distributor's own staff (types 1 and 2) sign in through its own account, which the
+            // books need not list among the customers.
+            if (findMissing(u"SELECT a.id, a.code FROM accounts a WHERE EXISTS (SELECT 1 FROM users u "
+                            "WHERE u.account_id = a.id AND u.active = 1 AND u.customer_type >= 3)"_s)) {
+                Sql codes(m_db, u"SELECT code FROM accounts WHERE id IN (SELECT id FROM %1)"_s.arg(missingRows));
+                codes.exec();
+                while (codes.next())
+                    m_changes.accounts.insert(codes.value(0).toString());
+                codes.finish();
+                retire(u"UPDATE users SET active = 0 WHERE customer_type >= 3 AND account_id IN (SELECT id FROM %1)"_s);
+            }
             break;
         case ImportKind::Id::Representatives:
-            retireRepresentatives();
+            if (findMissing(u"SELECT r.id FROM representatives r WHERE NOT EXISTS (SELECT 1 FROM accounts a "
+                            "WHERE a.representative_id = r.id) AND NOT EXISTS (SELECT 1 FROM users u "
+                            "WHERE u.representative_id = r.id)"_s))
+                retire(u"DELETE FROM representatives WHERE id IN (SELECT id FROM %1)"_s);
             break;
         case ImportKind::Id::Discounts:
-            retireDiscounts();
+            if (findMissing(u"SELECT id, account_id, brand, main_group FROM discounts"_s)) {
+                Sql accounts(m_db, u"SELECT DISTINCT account_id FROM discounts WHERE id IN (SELECT id FROM %1)"_s.arg(
+                                       missingRows));
+                accounts.exec();
+                while (accounts.next())
+                    m_accountsChanged.insert(accounts.value(0).toInt());
+                accounts.finish();
+                retire(u"DELETE FROM discounts WHERE id IN (SELECT id FROM %1)"_s);
+            }
             break;
         default:
             break;
         }
     }
 
-    // Rows of the table the file does not name, by id, from a statement whose first column is the id
-    // and whose further columns are the key; nothing, after a problem, when they are most of the rows.
-    QList<int> missing(const QString &select)
+    // Gathers the rows of candidates (their id, then their key columns by name) that the file does
+    // not name; false when there are none, or, after a problem, when they are most of them.
+    bool findMissing(const QString &candidates)
     {
-        Sql rows(m_db, select);
-        rows.exec();
-        QList<int> ids;
-        qint64 all = 0;
-        while (rows.next()) {
-            ++all;
-            QList<QVariant> values(m_kind.fields.size());
-            for (int i = 0; i < m_keys.size(); ++i)
-                values[m_keys.at(i)] = rows.value(i + 1);
-            if (!m_seen.contains(keyText(values)))
-                ids.append(rows.value(0).toInt());
-        }
-        if (!m_mode.force && ids.size() > minimumMassRetire && ids.size() * 2 > all) {
+        StagingTable::createIdTable(m_db, m_dialect, missingRows,
+                                    u"SELECT p.id AS id FROM (%1) p WHERE NOT EXISTS (SELECT 1 FROM %2 s WHERE %3)"_s
+                                        .arg(candidates, staged, keysMatch(u"s"_s)));
+        Sql counted(m_db, u"SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM (%2) c)"_s.arg(missingRows,
+                                                                                                    candidates));
+        counted.exec();
+        counted.next();
+        const qint64 missing = counted.value(0).toLongLong(), all = counted.value(1).toLongLong();
+        counted.finish();
+        if (!m_mode.force && missing > minimumMassRetire && missing * 2 > all) {
             m_report.problem(0, QString(),
                              u"Dosya %1 kaydın %2 tanesini eksik bırakıyor; yarım kalmış bir dosya olabilir. Bilerek "
-                             "yapılıyorsa --force ile yükleyiniz."_s.arg(all).arg(ids.size()));
-            return {};
+                             "yapılıyorsa --force ile yükleyiniz."_s.arg(all).arg(missing));
+        } else {
+            m_report.deactivated += missing;
         }
-        return ids;
-    }
-
-    void retireProducts()
-    {
-        const QList<int> ids = missing(u"SELECT id, code FROM products WHERE active = 1"_s);
-        Sql retire(m_db, u"UPDATE products SET active = 0 WHERE id = ?"_s);
-        for (int id : ids) {
-            retire.bind(id).exec();
-            m_index->remove(id);
+        if (missing == 0 || !m_report.ok()) {
+            Sql::run(m_db, u"DROP TABLE "_s + missingRows);
+            return false;
         }
-        m_report.deactivated += ids.size();
-        m_changes.catalogue = m_changes.catalogue || !ids.isEmpty();
+        if (isCatalogue())
+            m_changes.catalogue = true;
+        return true;
     }
 
-    void retireStock()
+    // Runs a statement over the missing rows (%1 names their table), then lets them go.
+    void retire(const QString &statement)
     {
-        const QList<int> ids =
-            missing(u"SELECT id, code FROM products WHERE active = 1 AND (stock_qty <> 0 OR state = 1)"_s);
-        Sql retire(m_db, u"UPDATE products SET stock_qty = 0, state = CASE WHEN state = 1 THEN 0 ELSE state END "
-                         "WHERE id = ?"_s);
-        for (int id : ids)
-            retire.bind(id).exec();
-        m_report.deactivated += ids.size();
-        m_changes.catalogue = m_changes.catalogue || !ids.isEmpty();
+        Sql::run(m_db, statement.arg(missingRows));
+        Sql::run(m_db, u"DROP TABLE "_s + missingRows);
     }
 
-    void retireAccounts()
+    // Accounts known by number while loading, by code for the notice; the catalogue's clients when
+    // it changed.
+    void noteAccounts()
     {
-        const QList<int> ids = missing(
-            u"SELECT a.id, a.code FROM accounts a WHERE EXISTS (SELECT 1 FROM users u WHERE u.account_id = a.id "
-            "AND u.active = 1 AND u.customer_type >= 3)"_s);
-        // The distributor's own staff (types 1 and 2) sign in through its own account, which the
-        // books need not list among the customers.
-        Sql retire(m_db, u"UPDATE users SET active = 0 WHERE account_id = ? AND customer_type >= 3"_s);
-        Sql code(m_db, u"SELECT code FROM accounts WHERE id = ?"_s);
-        for (int id : ids) {
-            retire.bind(id).exec();
-            code.bind(id);
-            m_changes.accounts.insert(Sql::scalar(code).toString());
-        }
-        m_report.deactivated += ids.size();
-    }
-
-    void retireRepresentatives()
-    {
-        const QList<int> ids = missing(
-            u"SELECT r.id, r.id FROM representatives r WHERE NOT EXISTS (SELECT 1 FROM accounts a "
-            "WHERE a.representative_id = r.id) AND NOT EXISTS (SELECT 1 FROM users u WHERE u.representative_id = r.id)"_s);
-        Sql retire(m_db, u"DELETE FROM representatives WHERE id = ?"_s);
-        for (int id : ids)
-            retire.bind(id).exec();
-        m_report.deactivated += ids.size();
-    }
-
-    void retireDiscounts()
-    {
-        const QList<int> ids = missing(u"SELECT id, account_id, brand, main_group FROM discounts"_s);
-        Sql account(m_db, u"SELECT account_id FROM discounts WHERE id = ?"_s);
-        Sql retire(m_db, u"DELETE FROM discounts WHERE id = ?"_s);
-        for (int id : ids) {
-            account.bind(id);
-            m_accountsChanged.insert(Sql::scalar(account).toInt());
-            retire.bind(id).exec();
-        }
-        m_report.deactivated += ids.size();
-    }
-
-public:
-    // Accounts known by number while loading, by code for the notice.
-    void finishChanges()
-    {
+        if (isCatalogue() && m_report.added + m_report.changed > 0)
+            m_changes.catalogue = true;
         Sql code(m_db, u"SELECT code FROM accounts WHERE id = ?"_s);
         for (int id : std::as_const(m_accountsChanged)) {
             code.bind(id);
@@ -550,8 +492,8 @@ public:
         }
     }
 
-private:
     QSqlDatabase m_db;
+    Database::Dialect m_dialect;
     ImportSource &m_source;
     const ImportKind &m_kind;
     TableImport::Mode m_mode;
@@ -560,22 +502,11 @@ private:
     QList<int> m_keys;
     QList<int> m_present;
     QList<Derived> m_derived;
-    std::unique_ptr<Sql> m_find;
     std::unique_ptr<SearchIndexWriter> m_index;
-    std::map<QString, std::unique_ptr<Sql>> m_statements;
-    struct Pending
-    {
-        qint64 line;
-        QList<QVariant> values;
-    };
-    QList<Pending> m_pending;
-    std::unique_ptr<BatchInsert> m_inserts;
-    QList<Product> m_unindexed; // new products whose rows wait in m_inserts
-    int m_nextId = 1;
-    QHash<QString, qint64> m_seen; // key → the line that had it
     AccountCodes m_accounts;
     QHash<QString, bool> m_exists;
     QSet<int> m_accountsChanged;
+    qint64 m_newRows = 0;
 };
 
 } // namespace
@@ -583,7 +514,5 @@ private:
 void TableImport::run(Transaction &transaction, ImportSource &source, Mode mode, ImportReport &report,
                       ImportChanges &changes)
 {
-    Loader loader(transaction, source, mode, report, changes);
-    loader.run();
-    loader.finishChanges();
+    Loader(transaction, source, mode, report, changes).run();
 }

@@ -1,14 +1,22 @@
 #include "storage/BatchInsert.h"
 
+#include "storage/PostgresCopy.h"
 #include "storage/StorageError.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr qsizetype copyChunkBytes = 1024 * 1024;
+
+} // namespace
+
 BatchInsert::BatchInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns, int rowsPerChunk,
                          const QString &onConflict)
-    : m_db(db), m_table(table), m_columns(columns), m_rowsPerChunk(rowsPerChunk), m_onConflict(onConflict)
+    : m_db(db), m_table(table), m_columns(columns), m_rowsPerChunk(rowsPerChunk), m_onConflict(onConflict),
+      m_copy(onConflict.isEmpty() && PostgresCopy::available(db))
 {
 }
 
@@ -16,6 +24,13 @@ void BatchInsert::add(const QVariantList &row)
 {
     if (row.size() != m_columns.size())
         throw StorageError(u"%1: %2 değer beklenirken %3 geldi"_s.arg(m_table).arg(m_columns.size()).arg(row.size()));
+    if (m_copy) {
+        PostgresCopy::appendRow(m_copyText, row);
+        ++m_pendingRows;
+        if (m_copyText.size() >= copyChunkBytes)
+            flush();
+        return;
+    }
     m_pending.append(row);
     if (++m_pendingRows == m_rowsPerChunk) {
         if (!m_full)
@@ -32,6 +47,12 @@ void BatchInsert::flush()
 {
     if (m_pendingRows == 0)
         return;
+    if (m_copy) {
+        PostgresCopy::load(m_db, m_table, m_columns, m_copyText);
+        m_copyText.clear();
+        m_pendingRows = 0;
+        return;
+    }
     Sql rest(m_db, statement(m_pendingRows));
     for (const QVariant &value : std::as_const(m_pending))
         rest.bind(value);

@@ -2,6 +2,7 @@
 
 #include "storage/Sql.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -9,7 +10,8 @@
 #include <memory>
 
 // Inserts many rows with one prepared multi-row statement per chunk: bulk loads stay fast on both
-// databases without building SQL from the values.
+// databases without building SQL from the values. On PostgreSQL rows without a conflict clause go
+// through COPY instead, about a megabyte at a time.
 class BatchInsert
 {
 public:
@@ -33,4 +35,6 @@ private:
     QVariantList m_pending;
     int m_pendingRows = 0;
     std::unique_ptr<Sql> m_full;
+    bool m_copy = false;
+    QByteArray m_copyText;
 };

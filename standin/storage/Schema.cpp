@@ -464,6 +464,13 @@ const QStringList version16 = {
     u"CREATE INDEX IF NOT EXISTS products_code ON products(code)"_s,
 };
 
+// The nightly stock and price loads rewrite most products in place: pages with room to spare keep
+// the new row beside the old one, so PostgreSQL need not touch the products' indexes for columns
+// that none of them holds.
+const QStringList version17 = {
+    u"{POSTGRES}ALTER TABLE products SET (fillfactor = 80)"_s,
+};
+
 // Adds a column unless the table has it already (SQLite has no ADD COLUMN IF NOT EXISTS).
 void addColumnOnce(const QSqlDatabase &db, const QString &table, const QString &column, const QString &definition)
 {
@@ -473,7 +480,7 @@ void addColumnOnce(const QSqlDatabase &db, const QString &table, const QString &
 
 const QList<QStringList> migrations = {version1,  version2,  version3,  version4,  version5,  version6,
                                        version7,  version8,  version9,  version10, version11, version12,
-                                       version13, version14, version15, version16};
+                                       version13, version14, version15, version16, version17};
 
 // What a migration needs beyond SQL, run after its statements, by version.
 using CodeStep = void (*)(const QSqlDatabase &db);

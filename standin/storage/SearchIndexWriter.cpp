@@ -61,24 +61,23 @@ void SearchIndexWriter::add(const Product &product)
     }
     for (const QString &code : codeTokens(product))
         m_codes.add({code, product.id});
+    // Part numbers make most words of a large catalogue unique: their counts go out as they pile up.
+    if (m_counts.size() >= maxPendingCounts)
+        writeCounts();
 }
 
-void SearchIndexWriter::remove(int productId)
+void SearchIndexWriter::remove(const QString &productIds)
 {
-    Sql counts(m_db, u"UPDATE search_word_counts SET products = products - 1 "
-                     "WHERE token IN (SELECT token FROM search_words WHERE product_id = ?)"_s);
-    counts.bind(productId).exec();
-    Sql words(m_db, u"DELETE FROM search_words WHERE product_id = ?"_s);
-    words.bind(productId).exec();
-    Sql codes(m_db, u"DELETE FROM search_codes WHERE product_id = ?"_s);
-    codes.bind(productId).exec();
+    Sql::run(m_db, u"UPDATE search_word_counts SET products = products - d.n FROM (SELECT token, COUNT(*) AS n "
+                   "FROM search_words WHERE product_id IN (%1) GROUP BY token) d "
+                   "WHERE search_word_counts.token = d.token"_s.arg(productIds));
+    Sql::run(m_db, u"DELETE FROM search_words WHERE product_id IN (%1)"_s.arg(productIds));
+    Sql::run(m_db, u"DELETE FROM search_codes WHERE product_id IN (%1)"_s.arg(productIds));
     m_removed = true;
 }
 
-void SearchIndexWriter::finish()
+void SearchIndexWriter::writeCounts()
 {
-    m_words.flush();
-    m_codes.flush();
     // A chunk holds each word once, as an upsert must.
     BatchInsert counts(m_db, u"search_word_counts"_s, {u"token"_s, u"products"_s}, 400,
                        u"ON CONFLICT (token) DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
@@ -86,6 +85,13 @@ void SearchIndexWriter::finish()
         counts.add({it.key(), it.value()});
     counts.flush();
     m_counts.clear();
+}
+
+void SearchIndexWriter::finish()
+{
+    m_words.flush();
+    m_codes.flush();
+    writeCounts();
     // A word no product holds any more is no search's rarest word.
     if (m_removed)
         Sql::run(m_db, u"DELETE FROM search_word_counts WHERE products <= 0"_s);

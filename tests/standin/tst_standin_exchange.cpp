@@ -38,6 +38,8 @@ private slots:
     void badFileChangesNothing();
     void sameFileAgainChangesNothing();
     void fullLoadRetiresWhatTheFileLacks();
+    void cutShortFullFileIsRefusedUnlessForced();
+    void fullLoadsRemoveOnlyWhatNothingNames();
     void renamedProductIsFoundByItsNewWordsOnly();
     void encodingsSeparatorsAndDecimalSigns_data();
     void encodingsSeparatorsAndDecimalSigns();
@@ -54,7 +56,7 @@ private slots:
 private:
     QString write(const QString &name, const QByteArray &bytes);
     QString writeText(const QString &name, const QString &text) { return write(name, text.toUtf8()); }
-    ImportReport load(const QString &kind, const QString &path, bool full = false);
+    ImportReport load(const QString &kind, const QString &path, bool full = false, bool force = false);
     qint64 scalar(const QString &sql) const;
     // The word counts agree with the index rows they count.
     void verifyWordCounts() const;
@@ -110,12 +112,13 @@ QString TestStandinExchange::write(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-ImportReport TestStandinExchange::load(const QString &kind, const QString &path, bool full)
+ImportReport TestStandinExchange::load(const QString &kind, const QString &path, bool full, bool force)
 {
     Importer::Request request;
     request.kind = kind;
     request.path = path;
     request.full = full;
+    request.force = force;
     return Importer::run(m_fixture->storage().database(), request);
 }
 
@@ -312,6 +315,62 @@ void TestStandinExchange::fullLoadRetiresWhatTheFileLacks()
     QVERIFY(found(u"IMP-3"_s).contains(u"IMP-3"_s));
     QCOMPARE(found(u"zorvik"_s), QStringList{u"IMP-3"_s});
     verifyWordCounts();
+}
+
+void TestStandinExchange::cutShortFullFileIsRefusedUnlessForced()
+{
+    QVERIFY(load(u"products"_s, writeText(u"a.csv"_s, catalogue(30))).ok());
+    const QString carried = u"SELECT COUNT(*) FROM products WHERE active = 1"_s;
+    const qint64 before = scalar(carried);
+    const QString cut = writeText(u"cut.csv"_s, productHeader + productRow(1) + productRow(2));
+    const ImportReport refused = load(u"products"_s, cut, true);
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.text().contains(u"--force"_s), qPrintable(refused.text()));
+    QCOMPARE(scalar(carried), before);
+
+    const ImportReport forced = load(u"products"_s, cut, true, true);
+    QVERIFY2(forced.ok(), qPrintable(forced.text()));
+    QCOMPARE(forced.deactivated, before - 2);
+    QCOMPARE(scalar(carried), 2);
+    QCOMPARE(found(u"zorvik"_s), (QStringList{u"IMP-1"_s, u"IMP-2"_s}));
+    verifyWordCounts();
+
+    // A full stock file runs out what it lacks; a product on the way stays on the way.
+    m_fixture->exec(u"UPDATE products SET state = 3, stock_qty = 4 WHERE code = 'IMP-2'"_s);
+    const ImportReport stock =
+        load(u"stock"_s, writeText(u"stok.csv"_s, u"STOKKODU;STOK\r\nIMP-1;9\r\n"_s), true);
+    QVERIFY2(stock.ok(), qPrintable(stock.text()));
+    QCOMPARE(stock.deactivated, 1);
+    QCOMPARE(scalar(u"SELECT stock_qty * 10 + state FROM products WHERE code = 'IMP-1'"_s), 91);
+    QCOMPARE(scalar(u"SELECT stock_qty * 10 + state FROM products WHERE code = 'IMP-2'"_s), 3);
+}
+
+void TestStandinExchange::fullLoadsRemoveOnlyWhatNothingNames()
+{
+    QVERIFY(load(u"representatives"_s, writeText(u"t.csv"_s, u"TEMSILCINO;ADI\r\n71;ALİ\r\n72;VELİ\r\n"_s)).ok());
+    QVERIFY(load(u"accounts"_s, writeText(u"c.csv"_s, u"CARIKOD;CARIADI;TEMSILCI\r\nIMP.001;İTHAL OTO;71\r\n"_s)).ok());
+    QVERIFY(load(u"discounts"_s, writeText(u"i.csv"_s, u"CARIKOD;MARKA;ANAGRUP;IND1\r\nIMP.001;BOSCH;;10\r\n"
+                                                            "IMP.001;MANN;;5\r\n"_s))
+                .ok());
+
+    // Representatives: the file names 72 alone; 71 stays for the account that names it.
+    const qint64 unnamed = scalar(u"SELECT COUNT(*) FROM representatives r WHERE r.id NOT IN (71, 72) AND NOT EXISTS "
+                                  "(SELECT 1 FROM accounts a WHERE a.representative_id = r.id) AND NOT EXISTS "
+                                  "(SELECT 1 FROM users u WHERE u.representative_id = r.id)"_s);
+    const ImportReport people =
+        load(u"representatives"_s, writeText(u"t2.csv"_s, u"TEMSILCINO;ADI\r\n72;VELİ\r\n"_s), true, true);
+    QVERIFY2(people.ok(), qPrintable(people.text()));
+    QCOMPARE(people.deactivated, unnamed);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM representatives WHERE id IN (71, 72)"_s), 2);
+
+    // Discount rules: only the one of the file is left.
+    const qint64 rules = scalar(u"SELECT COUNT(*) FROM discounts"_s);
+    const ImportReport discounts = load(
+        u"discounts"_s, writeText(u"i2.csv"_s, u"CARIKOD;MARKA;ANAGRUP;IND1\r\nIMP.001;MANN;;5\r\n"_s), true, true);
+    QVERIFY2(discounts.ok(), qPrintable(discounts.text()));
+    QCOMPARE(discounts.deactivated, rules - 1);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM discounts"_s), 1);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM discounts WHERE brand = 'MANN' AND rate1 = 5"_s), 1);
 }
 
 void TestStandinExchange::renamedProductIsFoundByItsNewWordsOnly()
