@@ -1,7 +1,7 @@
 // Callback fan-out: one notification to 500 subscribed connections on one server, timed from the
 // moment it is handed to the server until every subscriber's answer is in, against the same with
 // one subscriber (one connection's round trip), measured in the same run.
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "listener/BuiltinMethods.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"

@@ -7,6 +7,7 @@
 #include "platform/image/JpegDecoder.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/tasks/Arkaplan.h"
+#include "platform/image/PictureKind.h"
 #include "platform/widgets/PictureDecoder.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
@@ -51,9 +52,8 @@ struct WebResmi
 
 WebResmi webResmiCoz(const QByteArray &govde)
 {
-    using PictureDecoder::Kind;
-    const Kind tur = PictureDecoder::kindOf(govde);
-    if (tur != Kind::Jpeg && tur != Kind::Png && tur != Kind::Gif)
+    const PictureKind tur = pictureKindOf(govde);
+    if (tur != PictureKind::Jpeg && tur != PictureKind::Png && tur != PictureKind::Gif)
         return {{}, u"Resim gösterilemiyor: biçimi tanınmıyor (JPEG, PNG veya GIF olmalı)."_s};
     PictureDecoder::Result cozum = PictureDecoder::decode(govde);
     if (!cozum.ok())

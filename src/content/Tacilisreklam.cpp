@@ -2,6 +2,7 @@
 
 #include "content/HexCoz.h"
 #include "platform/tasks/Arkaplan.h"
+#include "platform/image/PictureKind.h"
 #include "platform/widgets/PictureDecoder.h"
 #include "records/TAcilisEkran.h"
 #include "server/CagriHatasi.h"
@@ -35,7 +36,7 @@ QImage reklamResmi(const TAcilisEkran &ekran)
         qWarning().noquote() << u"Reklam resmi onaltılık bir metin değil: %1"_s.arg(ekran.Baslik());
         return QImage();
     }
-    if (PictureDecoder::kindOf(*baytlar) != PictureDecoder::Kind::Jpeg) {
+    if (pictureKindOf(*baytlar) != PictureKind::Jpeg) {
         qWarning().noquote() << u"Reklam resmi JPEG değil: %1"_s.arg(ekran.Baslik());
         return QImage();
     }

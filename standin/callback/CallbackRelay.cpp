@@ -1,6 +1,6 @@
 #include "callback/CallbackRelay.h"
 
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "listener/RpcLog.h"
 #include "storage/Database.h"
 #include "storage/StorageError.h"

@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "callback/CallbackNotices.h"
-#include "cli/PictureCheck.h"
+#include "platform/image/PictureCheck.h"
 #include "platform/html/SimpleHtml.h"
 #include "storage/Storage.h"
 

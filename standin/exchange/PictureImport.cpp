@@ -1,6 +1,6 @@
 #include "exchange/PictureImport.h"
 
-#include "cli/PictureCheck.h"
+#include "platform/image/PictureCheck.h"
 #include "platform/import/ZipReader.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"

@@ -1,4 +1,4 @@
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 
 #include "listener/RpcSession.h"
 #include "platform/rpc/ChannelMessage.h"

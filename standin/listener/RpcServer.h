@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "listener/MethodRegistry.h"
 #include "listener/PendingBudget.h"
 #include "listener/RpcDispatcher.h"
@@ -37,7 +37,6 @@ public:
 
     quint16 port() const { return serverPort(); }
     const RpcServerOptions &options() const { return m_options; }
-    int openSessions() const { return int(m_sessions.size()); }
     // The subscribed connections; notifications are delivered through it, on the server's thread.
     CallbackHub &callbacks() { return m_callbacks; }
     static QString serverName();

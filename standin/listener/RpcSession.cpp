@@ -1,6 +1,6 @@
 #include "listener/RpcSession.h"
 
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "listener/PendingBudget.h"
 #include "listener/RpcLog.h"
 #include "listener/RpcServerOptions.h"

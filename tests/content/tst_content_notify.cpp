@@ -4,7 +4,7 @@
 #include "ContentFixture.h"
 
 #include "app/TForm1.h"
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "content/Icerik.h"
 #include "content/Tacilisreklam.h"
 #include "listener/InProcessRpcServer.h"

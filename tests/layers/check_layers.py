@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Reads every #include "..." under src/ and standin/ and fails on any that runs against the layer order:
 platform -> records -> util -> server -> shell -> screens -> app, the stand-in on top of the widget-free core.
+Inside the stand-in: storage -> services (documents, mail, signing, package, demo) -> listener -> callback
+-> methods -> exchange -> web -> cli -> main.cpp.
 
 Usage: check_layers.py ROOT   (the checkout)
 """
@@ -36,9 +38,22 @@ ALLOWED = {
     'content': BELOW_SCREENS | {'catalogue', 'basket', 'content'},
     'services': BELOW_SCREENS | {'catalogue', 'basket', 'account', 'services'},
     'app': set(LAYER_OF.values()),
-    # The stand-in: the widget-free platform, the records and the method catalogue of the server layer.
-    'standin': {'platform', 'records', 'standin'},
 }
+
+# The stand-in's layers by their first folder, lowest first; each also takes the widget-free platform, the
+# records and the method catalogue of the server layer.
+STANDIN_ORDER = [
+    {'storage'},
+    {'documents', 'mail', 'signing', 'package', 'demo'},
+    {'listener'},
+    {'callback'},
+    {'methods'},
+    {'exchange'},
+    {'web'},
+    {'cli'},
+    {'main.cpp'},
+]
+STANDIN_LEVEL = {folder: level for level, folders in enumerate(STANDIN_ORDER) for folder in folders}
 
 # Files in a widget folder that hold no widget code, for the layers without widgets.
 WIDGET_FREE = {'platform/widgets/MessagePresenter.h'}
@@ -69,17 +84,27 @@ def target_of(root, src_dir, including_file, include):
     if full.startswith(src_dir + os.sep):
         rel = os.path.relpath(full, src_dir)
         return layer_of_src(rel), rel
-    if full.startswith(os.path.join(root, 'standin') + os.sep):
-        return 'standin', os.path.relpath(full, root)
+    standin_dir = os.path.join(root, 'standin')
+    if full.startswith(standin_dir + os.sep):
+        rel = os.path.relpath(full, standin_dir)
+        return standin_layer(rel), os.path.relpath(full, root)
     return None
 
 
+def standin_layer(path):
+    """Layer name of a path relative to standin/, or None outside the layered folders."""
+    first = path.split('/')[0]
+    return 'standin/' + first if first in STANDIN_LEVEL else None
+
+
 def allowed(from_layer, to_layer, to_path):
+    if from_layer.startswith('standin/'):
+        if to_layer.startswith('standin/'):
+            return STANDIN_LEVEL[to_layer[8:]] <= STANDIN_LEVEL[from_layer[8:]]
+        return to_layer in {'platform', 'records'} or to_path in STANDIN_FROM_SERVER
     if to_layer in ALLOWED[from_layer]:
         return True
     if to_path in WIDGET_FREE and 'platform' in ALLOWED[from_layer]:
-        return True
-    if from_layer == 'standin' and to_path in STANDIN_FROM_SERVER:
         return True
     return False
 
@@ -100,7 +125,10 @@ def check(root):
                         errors.append(f'{os.path.relpath(path, root)}: in no layer; put it into a layer folder')
                         continue
                 else:
-                    from_layer = 'standin'
+                    from_layer = standin_layer(os.path.relpath(path, os.path.join(root, 'standin')))
+                    if from_layer is None:
+                        errors.append(f'{os.path.relpath(path, root)}: in no layer; put it into a layer folder')
+                        continue
                 with open(path, encoding='utf-8') as f:
                     text = f.read()
                 for number, line in enumerate(text.splitlines(), 1):

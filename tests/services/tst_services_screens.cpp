@@ -1,7 +1,7 @@
 #include "ServicesData.h"
 #include "account/TarihSec.h"
 #include "app/TForm1.h"
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "callback/CallbackNotices.h"
 #include "callback/CallbackRelay.h"
 #include "catalogue/Katalog.h"

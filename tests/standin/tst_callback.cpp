@@ -1,7 +1,7 @@
 // The callback channel on the server: subscribers outlive the idle rule and are pinged instead,
 // notifications reach the subscribers they are for and their answers are counted, and
 // notifications issued against the database reach the clients of every server process on it.
-#include "callback/CallbackHub.h"
+#include "listener/CallbackHub.h"
 #include "callback/CallbackNotices.h"
 #include "callback/CallbackRelay.h"
 #include "listener/BuiltinMethods.h"

@@ -2,7 +2,7 @@
 // and formats of the demo, and the admin commands that publish content, run as the real program.
 #include "support/StandinFixture.h"
 
-#include "cli/PictureCheck.h"
+#include "platform/image/PictureCheck.h"
 #include "demo/DemoContent.h"
 #include "demo/PictureFormats.h"
 #include "platform/image/JpegDecoder.h"

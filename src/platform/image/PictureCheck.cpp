@@ -1,4 +1,4 @@
-#include "cli/PictureCheck.h"
+#include "platform/image/PictureCheck.h"
 
 #include "platform/image/JpegDecoder.h"
 
@@ -30,19 +30,6 @@ Result failed(const QString &error)
     Result r;
     r.error = error;
     return r;
-}
-
-std::optional<Kind> kindOf(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return Kind::Jpeg;
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return Kind::Gif;
-    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return Kind::Png;
-    if (bytes.startsWith("BM"))
-        return Kind::Bmp;
-    return std::nullopt;
 }
 
 Result jpeg(const QByteArray &bytes)
@@ -170,6 +157,8 @@ QString kindName(Kind kind)
         return u"PNG"_s;
     case Kind::Bmp:
         return u"BMP"_s;
+    case Kind::Unknown:
+        break;
     }
     return QString();
 }
@@ -185,6 +174,8 @@ QString mimeType(Kind kind)
         return u"image/png"_s;
     case Kind::Bmp:
         return u"image/bmp"_s;
+    case Kind::Unknown:
+        break;
     }
     return QString();
 }
@@ -199,14 +190,14 @@ Result check(const QByteArray &bytes, const Rules &rules)
     if (bytes.size() > rules.maxBytes)
         return failed(
             u"Resim dosyası çok büyük: %1 bayt; en çok %2 bayt olabilir."_s.arg(bytes.size()).arg(rules.maxBytes));
-    const std::optional<Kind> kind = kindOf(bytes);
-    if (!kind || !rules.kinds.contains(*kind))
+    const Kind kind = pictureKindOf(bytes);
+    if (!rules.kinds.contains(kind))
         return failed(u"Resim türü kabul edilmiyor; şunlardan biri olmalı: %1."_s.arg(allowed.join(u", "_s)));
-    Result r = *kind == Kind::Jpeg  ? jpeg(bytes)
-               : *kind == Kind::Gif ? gif(bytes)
-               : *kind == Kind::Png ? png(bytes)
-                                    : bmp(bytes);
-    r.kind = *kind;
+    Result r = kind == Kind::Jpeg  ? jpeg(bytes)
+               : kind == Kind::Gif ? gif(bytes)
+               : kind == Kind::Png ? png(bytes)
+                                   : bmp(bytes);
+    r.kind = kind;
     if (!r.ok)
         return r;
     if (r.size.isEmpty())

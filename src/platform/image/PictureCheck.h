@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/PictureKind.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -10,7 +12,7 @@
 // header promises) and its size in bytes and pixels. Texts are Turkish, for the operator.
 namespace PictureCheck {
 
-enum class Kind { Jpeg, Gif, Png, Bmp };
+using Kind = PictureKind;
 
 struct Rules
 {

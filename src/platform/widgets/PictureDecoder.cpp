@@ -9,19 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace PictureDecoder {
 
-Kind kindOf(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return Kind::Jpeg;
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return Kind::Gif;
-    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return Kind::Png;
-    if (bytes.startsWith("BM"))
-        return Kind::Bmp;
-    return Kind::Unknown;
-}
-
 QImage fromJpegPixels(int width, int height, int channels, const QByteArray &pixels)
 {
     const QImage::Format format = channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
@@ -32,7 +19,7 @@ QImage fromJpegPixels(int width, int height, int channels, const QByteArray &pix
 Result decode(const QByteArray &bytes)
 {
     Result result;
-    result.kind = kindOf(bytes);
+    result.kind = pictureKindOf(bytes);
     if (result.kind == Kind::Unknown) {
         result.error = u"unknown picture format"_s;
         return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/PictureKind.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -9,12 +11,10 @@
 // Nothing here throws; a picture that cannot be decoded comes back null with the reason.
 namespace PictureDecoder {
 
-enum class Kind { Unknown, Jpeg, Gif, Bmp, Png };
+using Kind = PictureKind;
 
 // Pictures larger than this on a side are refused before they are decoded.
 inline constexpr int MaxSide = 8192;
-
-Kind kindOf(const QByteArray &bytes);
 
 struct Result
 {
