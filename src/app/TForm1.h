@@ -66,9 +66,6 @@ public:
     Katalog *katalog() const { return katalogIslem; }
     // Previous orders, open balances, order movements and reports.
     Siparisler *siparisler() const { return siparisIslem; }
-    // The account statement and the payment page.
-    CariEkstre *cariEkstre() const { return ekstre; }
-    SanalPos *sanalPos() const { return odeme; }
     // The news line, the banners, the opening adverts and the announcements page.
     Icerik *icerik() const { return icerikIslem; }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-// The three ways every screen calls the server, so none repeats open / proxy / close, and the one
+// The ways every screen calls the server, so none repeats open / proxy / close, and the one
 // place where what the proxy raises becomes a value. The work receives the proxy and returns what
 // the caller needs, copied out of the proxy; session copies it needs are made by the caller before
 // (Kopyala into a new record, moved into the lambda) and consumed by the call.
@@ -49,7 +49,8 @@ using ValueOf = std::conditional_t<std::is_void_v<std::invoke_result_t<Work, TSe
 // failures, an error reply or an unusable answer is the server's.
 CallFailure classify(const std::exception_ptr &error, QString *message);
 
-// Pattern A (and C with a given connection), on the UI thread: open with retries, call, close.
+// A call on the connection given, from the thread that owns it (the UI thread's own connection,
+// or a background step's clone): open with retries, call, close.
 template <class Work> CallResult<ValueOf<Work>> call(ServerConnection &connection, Work &&work, Options options = {})
 {
     using Result = CallResult<ValueOf<Work>>;
@@ -98,15 +99,6 @@ template <class Work> CallResult<ValueOf<Work>> once(ServerConnection &connectio
         const CallFailure failure = classify(std::current_exception(), &message);
         return failure == CallFailure::Connection ? Result::connectionFailed(message) : Result::serverFailed(message);
     }
-}
-
-// Pattern B, inside a background step: clone, open with retries, call, close and free the clone
-// on the calling thread. Reports nothing unless asked.
-template <class Work>
-CallResult<ValueOf<Work>> onClone(const ServerConnection &connection, Work &&work, Options options = {.rapor = false})
-{
-    const std::unique_ptr<ServerConnection> clone = connection.clone();
-    return call(*clone, std::forward<Work>(work), options);
 }
 
 // A fresh copy of the session record for one call.

@@ -470,14 +470,11 @@ void TestServerProxy::proxyNeedsAnOpenConnection()
 
 void TestServerProxy::cloneKeepsSettingsAndIsClosed()
 {
-    m_connection->setParam(ServerConnection::filtersKey(), u"{}"_s);
+    m_connection->setParam(ServerConnection::sessionTokenKey(), u"oturum"_s);
     auto clone = m_connection->clone();
     QVERIFY(!clone->isOpen());
     QCOMPARE(clone->params(), m_connection->params());
-    QCOMPARE(clone->connectionName(), u"DataSnapCONNECTION"_s);
-    QCOMPARE(clone->param(u"DatasnapContext"_s), u"datasnap/"_s);
-    QCOMPARE(clone->param(u"DSProxyPort"_s), u"8090"_s);
-    QCOMPARE(clone->param(u"CommunicationProtocol"_s), u"tcp/ip"_s);
+    QCOMPARE(clone->param(ServerConnection::sessionTokenKey()), u"oturum"_s);
     clone->open();
     QVERIFY(clone->isOpen());
 }
@@ -707,7 +704,8 @@ void TestServerProxy::callPatterns()
     QCOMPARE(echoed, u"t1"_s);
     QVERIFY(!m_connection->isOpen());
 
-    const CallResult<int> rows = ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) {
+    const std::unique_ptr<ServerConnection> clone = m_connection->clone();
+    const CallResult<int> rows = ServerCall::call(*clone, [](TServerMethods1Client &p) {
         TableReader *r = p.TeslimVer();
         int count = 0;
         while (r->next())
@@ -718,7 +716,7 @@ void TestServerProxy::callPatterns()
     QCOMPARE(rows.value(), 1);
     // A method the server does not implement is its refusal, with its own text, not a lost connection.
     const CallResult<> refused =
-        ServerCall::onClone(*m_connection, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
+        ServerCall::call(*clone, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
     QVERIFY(refused.serverFailure());
     QCOMPARE(refused.message(), u"Cari bulunamadı: 42"_s);
 }

@@ -125,7 +125,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void applyColumnLook();
     void refreshFooter();
     bool isValueColumn(int column) const;
     int captionWidth(int column) const;

@@ -361,11 +361,6 @@ void GridModel::clearFilters()
     endResetModel();
 }
 
-bool GridModel::hasFilters() const
-{
-    return !filters.isEmpty();
-}
-
 QStringList GridModel::distinctTexts(int column) const
 {
     QSet<QString> seen;

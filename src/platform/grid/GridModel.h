@@ -37,7 +37,6 @@ public:
     void setColumnFilter(int column, const QSet<QString> &texts);
     QSet<QString> columnFilter(int column) const;
     void clearFilters();
-    bool hasFilters() const;
     // The column's distinct display texts over the rows the other columns' filters let through.
     QStringList distinctTexts(int column) const;
 

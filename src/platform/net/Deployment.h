@@ -57,10 +57,8 @@ public:
     int serverPort() const { return m_serverPort; }
     void setServerPort(int port) { m_serverPort = port; }
     bool serverTls() const { return m_serverTls; }
-    void setServerTls(bool tls) { m_serverTls = tls; }
     // Empty: the system's certificate authorities.
     const QString &serverCaFile() const { return m_serverCaFile; }
-    void setServerCaFile(const QString &file) { m_serverCaFile = file; }
     // Without a trailing slash.
     const QString &makerBaseUrl() const { return m_makerBaseUrl; }
     void setMakerBaseUrl(const QString &url) { m_makerBaseUrl = url; }

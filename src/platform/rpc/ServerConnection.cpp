@@ -11,15 +11,10 @@
 using namespace Qt::StringLiterals;
 
 ServerConnection::ServerConnection()
-    : m_connectionName(u"DataSnapCONNECTION"_s), m_driverName(u"DataSnap"_s),
-      m_maxFrameSize(FrameBuffer::DefaultMaxFrameSize)
+    : m_maxFrameSize(FrameBuffer::DefaultMaxFrameSize)
 {
-    m_params.insert(communicationProtocolKey(), u"tcp/ip"_s);
     m_params.insert(hostNameKey(), u"localhost"_s);
     m_params.insert(portKey(), u"9090"_s);
-    m_params.insert(contextKey(), u"datasnap/"_s);
-    m_params.insert(proxyPortKey(), u"8090"_s);
-    m_params.insert(filtersKey(), u"{}"_s);
 }
 
 ServerConnection::~ServerConnection() = default;
@@ -27,8 +22,6 @@ ServerConnection::~ServerConnection() = default;
 std::unique_ptr<ServerConnection> ServerConnection::clone() const
 {
     auto copy = std::make_unique<ServerConnection>();
-    copy->m_connectionName = m_connectionName;
-    copy->m_driverName = m_driverName;
     copy->m_params = m_params;
     copy->m_connectTimeout = m_connectTimeout;
     copy->m_replyTimeout = m_replyTimeout;

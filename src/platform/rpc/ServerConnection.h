@@ -17,12 +17,8 @@ class ServerConnection
 {
 public:
     // Setting names.
-    static QString communicationProtocolKey() { return QStringLiteral("CommunicationProtocol"); }
     static QString hostNameKey() { return QStringLiteral("HostName"); }
     static QString portKey() { return QStringLiteral("Port"); }
-    static QString contextKey() { return QStringLiteral("DatasnapContext"); }
-    static QString proxyPortKey() { return QStringLiteral("DSProxyPort"); }
-    static QString filtersKey() { return QStringLiteral("Filters"); }
     // "1": TLS, checking the server's certificate; anything else: plain TCP.
     static QString tlsKey() { return QStringLiteral("Tls"); }
     // PEM file of the certificates trusted instead of the system's; empty: the system's.
@@ -35,10 +31,6 @@ public:
     ~ServerConnection();
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
-
-    const QString &connectionName() const { return m_connectionName; }
-    const QString &driverName() const { return m_driverName; }
-    bool loginPrompt() const { return false; }
 
     QString param(const QString &name) const { return m_params.value(name); }
     void setParam(const QString &name, const QString &value) { m_params.insert(name, value); }
@@ -70,12 +62,8 @@ public:
     // not greet back as a server of our protocol version is raised as above.
     QList<RpcMessage> exchangeAll(const QList<RpcMessage> &requests);
 
-    std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
-    std::chrono::milliseconds replyTimeout() const { return m_replyTimeout; }
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
-    qint64 maxFrameSize() const { return m_maxFrameSize; }
-    void setMaxFrameSize(qint64 size) { m_maxFrameSize = size; }
 
 private:
     struct NotAnswered
@@ -88,8 +76,6 @@ private:
     void checkGreeting(const RpcMessage &reply);
     [[noreturn]] void failAndClose(const QString &message);
 
-    QString m_connectionName;
-    QString m_driverName;
     QMap<QString, QString> m_params;
     std::chrono::milliseconds m_connectTimeout{3000};
     std::chrono::milliseconds m_replyTimeout{120000};
