@@ -1,7 +1,6 @@
 #include "basket/SiparisGonderimi.h"
 
 #include "basket/BasketPage.h"
-#include "basket/Sepet.h"
 #include "basket/SiparisOzeti.h"
 #include "basket/TONAYSIP.h"
 #include "platform/table/MemoryTable.h"
@@ -55,11 +54,12 @@ void uyar(const QString &metin)
 
 } // namespace
 
-SiparisGonderimi::SiparisGonderimi(Sepet &s, QObject *parent)
-    : QObject(parent), sepet(s), kargoTablo(new MemoryTable(this))
+SiparisGonderimi::SiparisGonderimi(BasketPage *sepetSayfasi, MemoryTable &satirlar, const ScreenContext &baglam,
+                                   std::function<void()> sepetiYenile, QObject *parent)
+    : QObject(parent), sayfa(sepetSayfasi), sepet(satirlar), ekran(baglam), yenile(std::move(sepetiYenile)),
+      kargoTablo(new MemoryTable(this))
 {
     kargoTablo->setObjectName(u"kargo"_s);
-    BasketPage *sayfa = sepet.sayfa();
     connect(sayfa->boxkargo(), &RadioGroup::clicked, this, &SiparisGonderimi::KargoTuruSecildi);
     connect(sayfa->kargocombo(), &QComboBox::currentIndexChanged, this, &SiparisGonderimi::FirmaSecildi);
     connect(sayfa->gonderButonu(), &QPushButton::clicked, this, &SiparisGonderimi::Gonder);
@@ -67,8 +67,6 @@ SiparisGonderimi::SiparisGonderimi(Sepet &s, QObject *parent)
 
 void SiparisGonderimi::TeslimKargoDoldur()
 {
-    BasketPage *sayfa = sepet.sayfa();
-    const ScreenContext &ekran = sepet.baglam();
     const std::unique_ptr<ServerConnection> klon = ekran.bagc->clone();
     CallResult<std::pair<Secenekler, Secenekler>> sonuc = ServerCall::call(
         *klon,
@@ -93,7 +91,6 @@ void SiparisGonderimi::TeslimKargoDoldur()
 
 void SiparisGonderimi::KargoTuruSecildi()
 {
-    BasketPage *sayfa = sepet.sayfa();
     sayfa->uyarikargo()->clear();
     const int secili = sayfa->boxkargo()->itemIndex();
     if (secili >= 0)
@@ -103,7 +100,7 @@ void SiparisGonderimi::KargoTuruSecildi()
 void SiparisGonderimi::KargoFirmaDoldur(int kargoTuru)
 {
     CallResult<TableContents> sonuc = ServerCall::call(
-        *sepet.baglam().bagc,
+        *ekran.bagc,
         [kargoTuru](TServerMethods1Client &p) {
             QString hata;
             TableContents firmalar = TableContents::fromReader(*p.KargolarVer(kargoTuru), &hata);
@@ -111,13 +108,13 @@ void SiparisGonderimi::KargoFirmaDoldur(int kargoTuru)
                 throw std::runtime_error(hata.toStdString());
             return firmalar;
         },
-        sepet.baglam().cagri());
+        ekran.cagri());
     if (!sonuc.ok()) {
         CagriHatasiRaporla(sonuc);
         return;
     }
     kargoTablo->load(sonuc.take());
-    QComboBox *liste = sepet.sayfa()->kargocombo();
+    QComboBox *liste = sayfa->kargocombo();
     const QSignalBlocker sessiz(liste);
     liste->clear();
     liste->addItem(u" "_s);
@@ -125,13 +122,13 @@ void SiparisGonderimi::KargoFirmaDoldur(int kargoTuru)
     for (int satir = 0; ad >= 0 && satir < kargoTablo->rowCount(); ++satir)
         liste->addItem(kargoTablo->value(satir, ad).toString());
     liste->setCurrentIndex(-1);
-    sepet.sayfa()->uyarikargo()->clear();
+    sayfa->uyarikargo()->clear();
 }
 
 void SiparisGonderimi::FirmaSecildi()
 {
-    QLabel *uyari = sepet.sayfa()->uyarikargo();
-    const QComboBox *liste = sepet.sayfa()->kargocombo();
+    QLabel *uyari = sayfa->uyarikargo();
+    const QComboBox *liste = sayfa->kargocombo();
     // The blank first entry names no company.
     if (liste->currentIndex() <= 0 || kargoTablo->locate(u"ADI"_s, liste->currentText()) < 0) {
         uyari->clear();
@@ -142,8 +139,7 @@ void SiparisGonderimi::FirmaSecildi()
 
 void SiparisGonderimi::Gonder()
 {
-    BasketPage *sayfa = sepet.sayfa();
-    if (sepet.sepet().locate(u"SEC"_s, 1) < 0) {
+    if (sepet.locate(u"SEC"_s, 1) < 0) {
         uyar(u"Gönderilecek Parça Yok "_s);
         return;
     }
@@ -169,7 +165,7 @@ void SiparisGonderimi::Gonder()
     const int teslimId = teslim->id(teslim->itemIndex());
     const int kargoTuruId = kargoTuru->id(kargoTuru->itemIndex());
 
-    const TSonucBilgisi &oturum = *sepet.baglam().sbilgi;
+    const TSonucBilgisi &oturum = *ekran.sbilgi;
     SiparisOzeti ozet;
     ozet.kullanici = oturum.ADI();
     ozet.cari = oturum.CariAdi();
@@ -194,17 +190,16 @@ void SiparisGonderimi::Gonder()
         return;
     }
     MesajGoster(u"Siparişiniz Gönderildi !"_s, MesajTuru::Bilgi, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
-    sepet.SepetYenile();
-    sepet.baglam().sayaclar->yenile();
+    yenile();
+    ekran.sayaclar->yenile();
     sayfa->aciklamagir()->clear();
 }
 
 CallResult<bool> SiparisGonderimi::SiparisGonder(int firma, int kargoTuru, int teslim)
 {
-    const ScreenContext &ekran = sepet.baglam();
     const TSonucBilgisi &oturum = *ekran.sbilgi;
     auto kopya = ServerCall::kopya(oturum);
-    const QString aciklama = sepet.sayfa()->aciklamagir()->toPlainText();
+    const QString aciklama = sayfa->aciklamagir()->toPlainText();
     return ServerCall::call(
         *ekran.bagc,
         [&](TServerMethods1Client &p) {

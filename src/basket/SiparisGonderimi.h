@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shell/ScreenContext.h"
+
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
+class BasketPage;
 class MemoryTable;
-class Sepet;
 template <class T> class CallResult;
 
 // The order panel of the basket page: the delivery options, cargo types and companies, the
@@ -15,7 +18,10 @@ class SiparisGonderimi : public QObject
     Q_OBJECT
 
 public:
-    explicit SiparisGonderimi(Sepet &sepet, QObject *parent = nullptr);
+    // satirlar: the basket's lines with their ticks; sepetiYenile reloads the basket after an order
+    // went.
+    SiparisGonderimi(BasketPage *sepetSayfasi, MemoryTable &satirlar, const ScreenContext &baglam,
+                     std::function<void()> sepetiYenile, QObject *parent = nullptr);
 
     // The cargo companies of the chosen type: ADI, SIRANO, UYARI.
     MemoryTable &kargo() const { return *kargoTablo; }
@@ -29,6 +35,10 @@ public:
     CallResult<bool> SiparisGonder(int firma, int kargoTuru, int teslim);
 
 private:
-    Sepet &sepet;
+    // The page may go first when the main window is torn down.
+    QPointer<BasketPage> sayfa;
+    MemoryTable &sepet;
+    ScreenContext ekran;
+    std::function<void()> yenile;
     MemoryTable *kargoTablo;
 };
