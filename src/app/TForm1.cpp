@@ -115,7 +115,7 @@ void TForm1::ekranlariKur()
     addAction(genelMenu->hizliSiparis());
     genelMenu->hizliSiparis()->setEnabled(true);
     connect(genelMenu->hizliSiparis(), &QAction::triggered, sepetIslem,
-            [this] { HizliSiparis::ac(ekran, *sepetIslem); });
+            [this] { HizliSiparis::ac(ekran, *sepetIslem, hizliPencere); });
     ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
     icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),
@@ -143,8 +143,8 @@ void TForm1::CariSecAc()
     AnaBilgiAl();
     sepetIslem->SepetYenile();
     ekran.sayaclar->yenile();
-    if (auto *hizli = findChild<HizliSiparis *>(QString(), Qt::FindDirectChildrenOnly))
-        hizli->hesabiDenetle();
+    if (hizliPencere)
+        hizliPencere->hesabiDenetle();
     // Even for the same account: what was found belonged to the account acted for until now.
     MemoryTable &stok = katalogIslem->stokListesi().stok();
     if (stok.isOpen())

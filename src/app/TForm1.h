@@ -7,6 +7,7 @@
 #include "shell/YenilemeAdimi.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -14,6 +15,7 @@ class CallbackChannel;
 class CariEkstre;
 class GeneralMenu;
 class HeaderPanel;
+class HizliSiparis;
 class Icerik;
 class Katalog;
 class PageArea;
@@ -118,6 +120,8 @@ private:
     TRealTimeMarquee *kayanYazi = nullptr;
     TRealTimeMarquee *altBant = nullptr;
     Sepet *sepetIslem = nullptr;
+    // The quick order window while it is open.
+    QPointer<HizliSiparis> hizliPencere;
     Katalog *katalogIslem = nullptr;
     Siparisler *siparisIslem = nullptr;
     CariEkstre *ekstre = nullptr;

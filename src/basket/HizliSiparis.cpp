@@ -111,13 +111,13 @@ HizliSiparis::HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QW
     ozetYaz();
 }
 
-HizliSiparis *HizliSiparis::ac(const ScreenContext &ekran, SepetIslemleri &sepet)
+HizliSiparis *HizliSiparis::ac(const ScreenContext &ekran, SepetIslemleri &sepet, QPointer<HizliSiparis> &acik)
 {
-    HizliSiparis *pencere = ekran.anaPencere->findChild<HizliSiparis *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pencere) {
-        pencere = new HizliSiparis(ekran, sepet, ekran.anaPencere);
-        pencere->setAttribute(Qt::WA_DeleteOnClose);
+    if (!acik) {
+        acik = new HizliSiparis(ekran, sepet, ekran.anaPencere);
+        acik->setAttribute(Qt::WA_DeleteOnClose);
     }
+    HizliSiparis *pencere = acik;
     pencere->hesabiDenetle();
     pencere->show();
     pencere->raise();

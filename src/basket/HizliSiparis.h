@@ -6,6 +6,7 @@
 #include "shell/ScreenContext.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class HizliSiparisModeli;
 class HizliSiparisSutunSecici;
@@ -27,8 +28,9 @@ class HizliSiparis : public QDialog
 public:
     HizliSiparis(const ScreenContext &ekran, SepetIslemleri &sepet, QWidget *parent = nullptr);
 
-    // The one quick order window of the main window: shown and raised, made when there is none.
-    static HizliSiparis *ac(const ScreenContext &ekran, SepetIslemleri &sepet);
+    // The one quick order window of its opener, which holds it in acik: shown and raised, made when
+    // there is none (or it was closed).
+    static HizliSiparis *ac(const ScreenContext &ekran, SepetIslemleri &sepet, QPointer<HizliSiparis> &acik);
 
     HizliSiparisModeli &model() const { return *modeli; }
     QTableView *tablo() const { return gorunum; }

@@ -103,7 +103,8 @@ void TestQuickOrderWindow::twelveLinesCheckedChosenAndAdded()
     BasketFixture f;
     insertCrossReferenced(f.server().storage());
     f.start();
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     pencere->metniEkle(onIkiSatir);
     bekle(*pencere, &HizliSiparis::KontrolEt);
     QCOMPARE(f.calls(u"HizliSiparisCoz"_s), 1);
@@ -168,7 +169,8 @@ void TestQuickOrderWindow::olderServerIsServedLineByLine()
     f.start();
     // The server refuses one line on its own: the others still go in.
     f.server().storage().basket().removeAll(StandinFixture::account);
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     pencere->metniEkle(u"QO-TEK;2\nqo tek;1\n11427953129;1\nYOK-BUNDAN;1\nQO-FILTRE-1;99999\n8690000910011;2\n"_s);
     bekle(*pencere, &HizliSiparis::KontrolEt);
     QCOMPARE(durumlar(pencere->model()), (QStringList{
@@ -234,7 +236,8 @@ void TestQuickOrderWindow::fiveHundredLines()
     for (int i = 0; i < 25; ++i)
         liste += urunler.at(i).second + u"\t-%1\n"_s.arg(i);
 
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     pencere->metniEkle(liste);
     QCOMPARE(pencere->model().satirlar().size(), 300 + 50);
     bekle(*pencere, &HizliSiparis::SepeteEkle);
@@ -324,7 +327,8 @@ void TestQuickOrderWindow::closingAsksAndWaitsForTheCall()
     f.start();
     auto serbest = qScopeGuard([&birak] { birak.release(100); });
     f.server().storage().basket().removeAll(StandinFixture::account);
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     QPointer<HizliSiparis> izleyen(pencere);
     pencere->metniEkle(u"QO-TEK;2\nYOK-BUNDAN;1\n"_s);
 
@@ -390,7 +394,8 @@ void TestQuickOrderWindow::accountChangeUnchecksAndRetitles()
         f.window().CariSecAc();
     };
     cariSec(StandinFixture::otherAccount, u"120.09.051"_s, u"BAŞKA CARİ"_s);
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     QCOMPARE(pencere->windowTitle(), u"Hızlı Sipariş - BAŞKA CARİ (120.09.051)"_s);
     pencere->metniEkle(u"QO-TEK;2\n11427953129;1\n"_s);
     bekle(*pencere, &HizliSiparis::KontrolEt);
@@ -419,7 +424,8 @@ void TestQuickOrderWindow::columnsChosenOverThePreview()
 {
     BasketFixture f;
     f.start();
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     pencere->metniEkle(u"İlk;1\n"_s);
     pencere->metniEkle(u"Ürün Adı\tParça No\tAdet\tNot\nHava Filtresi\tQO-TEK\t2\tx\nYağ Filtresi\tW 712/95\t3\ty\n"_s);
     const auto kodlar = [pencere] {
@@ -475,7 +481,8 @@ void TestQuickOrderWindow::retryAfterALostAnswerAddsOnce()
     });
     f.start();
     f.server().storage().basket().removeAll(StandinFixture::account);
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     pencere->metniEkle(u"QO-TEK;2\nQO-FILTRE-1;3\n"_s);
     bekle(*pencere, &HizliSiparis::SepeteEkle);
     QCOMPARE(pencere->model().satirlar().size(), 2);
@@ -518,7 +525,8 @@ void TestQuickOrderWindow::longListFailingMidwayLeavesTheBasket()
                     "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s);
     f.start();
     f.server().storage().basket().removeAll(StandinFixture::account);
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket());
+    QPointer<HizliSiparis> acik;
+    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
     QString liste;
     for (const Product &p : std::as_const(urunler))
         liste += p.code + u";1\n"_s;
