@@ -280,7 +280,8 @@ private slots:
         f.stopServer();
         QTRY_VERIFY(!channel->isSubscribed());
         // Several reconnection attempts go by: none of them says anything to the user.
-        QTest::qWait(1500);
+        const int retried = channel->retries();
+        QTRY_VERIFY_WITH_TIMEOUT(channel->retries() >= retried + 3, 10000);
         QVERIFY(f.messages().isEmpty());
         QVERIFY(f.reports().isEmpty());
         QVERIFY(w.isEnabled());

@@ -136,7 +136,8 @@ void TestOpsTls::callbackChannelOverTls()
     if (subscribes) {
         QTRY_VERIFY_WITH_TIMEOUT(channel.isSubscribed(), 20000);
     } else {
-        QTest::qWait(1500);
+        // Refused, then refused again when it tried once more.
+        QTRY_VERIFY_WITH_TIMEOUT(channel.retries() >= 2, 20000);
         QVERIFY(!channel.isSubscribed());
         QCOMPARE(channel.subscriptions(), 0);
     }

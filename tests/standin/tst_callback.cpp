@@ -423,6 +423,7 @@ private slots:
         const quint16 port = server->port();
         Listener client(port, QString());
         QTRY_VERIFY(client.channel->isSubscribed());
+        QCOMPARE(client.channel->retries(), 0);
         server.reset();
         QTRY_VERIFY(!client.channel->isSubscribed());
         RpcServerOptions again = quickOptions();
@@ -431,6 +432,7 @@ private slots:
         QVERIFY(server->isListening());
         QTRY_VERIFY_WITH_TIMEOUT(client.channel->isSubscribed(), 10000);
         QCOMPARE(client.channel->subscriptions(), 2);
+        QVERIFY(client.channel->retries() >= 1);
         Outcomes outcomes;
         outcomes.watch(*server);
         server->withCallbacks([](CallbackHub &hub) { hub.deliver({3, {}, "{}"}); });
@@ -472,6 +474,8 @@ private slots:
         client.channel->unregisterCallback(u"Dervan"_s);
         QVERIFY(!client.channel->isSubscribed());
         QTRY_COMPARE(subscribers(), 0);
+        // Let go on purpose: nothing is tried again.
+        QCOMPARE(client.channel->retries(), 0);
     }
 
     void issuedNotificationIsDeliveredAndReported_data()
