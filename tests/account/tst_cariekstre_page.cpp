@@ -14,6 +14,8 @@
 #include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/BackgroundSteps.h"
+#include "support/CallGate.h"
 #include "support/ModalAnswer.h"
 #include "util/Klasorler.h"
 
@@ -30,7 +32,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -243,9 +244,11 @@ void CariEkstreSayfasiTest::failedLoad()
 
 void CariEkstreSayfasiTest::oneLoadAtATime()
 {
+    // The statement comes only once the page has been left and shown again.
+    auto statement = std::make_shared<CallGate>();
     const MethodImpl standin = m_fixture->standinMethod(u"CariEkstreVer"_s);
-    m_fixture->replace(u"CariEkstreVer"_s, [standin](const MethodArgs &args, const CallContext &context) {
-        QThread::msleep(300);
+    m_fixture->replace(u"CariEkstreVer"_s, [standin, statement](const MethodArgs &args, const CallContext &context) {
+        statement->pass();
         return standin(args, context);
     });
     CariEkstre &ekstre = start();
@@ -257,8 +260,9 @@ void CariEkstreSayfasiTest::oneLoadAtATime()
     // Leaving the page and coming back while the first fetch runs starts no second one.
     sayfalar->etkinlestir(Sayfa::StokListesi);
     sayfalar->etkinlestir(Sayfa::CariEkstre);
+    statement->open();
     QVERIFY(bitti.wait(10000));
-    QTest::qWait(400);
+    QVERIFY(waitForBackgroundSteps());
     QCOMPARE(bitti.count(), 1);
     QCOMPARE(m_fixture->calls(u"CariEkstreVer"_s), 1);
     QCOMPARE(ekstre.EKSTRE().rowCount(), 4);
@@ -367,7 +371,6 @@ void CariEkstreSayfasiTest::failedDetailFetchOpensNothing()
         w->reject();
     });
     ekstre.hareketIncele()->trigger();
-    QTest::qWait(50);
     QVERIFY(!shown);
     QCOMPARE(m_fixture->messages(), QStringList{u"Fatura toplamı hesaplanamadı."_s});
 }

@@ -4,11 +4,11 @@
 #include "listener/MethodError.h"
 #include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
+#include "support/CallGate.h"
 #include "util/UrlKodla.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -209,9 +209,11 @@ void SanalPosTest::noBalanceNoPage()
 
 void SanalPosTest::leavingThePageMeanwhileOpensNothing()
 {
+    // The balance comes only once the page has been left.
+    auto balance = std::make_shared<CallGate>();
     const MethodImpl standin = m_fixture->standinMethod(u"CariDurumVer"_s);
-    m_fixture->replace(u"CariDurumVer"_s, [standin](const MethodArgs &args, const CallContext &context) {
-        QThread::msleep(300);
+    m_fixture->replace(u"CariDurumVer"_s, [standin, balance](const MethodArgs &args, const CallContext &context) {
+        balance->pass();
         return standin(args, context);
     });
     SanalPos &sanalPos = start(browsers(0, true, u"/usr/bin/chromium"_s, true));
@@ -220,6 +222,7 @@ void SanalPosTest::leavingThePageMeanwhileOpensNothing()
     sayfalar->etkinlestir(Sayfa::SanalPos);
     QVERIFY(sanalPos.bekliyor());
     sayfalar->etkinlestir(Sayfa::Sepet);
+    balance->open();
     QVERIFY(acildi.wait(10000));
     QVERIFY(m_started.isEmpty());
     QVERIFY(m_fixture->messages().isEmpty());

@@ -46,8 +46,9 @@ QString modalBaslik(const std::function<void()> &show)
             return;
         zaman->stop();
         zaman->deleteLater();
-        QTest::qWait(100);
-        baslik = netWmName(kutu);
+        // Mapped and exposed: the X server holds the title set before the window was mapped.
+        if (QTest::qWaitForWindowExposed(kutu))
+            baslik = netWmName(kutu);
         kutu->close();
     });
     zaman->start();

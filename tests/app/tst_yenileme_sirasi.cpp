@@ -2,11 +2,12 @@
 #include "platform/tasks/UiThread.h"
 #include "shell/SayfaBasligi.h"
 #include "shell/YenilemeSirasi.h"
+#include "support/BackgroundSteps.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <mutex>
 
@@ -106,14 +107,13 @@ private slots:
         Kayit kayit;
         auto sahip = std::make_unique<QObject>();
         std::atomic_bool ilkBasladi = false;
-        std::atomic_bool devam = false;
+        QSemaphore devam;
         auto *sira = new YenilemeSirasi(
             [&] {
                 QList<YenilemeAdimi> adimlar;
                 adimlar.append([&]() -> std::function<void()> {
                     ilkBasladi = true;
-                    while (!devam)
-                        QThread::msleep(1);
+                    devam.acquire();
                     return [&kayit] { kayit.yaz(u"ilk ekran"_s); };
                 });
                 adimlar.append(kayit.adim(u"ikinci"_s));
@@ -124,10 +124,12 @@ private slots:
         sira->iste([&bitti] { bitti = true; });
         QTRY_VERIFY(ilkBasladi);
         sahip.reset();
-        devam = true;
-        QTest::qWait(200);
+        devam.release();
         // The step under way hands over its screen part (the step itself checks its window); the
-        // next step and the final step do not run.
+        // next step and the final step do not run, also once the refresh has left the pool and
+        // what it handed to the UI thread has been run.
+        QTRY_VERIFY(kayit.hepsi().contains(u"ilk ekran"_s));
+        QVERIFY(waitForBackgroundSteps());
         QVERIFY(!kayit.hepsi().contains(u"ikinci iş"_s));
         QVERIFY(!bitti);
     }

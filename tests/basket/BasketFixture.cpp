@@ -9,6 +9,7 @@
 #include "server/ServerMethodCatalogue.h"
 #include "shell/PageArea.h"
 #include "storage/Sql.h"
+#include "support/BackgroundSteps.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -113,8 +114,8 @@ void BasketFixture::showBasket()
         sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::StokListesi));
     sayfalar->setCurrentWidget(sayfalar->sayfa(Sayfa::Sepet));
     QTRY_COMPARE(calls(u"CariVadeGunGecmismiBul"_s), before + 1);
-    // The warning reaches the label through the event loop after the call.
-    QTest::qWait(20);
+    // The warning reaches the label when its step has ended and handed the text over.
+    QVERIFY(waitForBackgroundSteps());
 }
 
 void BasketFixture::addProduct(int productId, double quantity)

@@ -12,6 +12,8 @@
 #include "platform/widgets/RadioGroup.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/BackgroundSteps.h"
+#include "support/CallGate.h"
 #include "support/ModalAnswer.h"
 #include "util/ParaBicimi.h"
 
@@ -25,7 +27,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 
@@ -343,8 +344,8 @@ private slots:
         sayfalar->etkinlestir(Sayfa::Sepet);
         if (reachable)
             QTRY_COMPARE(f->calls(u"CariVadeGunGecmismiBul"_s), 1);
-        // The warning's own step ends on its own thread; give its completion time to arrive.
-        QTest::qWait(300);
+        // The warning's own step ends on its own thread, then its completion runs here.
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(f->page().lbluyarbakiye()->text(), label);
         QVERIFY(!f->messages().contains(u"Bakiye okunamadı"_s));
         QVERIFY(f->reports().isEmpty());
@@ -790,13 +791,14 @@ private slots:
 
     void resendAfterALostReplyStoresOneOrder()
     {
-        // The first send is stored, but its reply never arrives: the server holds it back longer than
-        // the client waits.
+        // The first send is stored, but its reply never arrives: the server holds it back until the
+        // client has given up waiting.
         std::atomic_int sends{0};
-        f->replace(u"SiparisKaydet"_s, [&](const MethodArgs &args, const CallContext &context) {
+        auto givenUp = std::make_shared<CallGate>();
+        f->replace(u"SiparisKaydet"_s, [&, givenUp](const MethodArgs &args, const CallContext &context) {
             QList<RpcValue> reply = f->standinMethod(u"SiparisKaydet"_s)(args, context);
             if (sends++ == 0)
-                QThread::sleep(2);
+                givenUp->pass();
             return reply;
         });
         startWithLines({{900001, 2}, {900003, 1}});
@@ -809,6 +811,7 @@ private slots:
         answerNextModal<TONAYSIP>([](TONAYSIP *d) { QTest::mouseClick(d->evetButonu(), Qt::LeftButton); });
         QTest::mouseClick(p.gonderButonu(), Qt::LeftButton);
         QCOMPARE(f->messages(), QStringList{u"Sipariş Göndermede Hata"_s});
+        givenUp->open();
         // The lines are still ticked on screen; the order is stored on the server.
         QCOMPARE(f->basket().sepet().rowCount(), 2);
         QCOMPARE(f->basket().sepet().locate(u"SEC"_s, 0), -1);

@@ -18,6 +18,7 @@
 #include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
+#include "support/BackgroundSteps.h"
 #include "support/CrossReferencedProducts.h"
 #include "support/ModalAnswer.h"
 #include "support/Screenshot.h"
@@ -146,7 +147,7 @@ void TestQuickOrderWindow::twelveLinesCheckedChosenAndAdded()
     beklenen[secilen] += 1;
     QCOMPARE(miktarlar(f.serverLines()), beklenen);
     QTRY_COMPARE(f.basket().sepet().rowCount(), beklenen.size());
-    QTest::qWait(100);
+    QVERIFY(waitForBackgroundSteps());
     QCOMPARE(f.calls(u"SepetVer2"_s), yenilemeler + 1);
 
     // What could not go stays, with its reason.

@@ -17,6 +17,7 @@
 #include "shell/GridColumnRights.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/BackgroundSteps.h"
 #include "support/FixedWebServer.h"
 #include "support/ScreenHarness.h"
 #include "support/Screenshot.h"
@@ -318,7 +319,7 @@ private slots:
         QTest::mouseClick(form->aramaCubugu()->araButonu(), Qt::LeftButton);
         liste().Temizle();
         QVERIFY(bitti.wait(15000));
-        QTest::qWait(200);
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(bitti.size(), 1);
         QVERIFY(!form->aramaCubugu()->mesgul(SearchBar::Gosterge::StokAra)->isVisible());
         QVERIFY(liste().stok().rowCount() > 0);
@@ -1009,7 +1010,8 @@ private slots:
             p._stokno = liste().stok().value(resimsiz, u"STOK_STOKNO"_s).toInt();
             QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
             p.ResimGoster();
-            QVERIFY(!geldi.wait(1500));
+            QVERIFY(waitForBackgroundSteps());
+            QVERIFY(geldi.isEmpty());
         }
         {
             // Closed before the download ends: nothing is touched.
@@ -1018,7 +1020,7 @@ private slots:
             p->_stokno = liste().stok().value(resimli, u"STOK_STOKNO"_s).toInt();
             p->ResimGoster();
             p.reset();
-            QTest::qWait(500);
+            QVERIFY(waitForBackgroundSteps());
         }
     }
 
@@ -1047,7 +1049,9 @@ private slots:
         p._stokno = 5;
         QSignalSpy geldi(&p, &Tstokayarinti::webResmiGeldi);
         p.ResimGoster();
-        QCOMPARE(geldi.wait(gosterilir ? 10000 : 1500), gosterilir);
+        QVERIFY(waitForBackgroundSteps());
+        QCOMPARE(web.answered(), 1);
+        QCOMPARE(geldi.size(), gosterilir ? 1 : 0);
     }
 
     void webResmiPencereKapandiktanSonra()
@@ -1065,7 +1069,7 @@ private slots:
         p->ResimGoster();
         p.reset();
         QTRY_COMPARE_WITH_TIMEOUT(web.answered(), 1, 10000);
-        QTest::qWait(300);
+        QVERIFY(waitForBackgroundSteps());
         setUnhandledErrorReporter(nullptr);
         QVERIFY(raporlar.isEmpty());
     }
@@ -1082,7 +1086,8 @@ private slots:
         form->resize(1100, 860);
         QTRY_COMPARE(form->width(), 1100);
         QTRY_VERIFY(liste().grid().isColumnVisible(QString::fromUtf16(KatalogGridleri::FiyatBilgisi)));
-        QTest::qWait(100);
+        // The layouts the narrowing asked for are done before the picture is taken.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         screenshot(form.get(), u"screenshot-stock-narrow.png"_s);
 
         const int resimli = satirBul(u"RESIM"_s, [](const QVariant &v) { return v.toInt() == 1; });
@@ -1130,7 +1135,7 @@ private slots:
         form->sayfalar()->etkinlestir(Sayfa::StokListesi);
         form->sayfalar()->etkinlestir(Sayfa(sayfa));
         QVERIFY(bitti.wait(15000));
-        QTest::qWait(200);
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(bitti.size(), 1);
         QVERIFY(bitti.first().first().toBool());
         QVERIFY(l.tablo().rowCount() > 0);

@@ -14,6 +14,7 @@
 #include "services/Tseccari.h"
 #include "shell/PageArea.h"
 #include "shell/SayfaBasligi.h"
+#include "support/BackgroundSteps.h"
 #include "support/ModalAnswer.h"
 
 #include <QLabel>
@@ -218,7 +219,7 @@ private slots:
         const qsizetype before = f.calls().size();
         notify(f, 2);
         QTRY_COMPARE(f.calls().mid(before), RefreshCalls);
-        QTest::qWait(50);
+        QVERIFY(waitForBackgroundSteps());
         QStringList kept = last;
         kept[3] = u"0=Duyurular"_s;
         QCOMPARE(captions(w), kept);
@@ -256,7 +257,7 @@ private slots:
         QTRY_COMPARE(caption(w, Sayfa::YeniStoklar), u"772=Yeni Stoklar"_s);
         w.sayfalar()->etkinlestir(Sayfa::KampanyaliStoklar);
         QTRY_COMPARE(caption(w, Sayfa::KampanyaliStoklar), u"1220=Kampanyalı"_s);
-        QTest::qWait(100);
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(caption(w, Sayfa::YeniStoklar), u"772=Yeni Stoklar"_s);
         QVERIFY(f.calls(u"YenilerVer2"_s) == 1 && f.calls(u"KampanyaliVer2"_s) == 1);
 
@@ -280,7 +281,8 @@ private slots:
         f.stopServer();
         QTRY_VERIFY(!channel->isSubscribed());
         // Several reconnection attempts go by: none of them says anything to the user.
-        QTest::qWait(1500);
+        const int retried = channel->retries();
+        QTRY_VERIFY_WITH_TIMEOUT(channel->retries() >= retried + 3, 10000);
         QVERIFY(f.messages().isEmpty());
         QVERIFY(f.reports().isEmpty());
         QVERIFY(w.isEnabled());
@@ -299,11 +301,12 @@ private slots:
     {
         ContentFixture f;
         QVERIFY(startSubscribed(f));
+        Outcomes outcomes(f);
         const qsizetype before = f.calls().size();
         // Queued from the channel's side, then the window goes before the queue is run.
         f.window().GeriBildirimAlQue();
         f.closeWindow();
-        QTest::qWait(300);
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(f.calls().size(), before);
         // Its subscription went with it.
         int subscribers = -1;
@@ -312,7 +315,7 @@ private slots:
              subscribers == 0),
             5000);
         notify(f, 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(outcomes.of(1), std::pair(0, 0));
         QCOMPARE(f.calls().size(), before);
     }
 };

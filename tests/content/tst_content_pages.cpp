@@ -15,6 +15,7 @@
 #include "shell/BusyIndicator.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
+#include "support/BackgroundSteps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -255,7 +256,7 @@ private slots:
         page.sTabSheetduyuruShow();
         page.sTabSheetduyuruShow();
         QVERIFY(done.wait(10000));
-        QTest::qWait(100);
+        QVERIFY(waitForBackgroundSteps());
         QCOMPARE(done.size(), 1);
         QCOMPARE(f.calls(u"AcilisEkranlarVer2"_s), 1);
     }

@@ -327,7 +327,6 @@ private slots:
         QVERIFY(w.kayanyazi()->items().item(0)->text().endsWith(u"<I>yeni haber</I>"_s));
         // Seen once: the adverts do not open again after the refresh.
         QCOMPARE(w.acilisAdet(), 3);
-        QTest::qWait(50);
         QVERIFY(!w.findChild<Tacilisreklam *>() || !w.findChild<Tacilisreklam *>()->isVisible());
     }
 };

@@ -370,8 +370,8 @@ private slots:
             m->setInterval(1);
             m->setStep(7);
             m->setActive(true);
-            QTest::qWait(30);
-            QVERIFY(m->visibleCount() > 0);
+            // Scrolling on the service's thread when it goes.
+            QTRY_VERIFY(m->visibleCount() > 0);
         }
     }
 };

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -90,7 +91,7 @@ void TestOpsBackup::backupWhileOrdering()
                                      0, session.Sirano(), 0, 0, 0, 0);
                     if (proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, note, session.Sirano(), 1)) {
                         QMutexLocker lock(&mutex);
-                        answered.append({note, clock.elapsed()});
+                        answered.append({note, clock.nsecsElapsed()});
                     }
                 }
             } catch (...) {
@@ -99,15 +100,24 @@ void TestOpsBackup::backupWhileOrdering()
         }));
         threads.last()->start();
     }
-    QTest::qWait(1500);
-    const qint64 backupStarted = clock.elapsed();
+    const auto answeredSince = [&](qint64 since) {
+        QMutexLocker lock(&mutex);
+        return std::count_if(answered.cbegin(), answered.cend(), [since](const auto &a) { return a.second >= since; });
+    };
+    // The backup begins once as many orders as there are clients have been answered, and the
+    // clients stop once one more has been answered since it began. A wait that runs out is reported
+    // once the clients have stopped.
+    const bool orderedBefore = QTest::qWaitFor([&] { return answeredSince(0) >= clients; }, 60000);
+    const qint64 backupStarted = clock.nsecsElapsed();
     const ProgramRun backup = ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile});
-    QTest::qWait(500);
+    const bool orderedSince = QTest::qWaitFor([&] { return answeredSince(backupStarted) > 0; }, 60000);
     stop = true;
     for (QThread *thread : std::as_const(threads)) {
         QVERIFY(thread->wait(60000));
         delete thread;
     }
+    QVERIFY2(orderedBefore, "the clients ordered before the backup");
+    QVERIFY2(orderedSince, "the clients went on ordering while the backup ran");
     QCOMPARE(backup.exitCode, 0);
     QCOMPARE(failures.load(), 0);
     server.reset();

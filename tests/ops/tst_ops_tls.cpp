@@ -136,7 +136,8 @@ void TestOpsTls::callbackChannelOverTls()
     if (subscribes) {
         QTRY_VERIFY_WITH_TIMEOUT(channel.isSubscribed(), 20000);
     } else {
-        QTest::qWait(1500);
+        // Refused, then refused again when it tried once more.
+        QTRY_VERIFY_WITH_TIMEOUT(channel.retries() >= 2, 20000);
         QVERIFY(!channel.isSubscribed());
         QCOMPARE(channel.subscriptions(), 0);
     }
@@ -170,15 +171,17 @@ void TestOpsTls::refusals()
 
     ScriptedPresenter presenter;
     std::unique_ptr<ServerConnection> connection = connectionTo(m_tlsOnly->port(), tls, caFile);
+    // A pause and a time-out long enough that a few more attempts, or one wait for the time-out,
+    // would show in the time taken even on a busy machine.
+    connection->setConnectTimeout(30s);
     QElapsedTimer timer;
     timer.start();
-    // A pause long enough that eleven attempts would show in the time taken.
     const CallResult<QString> result = ServerCall::call(
         *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"merhaba"_s); },
-        {.rapor = true, .bekleme = 500ms});
+        {.rapor = true, .bekleme = 3s});
     QVERIFY(!result.ok());
     QVERIFY2(result.message().startsWith(message), qPrintable(result.message()));
-    QVERIFY2(timer.elapsed() < 4000, "nothing is retried and nothing waits for a time-out");
+    QVERIFY2(timer.elapsed() < 12000, "nothing is retried and nothing waits for a time-out");
     QCOMPARE(result.untrusted(), untrusted);
     QVERIFY(!result.connectionFailure());
     if (untrusted) {
@@ -211,13 +214,15 @@ void TestOpsTls::tlsClientAgainstPlainServerFailsQuickly()
     ServedProcess plain(m_fixture->databaseUrl());
     QVERIFY2(plain.port() != 0, qPrintable(plain.log()));
     std::unique_ptr<ServerConnection> connection = connectionTo(plain.port(), true, m_certificates->caFile());
+    // Eleven attempts that each waited for this time-out would take well over the bound below.
+    connection->setConnectTimeout(10s);
     QElapsedTimer timer;
     timer.start();
     const CallResult<QString> result = ServerCall::call(
         *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"x"_s); },
         {.rapor = false, .bekleme = 10ms});
     QVERIFY(result.unreachable());
-    QVERIFY2(timer.elapsed() < 20000, "each attempt ends when the server answers in plain, not at a time-out");
+    QVERIFY2(timer.elapsed() < 60000, "each attempt ends when the server answers in plain, not at a time-out");
 }
 
 void TestOpsTls::webHostServesHttps()

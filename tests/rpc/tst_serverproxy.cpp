@@ -651,12 +651,16 @@ void TestServerProxy::baglantiKurMeetsAServerStartedDuringItsRetries()
     ServerConnection connection;
     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     connection.setParam(ServerConnection::portKey(), QString::number(port));
+    std::atomic_bool trying = false;
     std::atomic_bool done = false;
     bool opened = false;
     QString echoed;
-    // The socket belongs to the thread that opens it, so the call is made there too.
+    // The socket belongs to the thread that opens it, so the call is made there too. Its first
+    // attempt meets the closed port at once; the pauses leave the server time to start on a busy
+    // machine.
     std::thread step([&] {
-        opened = BaglantiKur(connection, true, 100ms);
+        trying = true;
+        opened = BaglantiKur(connection, true, 300ms);
         try {
             if (opened)
                 echoed = TServerMethods1Client(&connection).EchoString(u"ş"_s);
@@ -666,13 +670,14 @@ void TestServerProxy::baglantiKurMeetsAServerStartedDuringItsRetries()
         connection.close();
         done = true;
     });
-    QTest::qWait(120); // a few attempts fail first
+    const bool started = QTest::qWaitFor([&] { return trying.load(); }, 10000);
     RpcServerOptions options;
     options.listenAddress = QHostAddress::LocalHost;
     options.port = port;
     InProcessRpcServer server(m_recorder->registry, options);
     const bool finished = QTest::qWaitFor([&] { return done.load(); }, 10000);
     step.join();
+    QVERIFY(started);
     QVERIFY2(server.isListening(), qPrintable(server.error()));
     QVERIFY(finished);
     QVERIFY(opened);

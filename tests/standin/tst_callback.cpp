@@ -30,6 +30,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -77,26 +78,42 @@ public:
         return item ? ChannelMessage::fromCbor(*item, &problem) : std::nullopt;
     }
 
+    // Answers the pings that come before the confirmation.
     bool subscribe(const QString &machine = {})
     {
         send(ChannelMessage::subscribe(u"Dervan"_s, u"DervanId"_s, machine).toFrame());
-        const std::optional<ChannelMessage> reply = next();
-        return reply && reply->op == ChannelMessage::Op::Subscribed;
+        for (;;) {
+            const std::optional<ChannelMessage> reply = next();
+            if (!reply || reply->op != ChannelMessage::Op::Ping)
+                return reply && reply->op == ChannelMessage::Op::Subscribed;
+            send(ChannelMessage::pong().toFrame());
+        }
     }
 
-    // Reads for the time given, answering pings; false when the server closed meanwhile.
-    bool stayFor(int ms)
+    // Reads, answering pings, until done() holds; false when the server closed meanwhile or done()
+    // did not come within the time.
+    bool stayUntil(const std::function<bool()> &done, int ms = 10000)
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < ms) {
-            const std::optional<ChannelMessage> message = next(int(ms - waited.elapsed()));
+        while (!done()) {
+            if (waited.elapsed() > ms)
+                return false;
+            const std::optional<ChannelMessage> message = next(20);
             if (message && message->op == ChannelMessage::Op::Ping)
                 send(ChannelMessage::pong().toFrame());
             if (!message && m_socket.state() != QAbstractSocket::ConnectedState)
                 return false;
         }
         return m_socket.state() == QAbstractSocket::ConnectedState;
+    }
+
+    // Whether the server has closed the connection, by what has arrived so far.
+    bool closedNow()
+    {
+        if (m_socket.waitForReadyRead(0))
+            m_socket.readAll();
+        return m_socket.state() != QAbstractSocket::ConnectedState;
     }
 
     bool closedWithin(int ms)
@@ -267,19 +284,23 @@ private slots:
     void subscriberIsExemptFromTheIdleRule()
     {
         RpcServerOptions options = quickOptions();
-        options.keepAliveInterval = 100ms;
+        // Pinged a few times while the callers come and go; only three intervals without an answer
+        // would drop it.
+        options.keepAliveInterval = 250ms;
         InProcessRpcServer server(m_builtins, options);
         RawPeer subscriber(server.port());
-        RawPeer caller(server.port());
         QVERIFY(subscriber.subscribe());
-        caller.send(RpcMessage::hello().toFrame());
-        QVERIFY(caller.nextItem());
-        // Three idle timeouts: the caller goes, the subscriber answering pings stays.
-        QVERIFY(subscriber.stayFor(900));
-        QVERIFY(caller.closedWithin(100));
+        // Three callers one after the other, each let go after an idle time-out; the subscriber,
+        // answering pings, outlives them all.
+        for (int i = 0; i < 3; ++i) {
+            RawPeer caller(server.port());
+            caller.send(RpcMessage::hello().toFrame());
+            QVERIFY(caller.nextItem());
+            QVERIFY(subscriber.stayUntil([&caller] { return caller.closedNow(); }));
+        }
         // Withdrawn, it is an ordinary idle connection again.
         subscriber.send(ChannelMessage::unsubscribe(u"Dervan"_s, u"DervanId"_s).toFrame());
-        QVERIFY(subscriber.closedWithin(2000));
+        QVERIFY(subscriber.closedWithin(10000));
     }
 
     void silentSubscriberIsDropped()
@@ -290,7 +311,7 @@ private slots:
         RawPeer subscriber(server.port());
         QVERIFY(subscriber.subscribe());
         // Pinged every 100 ms and never answering: gone after three intervals.
-        QVERIFY(subscriber.closedWithin(2000));
+        QVERIFY(subscriber.closedWithin(10000));
     }
 
     void subscriberKeepsItsPlaceWhenAllAreTaken()
@@ -301,9 +322,10 @@ private slots:
         RawPeer subscriber(server.port());
         QVERIFY(subscriber.subscribe());
         RawPeer newcomer(server.port());
-        // The newcomer waits for a place that never frees, and is refused.
-        QVERIFY(newcomer.closedWithin(3000));
-        QVERIFY(subscriber.stayFor(200));
+        // The newcomer waits for a place that never frees, and is refused; the subscriber is still
+        // served afterwards.
+        QVERIFY(newcomer.closedWithin(10000));
+        QVERIFY(subscriber.subscribe());
     }
 
     void refusesWhatIsNotTheChannel_data()
@@ -327,18 +349,12 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         InProcessRpcServer server(m_builtins, quickOptions());
-        QTcpSocket raw;
-        raw.connectToHost(u"127.0.0.1"_s, server.port());
-        QVERIFY(raw.waitForConnected(5000));
-        raw.write(frame);
-        QVERIFY(raw.waitForReadyRead(5000));
-        QTest::qWait(50);
-        FrameBuffer buffer;
-        buffer.append(raw.readAll());
-        QByteArray item;
-        QCOMPARE(buffer.take(&item), FrameBuffer::Status::Complete);
+        RawPeer raw(server.port());
+        raw.send(frame);
+        const std::optional<QByteArray> item = raw.nextItem();
+        QVERIFY(item);
         RpcProblem problem;
-        const std::optional<RpcMessage> reply = RpcMessage::fromCbor(item, &problem);
+        const std::optional<RpcMessage> reply = RpcMessage::fromCbor(*item, &problem);
         QVERIFY(reply);
         QCOMPARE(reply->op, RpcMessage::Op::Error);
         QCOMPARE(reply->code, code);
@@ -423,6 +439,7 @@ private slots:
         const quint16 port = server->port();
         Listener client(port, QString());
         QTRY_VERIFY(client.channel->isSubscribed());
+        QCOMPARE(client.channel->retries(), 0);
         server.reset();
         QTRY_VERIFY(!client.channel->isSubscribed());
         RpcServerOptions again = quickOptions();
@@ -431,6 +448,7 @@ private slots:
         QVERIFY(server->isListening());
         QTRY_VERIFY_WITH_TIMEOUT(client.channel->isSubscribed(), 10000);
         QCOMPARE(client.channel->subscriptions(), 2);
+        QVERIFY(client.channel->retries() >= 1);
         Outcomes outcomes;
         outcomes.watch(*server);
         server->withCallbacks([](CallbackHub &hub) { hub.deliver({3, {}, "{}"}); });
@@ -472,6 +490,8 @@ private slots:
         client.channel->unregisterCallback(u"Dervan"_s);
         QVERIFY(!client.channel->isSubscribed());
         QTRY_COMPARE(subscribers(), 0);
+        // Let go on purpose: nothing is tried again.
+        QCOMPARE(client.channel->retries(), 0);
     }
 
     void issuedNotificationIsDeliveredAndReported_data()

@@ -213,6 +213,7 @@ void TestFaults::databaseRestartedUnderLoad()
     // Clients read the basket without pause; the database server restarts under them.
     std::atomic_bool restarted{false};
     std::atomic_bool stop{false};
+    std::array<std::atomic_int, 4> servedBeforeRestart{};
     std::array<std::atomic_int, 4> servedAfterRestart{};
     const QString token = m_fixture->signIn(StandinFixture::customerMachine);
     QList<QThread *> clients;
@@ -226,6 +227,8 @@ void TestFaults::databaseRestartedUnderLoad()
                     proxy.SepetVer2(StandinFixture::account);
                     if (restarted.load())
                         ++servedAfterRestart[c];
+                    else
+                        ++servedBeforeRestart[c];
                 } catch (const std::exception &) {
                     // Refused while the database was away.
                 }
@@ -234,7 +237,13 @@ void TestFaults::databaseRestartedUnderLoad()
         }));
         clients.last()->start();
     }
-    QThread::msleep(500);
+    // Every client is being served when the database goes.
+    const bool serving = QTest::qWaitFor(
+        [&] {
+            return std::all_of(servedBeforeRestart.begin(), servedBeforeRestart.end(),
+                               [](const std::atomic_int &n) { return n.load() > 0; });
+        },
+        30000);
     QCOMPARE(QProcess::execute(u"sh"_s, {u"-c"_s, restart}), 0);
     restarted = true;
     const bool recovered = QTest::qWaitFor(
@@ -248,6 +257,7 @@ void TestFaults::databaseRestartedUnderLoad()
         QVERIFY(client->wait(30000));
         delete client;
     }
+    QVERIFY2(serving, "the server did not serve before the database went");
     QVERIFY2(recovered, "the server did not serve again after the database came back");
 }
 

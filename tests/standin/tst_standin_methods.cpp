@@ -767,16 +767,30 @@ void TestStandinMethods::tickWaitsForTheOrderBeingStored()
     addLine(900001, 1);
     addLine(900002, 1);
     const int second = basket().at(1).value(u"SIRANO"_s).toInt();
-    // The order pauses after it has read its ticked lines, while writing its first line.
+    // The order pauses after it has read its ticked lines, while writing its first line: it waits
+    // for a lock this thread holds until the tick has come.
+    constexpr int pause = 7301;
     m_fixture->exec(u"CREATE OR REPLACE FUNCTION slow_line() RETURNS trigger AS $$ BEGIN "
-                    "IF NEW.line_no = 1 THEN PERFORM pg_sleep(0.8); END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s);
+                    "IF NEW.line_no = 1 THEN PERFORM pg_advisory_lock(%1); PERFORM pg_advisory_unlock(%1); END IF; "
+                    "RETURN NEW; END $$ LANGUAGE plpgsql"_s.arg(pause));
     m_fixture->exec(
         u"CREATE TRIGGER slow_line BEFORE INSERT ON order_lines FOR EACH ROW EXECUTE FUNCTION slow_line()"_s);
+    const QSqlDatabase own = m_fixture->storage().database().connection();
+    Sql::run(own, u"SELECT pg_advisory_lock(%1)"_s.arg(pause));
+    // Sessions of this database waiting for a lock: the paused order waits for this thread's, the
+    // tick for the order's rows.
+    const auto waiting = [&own](const QString &lock) {
+        Sql query(own, u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                       "wait_event_type = 'Lock' AND wait_event "_s +
+                           lock);
+        return Sql::scalar(query).toInt();
+    };
 
     std::atomic_bool ordered{false};
     std::atomic_bool unticked{false};
     QThread *order = QThread::create(
         [&] { ordered = m_fixture->call(u"SiparisKaydet"_s, orderArgs(2, 1, u"yarış"_s, 1)).at(7).number == 1; });
+    std::atomic_bool tickEnded{false};
     QThread *tick = QThread::create([&] {
         try {
             m_fixture->call(u"SepetSecimGuncelle"_s, {RpcValue::int32(second), RpcValue::int32(0)});
@@ -784,16 +798,22 @@ void TestStandinMethods::tickWaitsForTheOrderBeingStored()
         } catch (const MethodError &) {
             unticked = false;
         }
+        tickEnded = true;
     });
     order->start();
-    QTest::qWait(300);
+    const bool orderPaused = QTest::qWaitFor([&] { return waiting(u"= 'advisory'"_s) == 1; }, 30000);
     tick->start();
-    QVERIFY(order->wait(10000));
-    QVERIFY(tick->wait(10000));
+    // The tick either waits for the order or, wrongly, gets through at once.
+    const bool tickCame = QTest::qWaitFor([&] { return waiting(u"<> 'advisory'"_s) == 1 || tickEnded; }, 30000);
+    Sql::run(own, u"SELECT pg_advisory_unlock(%1)"_s.arg(pause));
+    QVERIFY(order->wait(30000));
+    QVERIFY(tick->wait(30000));
     delete order;
     delete tick;
     m_fixture->exec(u"DROP TRIGGER slow_line ON order_lines"_s);
 
+    QVERIFY(orderPaused);
+    QVERIFY(tickCame);
     QVERIFY(ordered);
     // The tick waited for the order: the line had gone into it, there was nothing left to untick.
     // Without the wait the tick lands between the order's read and its commit and reports success

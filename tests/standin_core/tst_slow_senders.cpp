@@ -106,8 +106,10 @@ private slots:
             QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
 
         qInfo("p99 unloaded %.1f ms, with %d slow senders %.1f ms", unloaded, kSlowSenders, loaded.result());
-        // Starvation costs seconds per call; the margin absorbs a busy test machine.
-        QVERIFY2(loaded.result() <= 3 * unloaded + 250,
+        // Starvation costs tens of seconds per call (a slow sender's frame takes that long to come);
+        // the margin absorbs a busy two-core machine, where either measurement may run while
+        // something else takes the processors.
+        QVERIFY2(loaded.result() <= 3 * unloaded + 2000,
                  qPrintable(u"%1 ms against %2 ms unloaded"_s.arg(loaded.result()).arg(unloaded)));
     }
 };

@@ -1,9 +1,8 @@
 #include "support/StandinProcess.h"
 
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
+#include <QTest>
 
 #include <csignal>
 
@@ -97,19 +96,17 @@ bool StandinProcess::start(const Options &options)
         m_error = m_server.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(20000);
-    for (quint16 port : {m_port, m_httpPort}) {
-        for (;;) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(200))
-                break;
-            if (deadline.hasExpired() || m_server.state() != QProcess::Running) {
-                m_error = u"orvane-server did not start listening"_s;
-                return false;
-            }
-            QThread::msleep(50);
-        }
+    const auto listening = [](quint16 port) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        return probe.waitForConnected(200);
+    };
+    if (!QTest::qWaitFor(
+            [&] { return m_server.state() != QProcess::Running || (listening(m_port) && listening(m_httpPort)); },
+            60000) ||
+        m_server.state() != QProcess::Running) {
+        m_error = u"orvane-server did not start listening"_s;
+        return false;
     }
     return true;
 }

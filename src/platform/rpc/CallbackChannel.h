@@ -70,12 +70,16 @@ public:
     int subscriptions() const { return m_state->subscriptions; }
     // Notifications received and answered.
     int answered() const { return m_state->answered; }
+    // How many times a connection was lost, or could not be made or verified, and a new attempt was
+    // scheduled.
+    int retries() const { return m_state->retries; }
 
     struct State
     {
         std::atomic_bool subscribed{false};
         std::atomic_int subscriptions{0};
         std::atomic_int answered{0};
+        std::atomic_int retries{0};
     };
 
 private:

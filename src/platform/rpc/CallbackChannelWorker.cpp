@@ -178,6 +178,7 @@ void CallbackChannelWorker::lost()
         return;
     m_retryTimer.start(m_nextRetry);
     m_nextRetry = std::min(m_nextRetry * 2, m_settings.longestRetry);
+    ++m_state->retries;
 }
 
 void CallbackChannelWorker::keepAlive()
