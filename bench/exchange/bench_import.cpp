@@ -67,13 +67,13 @@ template <class Work> double seconds(Work work)
     return timer.nsecsElapsed() / 1e9;
 }
 
-const QStringList productColumns = {u"id"_s,    u"code"_s, u"name"_s,  u"brand"_s,      u"main_group"_s,
-                                    u"oem1"_s,  u"vat"_s,  u"list_price"_s, u"stock_qty"_s};
+const QStringList productColumns = {u"id"_s,   u"code"_s, u"name"_s,       u"brand"_s,    u"main_group"_s,
+                                    u"oem1"_s, u"vat"_s,  u"list_price"_s, u"stock_qty"_s};
 
 // A product's cells: its number, code, name, brand, group, OEM number, VAT, price and stock.
 QStringList productCells(int i)
 {
-    static const char *const parts[] = {"FREN BALATASI", "YAĞ FİLTRESİ", "HAVA FİLTRESİ", "AMORTİSÖR", "DEBRİYAJ SETİ",
+    static const char *const parts[] = {"FREN BALATASI", "YAĞ FİLTRESİ", "HAVA FİLTRESİ", "AMORTİSÖR",  "DEBRİYAJ SETİ",
                                         "TRİGER SETİ",   "BUJİ",         "RADYATÖR",      "SU POMPASI", "ROT BAŞI"};
     static const char *const sides[] = {"ÖN", "ARKA", "SAĞ", "SOL", "ÜST", "ALT"};
     return {QString::number(i),
@@ -120,11 +120,11 @@ void bulkLoad(Database &database, const QString &table, const QStringList &colum
 {
     Transaction transaction(database);
     if (database.dialect() == Database::Dialect::Postgres) {
-        Sql::run(transaction.db(), u"COPY %1 (%2) FROM '%3' WITH (FORMAT csv, DELIMITER ';')"_s.arg(
-                                       table, columns.join(u", "_s), file));
+        Sql::run(transaction.db(),
+                 u"COPY %1 (%2) FROM '%3' WITH (FORMAT csv, DELIMITER ';')"_s.arg(table, columns.join(u", "_s), file));
     } else {
         Sql insert(transaction.db(), u"INSERT INTO %1 (%2) VALUES (?%3)"_s.arg(table, columns.join(u", "_s),
-                                                                             u", ?"_s.repeated(columns.size() - 1)));
+                                                                               u", ?"_s.repeated(columns.size() - 1)));
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(file));
@@ -185,13 +185,11 @@ void run(const Target &target, const QString &dir, int products)
     Schema::migrate(database);
     ImportReport loaded, reloaded, stocked, restocked;
     double productSeconds = 0, reloadSeconds = 0, stockSeconds = 0, restockSeconds = 0;
-    const qint64 productMemory = peakGrowth([&] {
-        productSeconds = seconds([&] { loaded = Importer::run(database, load(u"products"_s, catalogue)); });
-    });
+    const qint64 productMemory = peakGrowth(
+        [&] { productSeconds = seconds([&] { loaded = Importer::run(database, load(u"products"_s, catalogue)); }); });
     reloadSeconds = seconds([&] { reloaded = Importer::run(database, load(u"products"_s, catalogue)); });
-    const qint64 stockMemory = peakGrowth([&] {
-        stockSeconds = seconds([&] { stocked = Importer::run(database, load(u"stock"_s, stock)); });
-    });
+    const qint64 stockMemory = peakGrowth(
+        [&] { stockSeconds = seconds([&] { stocked = Importer::run(database, load(u"stock"_s, stock)); }); });
     restockSeconds = seconds([&] { restocked = Importer::run(database, load(u"stock"_s, stock)); });
     if (!loaded.ok() || loaded.added != products || reloaded.unchanged != products || !stocked.ok() ||
         stocked.changed != products || restocked.unchanged != products)
@@ -201,8 +199,7 @@ void run(const Target &target, const QString &dir, int products)
     report("products again, nothing changed", reloadSeconds, baseProducts, 3);
     report("stock update", stockSeconds, baseStock, 2);
     report("stock again, nothing changed", restockSeconds, baseStock, 2);
-    std::printf("%-44s %6.2f x bare UPDATE … FROM (%.2f s)\n", "stock update", stockSeconds / floorStock,
-                floorStock);
+    std::printf("%-44s %6.2f x bare UPDATE … FROM (%.2f s)\n", "stock update", stockSeconds / floorStock, floorStock);
     const double fileMb = QFile(catalogue).size() / 1048576.0;
     std::printf("%-44s %6.2f x file (%.0f MB vs %.0f MB file)\n", "memory grown loading products",
                 productMemory / 1048576.0 / fileMb, productMemory / 1048576.0, fileMb);
@@ -232,8 +229,8 @@ int main(int argc, char **argv)
     writeCatalogue(dir.filePath(u"urunler.csv"_s), dir.filePath(u"urunler-rows.csv"_s), products);
     writeStock(dir.filePath(u"stok.csv"_s), dir.filePath(u"stok-rows.csv"_s), products);
     for (const QString &file : {u"urunler-rows.csv"_s, u"stok-rows.csv"_s})
-        QFile::setPermissions(dir.filePath(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ReadOther);
+        QFile::setPermissions(dir.filePath(file),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
 
     if (only.isEmpty() || only == u"sqlite"_s)
         run({u"sqlite"_s, dir.filePath(u"bench.sqlite"_s), dir.filePath(u"bench-bulk.sqlite"_s)}, dir.path(), products);
@@ -248,7 +245,9 @@ int main(int argc, char **argv)
         }
         const qsizetype slash = pg.indexOf(u'/', pg.indexOf(u"://"_s) + 3);
         const qsizetype query = pg.indexOf(u'?');
-        const auto urlOf = [&](const QString &db) -> QString { return pg.left(slash + 1) + db + (query >= 0 ? pg.mid(query) : QString()); };
+        const auto urlOf = [&](const QString &db) -> QString {
+            return pg.left(slash + 1) + db + (query >= 0 ? pg.mid(query) : QString());
+        };
         run({u"postgres"_s, urlOf(name), urlOf(name + u"_bulk"_s)}, dir.path(), products);
         Database admin(*DatabaseUrl::parse(pg, &error));
         for (const QString &db : QStringList{name, name + u"_bulk"_s})

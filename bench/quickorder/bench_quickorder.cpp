@@ -32,8 +32,8 @@ struct Setup
     DemoBackend backend;
     ServerConnection bagc;
     TSonucBilgisi sbilgi;
-    QStringList codes;       // the first orderLines products' codes
-    QStringList otherCodes;  // the next orderLines products' codes
+    QStringList codes;      // the first orderLines products' codes
+    QStringList otherCodes; // the next orderLines products' codes
 };
 
 Setup *setup = nullptr;

@@ -1,12 +1,12 @@
 // Callback fan-out: one notification to 500 subscribed connections on one server, timed from the
 // moment it is handed to the server until every subscriber's answer is in, against the same with
 // one subscriber (one connection's round trip), measured in the same run.
-#include "listener/CallbackHub.h"
 #include "listener/BuiltinMethods.h"
+#include "listener/CallbackHub.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
-#include "platform/rpc/FrameBuffer.h"
 #include "platform/rpc/ChannelMessage.h"
+#include "platform/rpc/FrameBuffer.h"
 #include "support/RatioReporting.h"
 
 #include <QCoreApplication>
@@ -111,7 +111,8 @@ public:
 
     ~Setup()
     {
-        QMetaObject::invokeMethod(m_subscribers, [this] { delete m_subscribers; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_subscribers, [this] { delete m_subscribers; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }

@@ -165,42 +165,41 @@ void registerFor(Backend &b)
 
     // One order = three basket lines added and the order sent, each client for its own customer on
     // its own connection, as separate client computers do it.
-    benchmark::RegisterBenchmark((prefix + "order_add3_and_send").c_str(),
-                                 [&b](benchmark::State &state) {
-                                     const TSonucBilgisi &s = b.sessions.at(std::size_t(state.thread_index()));
-                                     ServerConnection connection;
-                                     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
-                                     connection.setParam(ServerConnection::portKey(),
-                                                         QString::number(b.server->port()));
-                                     connection.setParam(ServerConnection::sessionTokenKey(),
-                                                         b.tokens.at(std::size_t(state.thread_index())));
-                                     connection.open();
-                                     TServerMethods1Client proxy(&connection);
-                                     const auto copy = [&s] {
-                                         auto record = std::make_unique<TSonucBilgisi>();
-                                         record->Kopyala(s);
-                                         return record;
-                                     };
-                                     int product = 1 + state.thread_index() * 1000;
-                                     int refused = 0;
-                                     QElapsedTimer clock;
-                                     clock.start();
-                                     for (auto _ : state) {
-                                         for (int i = 0; i < 3; ++i) {
-                                             product = product % b.products + 1;
-                                             proxy.SepetEkle2(copy(), s.CARINO(), product, QString(), QString(), 1, 20,
-                                                              0, 0, s.Sirano(), 0, 0, 0, 0);
-                                         }
-                                         if (!proxy.SiparisKaydet(copy(), s.CARINO(), 1, 1, u"bench"_s, s.Sirano(), 1))
-                                             ++refused;
-                                     }
-                                     recordRate(state, b.name + u"/server"_s, clock);
-                                     connection.close();
-                                     if (refused > 0)
-                                         state.SkipWithError("an order was refused");
-                                     state.counters["orders_per_s"] =
-                                         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-                                 })
+    benchmark::RegisterBenchmark(
+        (prefix + "order_add3_and_send").c_str(),
+        [&b](benchmark::State &state) {
+            const TSonucBilgisi &s = b.sessions.at(std::size_t(state.thread_index()));
+            ServerConnection connection;
+            connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
+            connection.setParam(ServerConnection::portKey(), QString::number(b.server->port()));
+            connection.setParam(ServerConnection::sessionTokenKey(), b.tokens.at(std::size_t(state.thread_index())));
+            connection.open();
+            TServerMethods1Client proxy(&connection);
+            const auto copy = [&s] {
+                auto record = std::make_unique<TSonucBilgisi>();
+                record->Kopyala(s);
+                return record;
+            };
+            int product = 1 + state.thread_index() * 1000;
+            int refused = 0;
+            QElapsedTimer clock;
+            clock.start();
+            for (auto _ : state) {
+                for (int i = 0; i < 3; ++i) {
+                    product = product % b.products + 1;
+                    proxy.SepetEkle2(copy(), s.CARINO(), product, QString(), QString(), 1, 20, 0, 0, s.Sirano(), 0, 0,
+                                     0, 0);
+                }
+                if (!proxy.SiparisKaydet(copy(), s.CARINO(), 1, 1, u"bench"_s, s.Sirano(), 1))
+                    ++refused;
+            }
+            recordRate(state, b.name + u"/server"_s, clock);
+            connection.close();
+            if (refused > 0)
+                state.SkipWithError("an order was refused");
+            state.counters["orders_per_s"] =
+                benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        })
         ->Threads(1)
         ->Threads(orderThreads)
         ->Iterations(20)
@@ -254,7 +253,8 @@ void registerFor(Backend &b)
             recordRate(state, b.name + u"/direct"_s, clock);
             if (refused > 0)
                 state.SkipWithError("an order was refused");
-            state.counters["orders_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["orders_per_s"] =
+                benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         })
         ->Threads(orderThreads)
         ->Iterations(20)
@@ -319,8 +319,9 @@ int main(int argc, char **argv)
         const auto server = orderRates.find(name + "/server");
         const auto direct = orderRates.find(name + "/direct");
         if (server != orderRates.end() && direct != orderRates.end())
-            std::printf("%s: orders from 16 clients %.0f/s through the server, %.0f/s straight on the database: %.0f %%\n",
-                        name.c_str(), server->second, direct->second, 100.0 * server->second / direct->second);
+            std::printf(
+                "%s: orders from 16 clients %.0f/s through the server, %.0f/s straight on the database: %.0f %%\n",
+                name.c_str(), server->second, direct->second, 100.0 * server->second / direct->second);
     }
     backends.clear();
     if (!pgDatabase.isEmpty() && keep.isEmpty()) {

@@ -38,16 +38,15 @@ bool DemoBackend::signIn(ServerConnection &connection, TSonucBilgisi &record)
 {
     const QString machine = u"DEMO-DEMO"_s;
     const QString password = QString::fromUtf16(DemoData::password);
-    const CallResult<QString> token = ServerCall::call(
-        connection,
-        [&](TServerMethods1Client &proxy) {
-            QString given;
-            if (const TSonucBilgisi *found = proxy.BuyukGetir(machine))
-                record.Kopyala(*found);
-            proxy.OturumAc(machine, record.ADI(), password, given);
-            return given;
-        },
-        {.rapor = false});
+    const CallResult<QString> token = ServerCall::call(connection,
+                                                       [&](TServerMethods1Client &proxy) {
+                                                           QString given;
+                                                           if (const TSonucBilgisi *found = proxy.BuyukGetir(machine))
+                                                               record.Kopyala(*found);
+                                                           proxy.OturumAc(machine, record.ADI(), password, given);
+                                                           return given;
+                                                       },
+                                                       {.rapor = false});
     if (!token.ok() || token.value().isEmpty())
         return false;
     record.setSIFRE(password);

@@ -189,8 +189,7 @@ void FaturaAc(const ScreenContext &ekran, qint32 idno)
             ekran.cagri());
         if (satirlar.ok())
             toplam = ServerCall::call(
-                *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(p.FaturaAltGetir(idno)); },
-                ekran.cagri());
+                *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(p.FaturaAltGetir(idno)); }, ekran.cagri());
     }
     if (!satirlar.ok() || !toplam.ok()) {
         CagriHatasiGoster(satirlar.ok() ? toplam : satirlar);

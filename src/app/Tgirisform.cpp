@@ -232,8 +232,8 @@ void Tgirisform::Devamet(const QString &adres)
 
     // The clone is made here, on the UI thread that owns the connection's settings.
     auto klon = std::shared_ptr<ServerConnection>(baglanti.clone());
-    Arkaplan(this, [klon, idsi = kimlik, adi = adiKutusu->text(), sifre = sifreKutusu->text(),
-                    dagitim = bag.dagitim, bekleme = bag.baglantiBeklemesi, sure = bag.ipDenemeSuresi] {
+    Arkaplan(this, [klon, idsi = kimlik, adi = adiKutusu->text(), sifre = sifreKutusu->text(), dagitim = bag.dagitim,
+                    bekleme = bag.baglantiBeklemesi, sure = bag.ipDenemeSuresi] {
         return OturumBilgisiAl(*klon, idsi, adi, sifre, dagitim, bekleme, sure);
     })->Await([this](const OturumBilgisi &sonuc) { Karar(sonuc); });
 }

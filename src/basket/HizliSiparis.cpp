@@ -356,8 +356,7 @@ void HizliSiparis::kontrolBitti(const QList<int> &satirlar, const QList<QList<Hi
         HizliSiparisSatiri &s = liste[satirlar.at(i)];
         s.adaylar = adaylar.at(i);
         s.secilen = s.adaylar.size() == 1 ? s.adaylar.first().stokno : 0;
-        s.durum = s.adaylar.isEmpty() ? Durum::Bulunamadi
-                                      : (s.adaylar.size() == 1 ? Durum::Bulundu : Durum::Secenekli);
+        s.durum = s.adaylar.isEmpty() ? Durum::Bulunamadi : (s.adaylar.size() == 1 ? Durum::Bulundu : Durum::Secenekli);
     }
     modeli->satirlariKoy(liste);
     if (ekleyeDevam)

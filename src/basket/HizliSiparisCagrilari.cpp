@@ -114,9 +114,9 @@ auto partiPartiYoksaTekTek(ServerConnection &baglanti, ServerCall::Options secen
 } // namespace
 
 CallResult<QList<QList<HizliSiparisAdayi>>> HizliSiparisCagrilari::coz(ServerConnection &baglanti,
-                                                                     const TSonucBilgisi &oturum,
-                                                                     const QStringList &kodlar,
-                                                                     ServerCall::Options secenek)
+                                                                       const TSonucBilgisi &oturum,
+                                                                       const QStringList &kodlar,
+                                                                       ServerCall::Options secenek)
 {
     return partiPartiYoksaTekTek(
         baglanti, secenek,
@@ -173,9 +173,9 @@ CallResult<HizliEkleme> HizliSiparisCagrilari::ekle(ServerConnection &baglanti, 
                 try {
                     const qint32 alindi = proxy.SepetEkle2(
                         ServerCall::kopya(oturum), oturum.CARINO(), s.secilen, a ? a->barkod : QString(),
-                        a ? a->adi : QString(), s.miktar, a ? a->kdv : 0, a ? a->fiyat : 0,
-                        a ? a->indirimler[0] : 0, oturum.Sirano(), a ? a->kampanya : 0, a ? a->indirimler[1] : 0,
-                        a ? a->indirimler[2] : 0, a ? a->indirimler[3] : 0);
+                        a ? a->adi : QString(), s.miktar, a ? a->kdv : 0, a ? a->fiyat : 0, a ? a->indirimler[0] : 0,
+                        oturum.Sirano(), a ? a->kampanya : 0, a ? a->indirimler[1] : 0, a ? a->indirimler[2] : 0,
+                        a ? a->indirimler[3] : 0);
                     sonuc.nedenler.append(alindi == 1 ? QString() : u"Sunucu satırı almadı."_s);
                 } catch (const RpcError &hata) {
                     // A line the server refuses keeps the others going; a broken connection ends the

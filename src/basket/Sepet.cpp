@@ -52,7 +52,8 @@ qint32 tamSayi(const QVariant &deger)
 
 Sepet::Sepet(const ScreenContext &ekran, QWidget *sayfa, QObject *parent)
     : QObject(parent), ekran(ekran), page(new BasketPage(sayfa)), tablo(new MemoryTable(this)),
-      gonderim(new SiparisGonderimi(page, *tablo, ekran, [this] { SepetYenile(); }, this))
+      gonderim(new SiparisGonderimi(
+          page, *tablo, ekran, [this] { SepetYenile(); }, this))
 {
     sayfa->layout()->addWidget(page);
     tablo->setObjectName(u"sepet"_s);

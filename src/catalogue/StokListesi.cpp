@@ -131,8 +131,7 @@ void StokListesi::listeAl(ListeCagrisi cagri, const QString &baslik, const QStri
     const ServerCall::Options secenek = ekran.cagri(false);
     Arkaplan(this, [klon, kopya, cagri, secenek] {
         return ServerCall::call(
-            *klon,
-            [&](TServerMethods1Client &proxy) { return ListeOku(cagri(proxy, ServerCall::kopya(*kopya))); },
+            *klon, [&](TServerMethods1Client &proxy) { return ListeOku(cagri(proxy, ServerCall::kopya(*kopya))); },
             secenek);
     })->Await([this, baslik, ipucu, carino = kopya->CARINO()](CallResult<TableContents> sonuc) {
         AramaBitir(std::move(sonuc), baslik, ipucu, carino);

@@ -62,8 +62,7 @@ signals:
     void aramaBitti(bool basarili);
 
 private:
-    using ListeCagrisi =
-        std::function<QByteArray(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> oturum)>;
+    using ListeCagrisi = std::function<QByteArray(TServerMethods1Client &proxy, std::unique_ptr<TSonucBilgisi> oturum)>;
 
     void menuKur();
     // Loads the list the call returns into the grid in a background step; baslik names the list

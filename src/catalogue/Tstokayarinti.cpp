@@ -5,9 +5,9 @@
 #include "catalogue/MiktarKutusu.h"
 #include "catalogue/ParaKutusu.h"
 #include "platform/image/JpegDecoder.h"
+#include "platform/image/PictureKind.h"
 #include "platform/net/HttpFetch.h"
 #include "platform/tasks/Arkaplan.h"
-#include "platform/image/PictureKind.h"
 #include "platform/widgets/PictureDecoder.h"
 #include "records/TSonucBilgisi.h"
 #include "server/WebAdresleri.h"
@@ -240,8 +240,8 @@ bool Tstokayarinti::resimKoy(const QByteArray &jpeg)
     const JpegResult cozum = decodeJpeg(jpeg);
     if (!cozum.ok())
         return false;
-    resmiGoster(QPixmap::fromImage(PictureDecoder::fromJpegPixels(cozum.width, cozum.height, cozum.channels,
-                                                                  cozum.pixels)));
+    resmiGoster(
+        QPixmap::fromImage(PictureDecoder::fromJpegPixels(cozum.width, cozum.height, cozum.channels, cozum.pixels)));
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "content/Tacilisreklam.h"
 
 #include "content/HexCoz.h"
-#include "platform/tasks/Arkaplan.h"
 #include "platform/image/PictureKind.h"
+#include "platform/tasks/Arkaplan.h"
 #include "platform/widgets/PictureDecoder.h"
 #include "records/TAcilisEkran.h"
 #include "server/CagriHatasi.h"

@@ -11,10 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList basliklar = {u"CariKod:"_s,  u"Cari Adı:"_s,  u"Yetkili:"_s,     u"Özel Kod:"_s,
-                               u"Ana Grup:"_s, u"Alt Grup:"_s,  u"Adres:"_s,       u"Telefon:"_s,
-                               u"Fax:"_s,      u"Gsm:"_s,       u"Vergi D.:"_s,    u"E-mail:"_s,
-                               u"Bakiye:"_s,   u"İndirim %:"_s, u"Vade (Gün):"_s};
+const QStringList basliklar = {u"CariKod:"_s,  u"Cari Adı:"_s, u"Yetkili:"_s, u"Özel Kod:"_s,  u"Ana Grup:"_s,
+                               u"Alt Grup:"_s, u"Adres:"_s,    u"Telefon:"_s, u"Fax:"_s,       u"Gsm:"_s,
+                               u"Vergi D.:"_s, u"E-mail:"_s,   u"Bakiye:"_s,  u"İndirim %:"_s, u"Vade (Gün):"_s};
 
 } // namespace
 

@@ -174,8 +174,7 @@ bool Tkullanicikayit::AlanKontrol()
                     continue;
                 kutu->selectAll();
                 kutu->setFocus();
-                MesajGoster(QString::fromUtf16(a.uyari), MesajTuru::Uyari, {MesajDugmesi::Tamam},
-                            MesajDugmesi::Tamam);
+                MesajGoster(QString::fromUtf16(a.uyari), MesajTuru::Uyari, {MesajDugmesi::Tamam}, MesajDugmesi::Tamam);
                 return false;
             }
         }
@@ -192,9 +191,9 @@ void Tkullanicikayit::GonderClick()
         *con,
         [&](TServerMethods1Client &p) {
             return p.MailGonserCari(_idsi, u"Şifre Değiştirme İsteği"_s, metin(u"firmaadi"), metin(u"adres1"),
-                                    metin(u"adres2"), metin(u"ilce"), metin(u"sehir"), metin(u"telefon"),
-                                    metin(u"fax"), metin(u"vd"), metin(u"vn"), metin(u"yetkili"),
-                                    metin(u"kullaniciadi"), metin(u"sifre"), metin(u"mail"), metin(u"kargoambar"));
+                                    metin(u"adres2"), metin(u"ilce"), metin(u"sehir"), metin(u"telefon"), metin(u"fax"),
+                                    metin(u"vd"), metin(u"vn"), metin(u"yetkili"), metin(u"kullaniciadi"),
+                                    metin(u"sifre"), metin(u"mail"), metin(u"kargoambar"));
         },
         ekran.cagri(true));
     // The connection message has been shown; a refusal is the server's own text, not a success.

@@ -186,8 +186,8 @@ void Tseccari::showEvent(QShowEvent *event)
 void Tseccari::SepetSayisiYaz()
 {
     auto kopya = ServerCall::kopya(*ekran.sbilgi);
-    CallResult<qint32> sonuc = ServerCall::once(
-        *ekran.bagc, [&kopya](TServerMethods1Client &p) { return p.SepetSayisi(std::move(kopya)); });
+    CallResult<qint32> sonuc =
+        ServerCall::once(*ekran.bagc, [&kopya](TServerMethods1Client &p) { return p.SepetSayisi(std::move(kopya)); });
     if (!sonuc.ok()) {
         CagriHatasiRaporla(sonuc);
         return;
@@ -227,9 +227,8 @@ void Tseccari::CarileriListele()
 {
     const QString aranan = QString(aramaKutusu->text()).replace(u'ı', u'i').trimmed();
     auto kopya = ServerCall::kopya(*ekran.sbilgi);
-    listeYukle(ServerCall::once(*ekran.bagc, [&](TServerMethods1Client &p) {
-        return ListeOku(p.CariAra(std::move(kopya), aranan));
-    }));
+    listeYukle(ServerCall::once(
+        *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(p.CariAra(std::move(kopya), aranan)); }));
     aramaKutusu->selectAll();
     aramaKutusu->setFocus();
 }
@@ -237,9 +236,8 @@ void Tseccari::CarileriListele()
 void Tseccari::CariSepetListele(int kategori)
 {
     auto kopya = ServerCall::kopya(*ekran.sbilgi);
-    listeYukle(ServerCall::once(*ekran.bagc, [&](TServerMethods1Client &p) {
-        return ListeOku(p.CariSepetVer(std::move(kopya), kategori));
-    }));
+    listeYukle(ServerCall::once(
+        *ekran.bagc, [&](TServerMethods1Client &p) { return ListeOku(p.CariSepetVer(std::move(kopya), kategori)); }));
     if (kategori == 1) {
         aramaKutusu->selectAll();
         aramaKutusu->setFocus();

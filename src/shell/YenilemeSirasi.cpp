@@ -5,9 +5,7 @@
 
 #include <QPointer>
 
-YenilemeSirasi::YenilemeSirasi(AdimUretici adimlar, QObject *parent) : QObject(parent), m_adimlar(std::move(adimlar))
-{
-}
+YenilemeSirasi::YenilemeSirasi(AdimUretici adimlar, QObject *parent) : QObject(parent), m_adimlar(std::move(adimlar)) {}
 
 YenilemeSirasi::~YenilemeSirasi()
 {

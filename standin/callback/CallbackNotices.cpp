@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace CallbackNotices {
 
-Result issue(Database &database, const CallbackTarget &target, const QByteArray &json,
-             std::chrono::milliseconds wait)
+Result issue(Database &database, const CallbackTarget &target, const QByteArray &json, std::chrono::milliseconds wait)
 {
     CallbackStore store(database);
     const QSet<QString> servers = store.liveServers();

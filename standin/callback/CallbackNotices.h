@@ -22,8 +22,7 @@ struct Result
 };
 
 // Stores the notification, then waits up to `wait` until every running server has reported.
-Result issue(Database &database, const CallbackTarget &target, const QByteArray &json,
-             std::chrono::milliseconds wait);
+Result issue(Database &database, const CallbackTarget &target, const QByteArray &json, std::chrono::milliseconds wait);
 
 // Issues without waiting; a failure to store it is only logged, as the change that caused it has
 // been made already and must not be reported as failed.

@@ -30,10 +30,10 @@ namespace {
 
 constexpr int defaultDemoProducts = 20000;
 
-using CommandLine::err;
-using CommandLine::out;
 using CommandLine::dbOption;
+using CommandLine::err;
 using CommandLine::openStorage;
+using CommandLine::out;
 using CommandLine::parse;
 
 struct Command
@@ -50,7 +50,8 @@ const QList<Command> commands = {
     {u"sessions"_s, u"List the signed-in clients' sessions, or end some."_s},
     {u"order-state"_s, u"Move an order to another state and record delivered quantities."_s},
     {u"payment"_s, u"Record a card payment for a customer account (a collection with its receipt)."_s},
-    {u"import"_s, u"Load a file of the distributor's books: products, stock, pictures, accounts, ... (all or nothing)."_s},
+    {u"import"_s,
+     u"Load a file of the distributor's books: products, stock, pictures, accounts, ... (all or nothing)."_s},
     {u"export"_s, u"Write the orders not yet handed over to the books (and lists to check a load against)."_s},
     {u"mails"_s, u"List the mails customers sent from the client, newest first, and where they went."_s},
     {u"requests"_s, u"List the requests (password changes, new users), newest first, and where they went."_s},
@@ -249,8 +250,8 @@ int sessions(const QStringList &args)
     QCommandLineParser parser;
     parser.addOption(dbOption());
     parser.addOption({u"list"_s, u"List the live sessions (the default)."_s});
-    parser.addOption({u"end"_s, u"End the session of this number, or every session of this user (login name)."_s,
-                      u"id|user"_s});
+    parser.addOption(
+        {u"end"_s, u"End the session of this number, or every session of this user (login name)."_s, u"id|user"_s});
     int code = 0;
     if (!parse(parser, u"sessions"_s, args, &code))
         return code;
@@ -301,8 +302,9 @@ int listMessages(const QStringList &args, StoredMessage::Kind kind)
             out() << " / " << shown(m.person);
         out() << " (machine " << shown(m.machineId) << ", account " << m.accountId << ", address " << shown(m.peer)
               << ")\n";
-        out() << "  " << (m.deliveredAt ? u"delivered "_s + m.deliveredAt->toString(u"yyyy-MM-dd HH:mm:ss"_s)
-                                        : u"NOT delivered"_s);
+        out() << "  "
+              << (m.deliveredAt ? u"delivered "_s + m.deliveredAt->toString(u"yyyy-MM-dd HH:mm:ss"_s)
+                                : u"NOT delivered"_s);
         if (!m.delivery.isEmpty())
             out() << ": " << shown(m.delivery);
         out() << '\n';
@@ -475,10 +477,9 @@ int notify(const QStringList &args)
     std::unique_ptr<Storage> storage = openStorage(parser);
     const CallbackNotices::Result result =
         CallbackNotices::issue(storage->database(), target, value, std::chrono::seconds(waitSeconds));
-    out() << "Notification " << result.id << " to " << CallbackNotices::describe(target) << ": "
-          << result.servers << (result.servers == 1 ? " server" : " servers") << " running, delivered to "
-          << result.reached << (result.reached == 1 ? " client" : " clients") << ", " << result.answered
-          << " answered true\n";
+    out() << "Notification " << result.id << " to " << CallbackNotices::describe(target) << ": " << result.servers
+          << (result.servers == 1 ? " server" : " servers") << " running, delivered to " << result.reached
+          << (result.reached == 1 ? " client" : " clients") << ", " << result.answered << " answered true\n";
     if (result.silent > 0) {
         err() << result.silent << " server(s) did not report within " << waitSeconds << " s.\n";
         return 1;

@@ -1,9 +1,9 @@
 #include "cli/ContentCommands.h"
 
-#include "cli/CommandLine.h"
 #include "callback/CallbackNotices.h"
-#include "platform/image/PictureCheck.h"
+#include "cli/CommandLine.h"
 #include "platform/html/SimpleHtml.h"
+#include "platform/image/PictureCheck.h"
 #include "storage/Storage.h"
 
 #include <QCommandLineParser>
@@ -355,9 +355,8 @@ int announce(const QStringList &args)
     if (total > maxAnnouncementPictures)
         return refuse(u"Duyuru resimleri birlikte %1 baytı geçemez; önce eski bir duyuruyu kaldırın."_s.arg(
             maxAnnouncementPictures));
-    const int id =
-        content.addAnnouncement(entry->title, entry->action, PictureCheck::mimeType(picture->second.kind),
-                                picture->first);
+    const int id = content.addAnnouncement(entry->title, entry->action, PictureCheck::mimeType(picture->second.kind),
+                                           picture->first);
     say(u"Added announcement %1 (%2, %3×%4), target %5."_s.arg(id)
             .arg(PictureCheck::kindName(picture->second.kind))
             .arg(picture->second.size.width())

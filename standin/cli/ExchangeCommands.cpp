@@ -40,8 +40,8 @@ int ExchangeCommands::import(const QStringList &args)
     parser.addOption({u"encoding"_s, u"Text of a .csv: detect (UTF-8, else Windows-1254), utf-8 or windows-1254."_s,
                       u"encoding"_s, u"detect"_s});
     parser.addOption({u"decimal"_s,
-                      u"Decimal sign of the numbers: either (1.250,5 and 2.5 both read), comma or point."_s,
-                      u"sign"_s, u"either"_s});
+                      u"Decimal sign of the numbers: either (1.250,5 and 2.5 both read), comma or point."_s, u"sign"_s,
+                      u"either"_s});
     parser.addPositionalArgument(u"kind"_s, ImportKind::names().join(u", "_s));
     parser.addPositionalArgument(u"file"_s, u"A .csv or .xlsx file; for pictures a folder or .zip of CODE.jpg."_s);
     int code = 0;

@@ -13,7 +13,9 @@ namespace {
 
 void check(const QString &path, QStringList *open)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return;
     const mode_t mode = status.st_mode & 07777;

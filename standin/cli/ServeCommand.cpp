@@ -88,19 +88,14 @@ const QList<OptionSpec> &optionSpecs()
          {}},
         {u"tls-key"_s, u"Private key (PEM, unencrypted) of --tls-cert."_s, u"file"_s, {}},
         {u"tls-only"_s, u"With TLS, refuse plain connections from this machine too."_s, {}, {}},
-        {u"http-head-timeout"_s,
-         u"Seconds a web request's line and headers may take to arrive (default 10)."_s,
-         u"seconds"_s,
-         u"10"_s},
+        {u"http-head-timeout"_s, u"Seconds a web request's line and headers may take to arrive (default 10)."_s,
+         u"seconds"_s, u"10"_s},
         {u"http-request-timeout"_s,
-         u"Seconds a whole web request may take to arrive, and its answer to be taken (default 30)."_s,
-         u"seconds"_s,
+         u"Seconds a whole web request may take to arrive, and its answer to be taken (default 30)."_s, u"seconds"_s,
          u"30"_s},
         {u"http-max-connections"_s, u"Web connections open at the same time (default 1024)."_s, u"n"_s, u"1024"_s},
-        {u"http-max-per-address"_s,
-         u"Web connections open at the same time from one client address (default 128)."_s,
-         u"n"_s,
-         u"128"_s},
+        {u"http-max-per-address"_s, u"Web connections open at the same time from one client address (default 128)."_s,
+         u"n"_s, u"128"_s},
         {u"admin-port"_s,
          u"Port of a separate web server for /metrics and /health (default: none, they are on the web host)."_s,
          u"port"_s,
@@ -148,7 +143,7 @@ struct Settings
     int httpsPort = 0;
     WebHost::Options web; // the plain one; the HTTPS one differs in port and TLS
     QHostAddress adminAddress;
-    int adminPort = 0; // 0: /metrics and /health are on the web host
+    int adminPort = 0;      // 0: /metrics and /health are on the web host
     QByteArray bridgeToken; // empty: no bridge pages
     MailSettings mail;
     bool legacyLogin = false;
@@ -229,7 +224,8 @@ std::optional<Settings> read(const QString &command, const QStringList &args, in
             return fail(u"--bridge-token-file needs --admin-port"_s);
         QFile tokenFile(parser.value(u"bridge-token-file"_s));
         if (!tokenFile.open(QIODevice::ReadOnly))
-            return fail(u"--bridge-token-file: cannot read %1: %2"_s.arg(tokenFile.fileName(), tokenFile.errorString()));
+            return fail(
+                u"--bridge-token-file: cannot read %1: %2"_s.arg(tokenFile.fileName(), tokenFile.errorString()));
         settings.bridgeToken = tokenFile.read(4096).trimmed();
         if (settings.bridgeToken.size() < minBridgeToken)
             return fail(u"--bridge-token-file: the token must be at least %1 characters (openssl rand -hex 32 makes "
@@ -282,7 +278,7 @@ QString portText(const RpcServerOptions &rpc)
 {
     return u"%1:%2 (%3)"_s.arg(rpc.listenAddress.toString())
         .arg(rpc.port)
-        .arg(!rpc.tls                  ? u"plain TCP"_s
+        .arg(!rpc.tls                ? u"plain TCP"_s
              : rpc.plainFromLoopback ? u"TLS; plain from this machine"_s
                                      : u"TLS only"_s);
 }
@@ -317,8 +313,8 @@ int serve(const QStringList &args)
         qWarning().noquote() << u"orvane-server: WARNING: "_s + legacyLoginWarning() +
                                     u"; turn --legacy-login off once every client signs in on the server"_s;
     } else if (const int dropped = storage->users().dropLegacyPasswords(); dropped > 0) {
-        qInfo().noquote() << u"orvane-server: %1 plain password(s) kept for old clients removed (no --legacy-login)"_s
-                                 .arg(dropped);
+        qInfo().noquote()
+            << u"orvane-server: %1 plain password(s) kept for old clients removed (no --legacy-login)"_s.arg(dropped);
     }
 
     // The picture page and the home page go over plain HTTP, the request and payment pages over
@@ -354,21 +350,20 @@ int serve(const QStringList &args)
             qInfo().noquote() << u"orvane-server: the books load and take orders on the admin web server"_s;
         }
         if (!admin.listen(settings->adminAddress, quint16(settings->adminPort))) {
-            qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s.arg(
-                                          settings->adminAddress.toString())
-                                          .arg(settings->adminPort);
+            qCritical().noquote() << u"The admin web server cannot listen on %1:%2"_s
+                                         .arg(settings->adminAddress.toString())
+                                         .arg(settings->adminPort);
             return 1;
         }
-        qInfo().noquote() << u"/metrics and /health on %1:%2"_s.arg(settings->adminAddress.toString())
-                                 .arg(settings->adminPort);
+        qInfo().noquote()
+            << u"/metrics and /health on %1:%2"_s.arg(settings->adminAddress.toString()).arg(settings->adminPort);
     }
     const UserStore::Counts counts = storage->users().counts();
     qInfo().noquote() << u"orvane-server: %1 of %2 descriptors for connections"_s.arg(descriptors.capacity())
                              .arg(descriptors.descriptorLimit());
     qInfo().noquote()
         << u"orvane-server: database %1, server methods on %2, web host %3; %4 products, %5 accounts, %6 users"_s
-               .arg(storage->database().url().describe(), portText(settings->rpc),
-                    webText(*settings))
+               .arg(storage->database().url().describe(), portText(settings->rpc), webText(*settings))
                .arg(counts.products)
                .arg(counts.accounts)
                .arg(counts.users);
@@ -413,11 +408,10 @@ int check(const QStringList &args)
           << Schema::knownVersion() << ", " << counts.products << " products, " << counts.accounts << " accounts, "
           << counts.users << " users\n"
           << "  server methods: " << portText(settings->rpc) << '\n'
-          << "  web host:       "
-          << webText(*settings)
-          << '\n'
+          << "  web host:       " << webText(*settings) << '\n'
           << "  login:          "
-          << (settings->legacyLogin ? QString(u"LEGACY: "_s + legacyLoginWarning()) : u"signed in on the server"_s) << '\n'
+          << (settings->legacyLogin ? QString(u"LEGACY: "_s + legacyLoginWarning()) : u"signed in on the server"_s)
+          << '\n'
           << "  metrics/health: "
           << (settings->adminPort > 0
                   ? u"%1:%2"_s.arg(settings->adminAddress.toString()).arg(settings->adminPort)

@@ -5,9 +5,9 @@
 #include "demo/DemoRandom.h"
 #include "demo/PictureDrawer.h"
 #include "storage/BatchInsert.h"
-#include "storage/PasswordHash.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Database.h"
+#include "storage/PasswordHash.h"
 #include "storage/Pricing.h"
 #include "storage/Sql.h"
 #include "storage/StorageError.h"
@@ -79,8 +79,8 @@ const QList<City> cities = {
     {u"DİYARBAKIR"_s, {u"Bağlar"_s, u"Kayapınar"_s, u"Yenişehir"_s}, u"Gökalp"_s},
     {u"ESKİŞEHİR"_s, {u"Tepebaşı"_s, u"Odunpazarı"_s}, u"Anadolu"_s},
 };
-const QStringList firstNames = {u"Ahmet"_s, u"Mehmet"_s, u"Ali"_s, u"Hasan"_s, u"Mustafa"_s, u"Emine"_s,
-                                u"Fatma"_s, u"Hülya"_s, u"Şükrü"_s, u"İsmail"_s, u"Gökhan"_s, u"Çiğdem"_s};
+const QStringList firstNames = {u"Ahmet"_s, u"Mehmet"_s, u"Ali"_s,   u"Hasan"_s,  u"Mustafa"_s, u"Emine"_s,
+                                u"Fatma"_s, u"Hülya"_s,  u"Şükrü"_s, u"İsmail"_s, u"Gökhan"_s,  u"Çiğdem"_s};
 const QStringList lastNames = {u"Yılmaz"_s, u"Kaya"_s,   u"Demir"_s, u"Şahin"_s,   u"Çelik"_s,
                                u"Yıldız"_s, u"Öztürk"_s, u"Aydın"_s, u"Özdemir"_s, u"Arslan"_s};
 const QStringList accountGroups = {u"YEDEK PARÇA"_s, u"SERVİS"_s, u"TOPTAN"_s};
@@ -226,12 +226,10 @@ public:
         DemoRandom r(m_seed * 7919 + std::uint64_t(account));
         const City &city = *m_cities.value(account, &cities.first());
         const auto number = [&r](int low, int high) { return QString::number(r.between(low, high)); };
-        const QString phone = u"0%1 %2 %3 %4"_s.arg(number(212, 488), number(200, 999), number(10, 99),
-                                                     number(10, 99));
+        const QString phone = u"0%1 %2 %3 %4"_s.arg(number(212, 488), number(200, 999), number(10, 99), number(10, 99));
         const QString gsm = u"05%1 %2 %3 %4"_s.arg(number(30, 59), number(200, 999), number(10, 99), number(10, 99));
         const QString person = r.pick(firstNames) + u' ' + r.pick(lastNames);
-        const QString mail =
-            mailLocalPart(person) + u'@' + (account == 1 ? u"orvane.com.tr"_s : u"ornekbayi.com.tr"_s);
+        const QString mail = mailLocalPart(person) + u'@' + (account == 1 ? u"orvane.com.tr"_s : u"ornekbayi.com.tr"_s);
         const QString fax = QString(phone.left(phone.size() - 2) + u"99"_s);
         const QVariantList values = {
             u"Kat %1 Daire %2"_s.arg(r.between(1, 4)).arg(r.between(1, 12)),
@@ -296,8 +294,8 @@ public:
             execute(m_db,
                     u"INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "
                     "mail, representative_id, account_id) VALUES (?, ?, ?, 1, ?, 5, ?, ?, ?)"_s,
-                    {QString(u"DEMO-"_s + person.name), person.name, passwordHash,
-                     person.type, QString(person.name.toLower() + u"@ornek.com.tr"_s),
+                    {QString(u"DEMO-"_s + person.name), person.name, passwordHash, person.type,
+                     QString(person.name.toLower() + u"@ornek.com.tr"_s),
                      person.representative > 0 ? QVariant(person.representative) : QVariant(), person.account});
         }
         execute(m_db,

@@ -215,8 +215,8 @@ QByteArray PdfDocument::finish() const
     for (const QByteArray &pageContent : std::as_const(contents)) {
         const int content = w.stream(QByteArray(), pageContent);
         const int page = w.add("<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " + number(pageWidth) + ' ' +
-                               number(pageHeight) + "] /Resources << /Font << " + fontResources +
-                               ">> >> /Contents " + ref(content) + " >>");
+                               number(pageHeight) + "] /Resources << /Font << " + fontResources + ">> >> /Contents " +
+                               ref(content) + " >>");
         kids += ref(page) + ' ';
     }
     w.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");

@@ -10,8 +10,8 @@ namespace {
 using DocumentStyle::band;
 using DocumentStyle::white;
 const PdfDocument::Colour grey{0.94, 0.94, 0.94};
-using DocumentStyle::rule;
 using DocumentStyle::dark;
+using DocumentStyle::rule;
 
 constexpr double left = 56;
 constexpr double right = PdfDocument::pageWidth - 56;

@@ -13,8 +13,8 @@ using DocumentStyle::band;
 using DocumentStyle::white;
 const PdfDocument::Colour header{0.90, 0.90, 0.90};
 const PdfDocument::Colour stripe{0.97, 0.97, 0.97};
-using DocumentStyle::rule;
 using DocumentStyle::dark;
+using DocumentStyle::rule;
 
 constexpr double left = 40;
 constexpr double right = PdfDocument::pageWidth - 40;
@@ -45,8 +45,8 @@ private:
     {
         m_pdf.box(0, 30, PdfDocument::pageWidth, 56, band);
         m_pdf.text(m_bold, 15, left, 56, m_report.company, PdfDocument::Align::Left, white);
-        m_pdf.text(m_regular, 8, right, 74, m_report.created.toString(u"dd.MM.yyyy HH:mm"_s),
-                   PdfDocument::Align::Right, white);
+        m_pdf.text(m_regular, 8, right, 74, m_report.created.toString(u"dd.MM.yyyy HH:mm"_s), PdfDocument::Align::Right,
+                   white);
         m_pdf.text(m_bold, 14, left, 116, m_report.title);
         m_y = 138;
         for (const auto &[label, value] : m_report.about) {

@@ -16,7 +16,7 @@ namespace ReportPdf {
 struct Column
 {
     QString caption;
-    double width = 80; // points
+    double width = 80;   // points
     bool number = false; // right-aligned
 };
 

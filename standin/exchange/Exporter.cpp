@@ -68,14 +68,12 @@ QJsonValue jsonValue(const Column &column, const QVariant &value)
 }
 
 const QList<Column> orderColumns = {
-    {u"SIPARISNO"_s, ImportType::Integer},   {u"TARIH"_s, ImportType::Text},
-    {u"CARIKOD"_s, ImportType::Text},        {u"CARIADI"_s, ImportType::Text},
-    {u"KULLANICI"_s, ImportType::Text},      {u"TESLIMAT"_s, ImportType::Text},
-    {u"KARGOTURU"_s, ImportType::Text},      {u"KARGOFIRMASI"_s, ImportType::Text},
-    {u"MUSTERINOTU"_s, ImportType::Text},    {u"BIZIMNOT"_s, ImportType::Text},
-    {u"TEMSILCINOTU"_s, ImportType::Text},   {u"DURUM"_s, ImportType::Integer},
-    {u"BRUT"_s, ImportType::Number},         {u"INDIRIM"_s, ImportType::Number},
-    {u"KDVTUTARI"_s, ImportType::Number},    {u"NET"_s, ImportType::Number},
+    {u"SIPARISNO"_s, ImportType::Integer}, {u"TARIH"_s, ImportType::Text},        {u"CARIKOD"_s, ImportType::Text},
+    {u"CARIADI"_s, ImportType::Text},      {u"KULLANICI"_s, ImportType::Text},    {u"TESLIMAT"_s, ImportType::Text},
+    {u"KARGOTURU"_s, ImportType::Text},    {u"KARGOFIRMASI"_s, ImportType::Text}, {u"MUSTERINOTU"_s, ImportType::Text},
+    {u"BIZIMNOT"_s, ImportType::Text},     {u"TEMSILCINOTU"_s, ImportType::Text}, {u"DURUM"_s, ImportType::Integer},
+    {u"BRUT"_s, ImportType::Number},       {u"INDIRIM"_s, ImportType::Number},    {u"KDVTUTARI"_s, ImportType::Number},
+    {u"NET"_s, ImportType::Number},
 };
 
 const QString orderSelect =
@@ -86,12 +84,14 @@ const QString orderSelect =
     "LEFT JOIN cargo_companies c ON c.id = o.cargo_company_id "_s;
 
 const QList<Column> lineColumns = {
-    {u"SATIR"_s, ImportType::Integer},   {u"STOKKODU"_s, ImportType::Text},   {u"BARKOD"_s, ImportType::Text},
-    {u"ADI"_s, ImportType::Text},        {u"MIKTAR"_s, ImportType::Number},   {u"KDV"_s, ImportType::Integer},
-    {u"BIRIMFIYAT"_s, ImportType::Number}, {u"IND1"_s, ImportType::Number},   {u"IND2"_s, ImportType::Number},
-    {u"IND3"_s, ImportType::Number},     {u"IND4"_s, ImportType::Number},     {u"SATIRBRUT"_s, ImportType::Number},
-    {u"SATIRINDIRIM"_s, ImportType::Number}, {u"SATIRKDV"_s, ImportType::Number}, {u"SATIRNET"_s, ImportType::Number},
-    {u"SATIRNOTU"_s, ImportType::Text},
+    {u"SATIR"_s, ImportType::Integer},       {u"STOKKODU"_s, ImportType::Text},
+    {u"BARKOD"_s, ImportType::Text},         {u"ADI"_s, ImportType::Text},
+    {u"MIKTAR"_s, ImportType::Number},       {u"KDV"_s, ImportType::Integer},
+    {u"BIRIMFIYAT"_s, ImportType::Number},   {u"IND1"_s, ImportType::Number},
+    {u"IND2"_s, ImportType::Number},         {u"IND3"_s, ImportType::Number},
+    {u"IND4"_s, ImportType::Number},         {u"SATIRBRUT"_s, ImportType::Number},
+    {u"SATIRINDIRIM"_s, ImportType::Number}, {u"SATIRKDV"_s, ImportType::Number},
+    {u"SATIRNET"_s, ImportType::Number},     {u"SATIRNOTU"_s, ImportType::Text},
 };
 
 const QString lineSelect =
@@ -302,13 +302,13 @@ Exporter::Result exportKind(Database &database, const ImportKind &kind, const Ex
     QStringList selected;
     for (const ImportField &field : kind.fields) {
         columns.append({field.column, field.type});
-        selected.append(field.type == ImportType::AccountCode
-                            ? u"(SELECT a.code FROM accounts a WHERE a.id = t.%1)"_s.arg(field.sql)
-                            : u"COALESCE(t.%1, %2)"_s.arg(field.sql, field.type == ImportType::Text ? u"''"_s
-                                                                                                      : u"0"_s));
+        selected.append(
+            field.type == ImportType::AccountCode
+                ? u"(SELECT a.code FROM accounts a WHERE a.id = t.%1)"_s.arg(field.sql)
+                : u"COALESCE(t.%1, %2)"_s.arg(field.sql, field.type == ImportType::Text ? u"''"_s : u"0"_s));
     }
-    Sql rows(database.connection(), u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s + kind.table +
-                                        u" t ORDER BY t.id"_s);
+    Sql rows(database.connection(),
+             u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s + kind.table + u" t ORDER BY t.id"_s);
     return writeRows(rows, columns, request);
 }
 

@@ -14,8 +14,8 @@ enum class Format { Csv, Json };
 
 struct Request
 {
-    QString what;  // orders, statement, or an import kind
-    QString path;  // the file written (whole or not at all); "-" for standard output
+    QString what;               // orders, statement, or an import kind
+    QString path;               // the file written (whole or not at all); "-" for standard output
     QByteArray *into = nullptr; // instead of a path: the bytes the file would hold
     Format format = Format::Csv;
     bool onlyNew = false; // orders not yet handed over

@@ -21,13 +21,13 @@ struct ImportField
     // The top of the ranges that have none to speak of (prices, quantities).
     static constexpr double noLimit = 1e15;
 
-    QString column;     // the header's name for it
-    QString sql;        // the table's column; empty for what the kind's own step handles
+    QString column; // the header's name for it
+    QString sql;    // the table's column; empty for what the kind's own step handles
     ImportType type = ImportType::Text;
-    int maxLength = 0;  // text: longest; 0 = no bound
-    double min = 0;     // numbers: the range taken
+    int maxLength = 0; // text: longest; 0 = no bound
+    double min = 0;    // numbers: the range taken
     double max = 0;
-    bool key = false;   // part of what names a row; every row has it
+    bool key = false; // part of what names a row; every row has it
     bool neededForNew = false;
     QString references; // integers: the table whose row of that number must exist; 0 names none
     QString example1;

@@ -37,8 +37,9 @@ bool ImportSource::workbookFits(qint64 size, ImportReport &report)
 {
     if (size <= maxWorkbookSize)
         return true;
-    report.problem(0, QString(), u"Çalışma kitabı çok büyük (en çok %1 MB); büyük dosyaları .csv olarak veriniz."_s.arg(
-                                     maxWorkbookSize / (1024 * 1024)));
+    report.problem(0, QString(),
+                   u"Çalışma kitabı çok büyük (en çok %1 MB); büyük dosyaları .csv olarak veriniz."_s.arg(
+                       maxWorkbookSize / (1024 * 1024)));
     return false;
 }
 
@@ -100,13 +101,12 @@ bool ImportSource::readHeader(ImportReport &report)
             continue;
         const int field = m_kind.fieldIndex(headerKey(cells.at(cell)));
         if (field < 0) {
-            report.problem(line, cells.at(cell),
-                           u"Bilinmeyen sütun; bu dosyanın sütunları: %1"_s.arg([this] {
-                               QStringList names;
-                               for (const ImportField &f : m_kind.fields)
-                                   names.append(f.column);
-                               return names.join(u", "_s);
-                           }()));
+            report.problem(line, cells.at(cell), u"Bilinmeyen sütun; bu dosyanın sütunları: %1"_s.arg([this] {
+                QStringList names;
+                for (const ImportField &f : m_kind.fields)
+                    names.append(f.column);
+                return names.join(u", "_s);
+            }()));
         } else if (m_cellOf.at(field) >= 0) {
             report.problem(line, m_kind.fields.at(field).column, u"Sütun başlıkta iki kez var."_s);
         } else {

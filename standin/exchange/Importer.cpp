@@ -36,8 +36,9 @@ ImportReport Importer::run(Database &database, const Request &request)
     report.dryRun = request.dryRun;
     const ImportKind *kind = ImportKind::find(request.kind);
     if (!kind) {
-        report.problem(0, QString(), u"Bilinmeyen aktarım türü: %1 (türler: %2)."_s.arg(
-                                         request.kind, ImportKind::names().join(u", "_s)));
+        report.problem(
+            0, QString(),
+            u"Bilinmeyen aktarım türü: %1 (türler: %2)."_s.arg(request.kind, ImportKind::names().join(u", "_s)));
         return report;
     }
     ImportChanges changes;

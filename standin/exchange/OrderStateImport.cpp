@@ -33,12 +33,12 @@ QString outcomeText(OrderHistoryStore::StateOutcome outcome)
 
 } // namespace
 
-void OrderStateImport::run(Transaction &transaction, ImportSource &source, ImportReport &report,
-                           ImportChanges &changes)
+void OrderStateImport::run(Transaction &transaction, ImportSource &source, ImportReport &report, ImportChanges &changes)
 {
     QHash<int, QPair<int, qint64>> stateOf;  // order → its state and the line that gave it
     QHash<QPair<int, int>, qint64> lineSeen; // order and line → the line of the file
-    Sql account(transaction.db(), u"SELECT a.code FROM orders o JOIN accounts a ON a.id = o.account_id WHERE o.id = ?"_s);
+    Sql account(transaction.db(),
+                u"SELECT a.code FROM orders o JOIN accounts a ON a.id = o.account_id WHERE o.id = ?"_s);
     ImportSource::Row row;
     while (source.next(&row, report)) {
         ++report.rows;
@@ -83,10 +83,10 @@ void OrderStateImport::run(Transaction &transaction, ImportSource &source, Impor
         bool changed = false;
         const OrderHistoryStore::StateOutcome outcome = OrderHistoryStore::applyState(transaction, change, &changed);
         if (outcome != OrderHistoryStore::StateOutcome::Done) {
-            const int field = outcome == OrderHistoryStore::StateOutcome::NoSuchOrder ? Order
-                              : outcome == OrderHistoryStore::StateOutcome::BadState  ? State
+            const int field = outcome == OrderHistoryStore::StateOutcome::NoSuchOrder  ? Order
+                              : outcome == OrderHistoryStore::StateOutcome::BadState   ? State
                               : outcome == OrderHistoryStore::StateOutcome::NoSuchLine ? Line
-                                                                                        : Delivered;
+                                                                                       : Delivered;
             report.problem(row.line(), source.kind().fields.at(field).column, outcomeText(outcome));
             continue;
         }

@@ -83,7 +83,8 @@ public:
     {
         if (!m_full || !m_report.ok())
             return;
-        Sql stored(m_db, u"SELECT pp.product_id, p.code FROM product_pictures pp JOIN products p ON p.id = pp.product_id"_s);
+        Sql stored(m_db,
+                   u"SELECT pp.product_id, p.code FROM product_pictures pp JOIN products p ON p.id = pp.product_id"_s);
         stored.exec();
         QList<int> gone;
         while (stored.next()) {
@@ -132,8 +133,9 @@ void readArchive(const QString &path, Loader &loader, ImportReport &report)
         return;
     }
     if (file.size() > PictureImport::maxArchiveSize) {
-        report.problem(0, QString(), u"Arşiv çok büyük (en çok %1 MB); resimleri bir klasörle veriniz."_s.arg(
-                                         PictureImport::maxArchiveSize / (1024 * 1024)));
+        report.problem(0, QString(),
+                       u"Arşiv çok büyük (en çok %1 MB); resimleri bir klasörle veriniz."_s.arg(
+                           PictureImport::maxArchiveSize / (1024 * 1024)));
         return;
     }
     ZipReader zip;

@@ -17,8 +17,27 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum Field {
-    Kind, Account, Document, Date, Due, Description, Line, Code, Name, Quantity, Price, Vat, Rate1, Rate2, Rate3,
-    Rate4, Amount, PaidBy, Debit, Credit, FieldCount
+    Kind,
+    Account,
+    Document,
+    Date,
+    Due,
+    Description,
+    Line,
+    Code,
+    Name,
+    Quantity,
+    Price,
+    Vat,
+    Rate1,
+    Rate2,
+    Rate3,
+    Rate4,
+    Amount,
+    PaidBy,
+    Debit,
+    Credit,
+    FieldCount
 };
 
 const QString invoiceKind = u"FATURA"_s;
@@ -145,11 +164,16 @@ private:
         const QString number = v.at(Document).toString();
         Invoice &invoice = m_invoices[number];
         if (invoice.firstLine == 0) {
-            invoice = {row.line(), account, v.at(Account).toString(), v.at(Date).toString(), due,
-                       v.at(Description).isValid() ? v.at(Description).toString() : u"Satış faturası"_s, {}};
+            invoice = {row.line(),
+                       account,
+                       v.at(Account).toString(),
+                       v.at(Date).toString(),
+                       due,
+                       v.at(Description).isValid() ? v.at(Description).toString() : u"Satış faturası"_s,
+                       {}};
         } else if (invoice.accountId != account || invoice.date != v.at(Date).toString() || invoice.due != due) {
-            fail(row.line(), Document, u"Satır %1 bu faturaya başka bir cari, tarih ya da vade verdi."_s.arg(
-                                           invoice.firstLine));
+            fail(row.line(), Document,
+                 u"Satır %1 bu faturaya başka bir cari, tarih ya da vade verdi."_s.arg(invoice.firstLine));
             return;
         }
         InvoiceLine line;
@@ -183,9 +207,10 @@ private:
     {
         QStringList parts{QString::number(invoice.accountId), invoice.date, invoice.due, invoice.description};
         for (const InvoiceLine &l : invoice.lines) {
-            parts << QString::number(l.lineNo) << (l.productId.isNull() ? QString() : QString::number(l.productId.toInt()))
-                  << l.name << QString::number(l.quantity, 'g', 15)
-                  << QString::number(l.unitPrice, 'g', 15) << QString::number(l.vat);
+            parts << QString::number(l.lineNo)
+                  << (l.productId.isNull() ? QString() : QString::number(l.productId.toInt())) << l.name
+                  << QString::number(l.quantity, 'g', 15) << QString::number(l.unitPrice, 'g', 15)
+                  << QString::number(l.vat);
             for (double rate : l.rates)
                 parts << QString::number(rate, 'g', 15);
         }
@@ -377,8 +402,7 @@ private:
 
 } // namespace
 
-void StatementImport::run(Transaction &transaction, ImportSource &source, ImportReport &report,
-                          ImportChanges &changes)
+void StatementImport::run(Transaction &transaction, ImportSource &source, ImportReport &report, ImportChanges &changes)
 {
     Loader loader(transaction, source, report, changes);
     loader.run();

@@ -287,9 +287,10 @@ private:
     void changeStored()
     {
         if (isCatalogue()) {
-            StagingTable::createIdTable(m_db, m_dialect, renamed,
-                                        u"SELECT p.id AS id FROM %1 s JOIN products p ON p.id = s.target WHERE %2"_s
-                                            .arg(staged, changedSql(true)));
+            StagingTable::createIdTable(
+                m_db, m_dialect, renamed,
+                u"SELECT p.id AS id FROM %1 s JOIN products p ON p.id = s.target WHERE %2"_s.arg(staged,
+                                                                                                 changedSql(true)));
             m_index->remove(u"SELECT id FROM "_s + renamed);
         }
         QStringList sets;
@@ -340,8 +341,9 @@ private:
     // Carried products that match, indexed from what they hold now, a chunk at a time.
     void indexProducts(const QString &which)
     {
-        Sql read(m_db, u"SELECT "_s + ProductRow::columns() + u" FROM products p WHERE p.active = 1 AND p.id > ? AND "_s +
-                           which + u" ORDER BY p.id LIMIT "_s + QString::number(indexChunk));
+        Sql read(m_db, u"SELECT "_s + ProductRow::columns() +
+                           u" FROM products p WHERE p.active = 1 AND p.id > ? AND "_s + which +
+                           u" ORDER BY p.id LIMIT "_s + QString::number(indexChunk));
         int after = 0;
         for (;;) {
             read.bind(after).exec();
@@ -381,8 +383,9 @@ private:
     // A column of the staged rows that are new or differ from what is stored, once each.
     QVariantList touched(const QString &column)
     {
-        Sql rows(m_db, u"SELECT DISTINCT %1 FROM %2 s LEFT JOIN %3 p ON p.id = s.target WHERE s.target IS NULL OR %4"_s
-                           .arg(column, staged, m_kind.table, changedSql(false)));
+        Sql rows(m_db,
+                 u"SELECT DISTINCT %1 FROM %2 s LEFT JOIN %3 p ON p.id = s.target WHERE s.target IS NULL OR %4"_s.arg(
+                     column, staged, m_kind.table, changedSql(false)));
         rows.exec();
         QVariantList values;
         while (rows.next())
@@ -447,11 +450,12 @@ private:
     // not name; false when there are none, or, after a problem, when they are most of them.
     bool findMissing(const QString &candidates)
     {
-        StagingTable::createIdTable(m_db, m_dialect, missingRows,
-                                    u"SELECT p.id AS id FROM (%1) p WHERE NOT EXISTS (SELECT 1 FROM %2 s WHERE %3)"_s
-                                        .arg(candidates, staged, keysMatch(u"s"_s)));
-        Sql counted(m_db, u"SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM (%2) c)"_s.arg(missingRows,
-                                                                                                    candidates));
+        StagingTable::createIdTable(
+            m_db, m_dialect, missingRows,
+            u"SELECT p.id AS id FROM (%1) p WHERE NOT EXISTS (SELECT 1 FROM %2 s WHERE %3)"_s.arg(candidates, staged,
+                                                                                                  keysMatch(u"s"_s)));
+        Sql counted(m_db,
+                    u"SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM (%2) c)"_s.arg(missingRows, candidates));
         counted.exec();
         counted.next();
         const qint64 missing = counted.value(0).toLongLong(), all = counted.value(1).toLongLong();
@@ -459,7 +463,8 @@ private:
         if (!m_mode.force && missing > minimumMassRetire && missing * 2 > all) {
             m_report.problem(0, QString(),
                              u"Dosya %1 kaydın %2 tanesini eksik bırakıyor; yarım kalmış bir dosya olabilir. Bilerek "
-                             "yapılıyorsa --force ile yükleyiniz."_s.arg(all).arg(missing));
+                             "yapılıyorsa --force ile yükleyiniz."_s.arg(all)
+                                 .arg(missing));
         } else {
             m_report.deactivated += missing;
         }

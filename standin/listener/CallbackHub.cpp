@@ -5,9 +5,7 @@
 
 #include <QTimer>
 
-CallbackHub::CallbackHub(QObject *parent) : QObject(parent)
-{
-}
+CallbackHub::CallbackHub(QObject *parent) : QObject(parent) {}
 
 void CallbackHub::subscribe(RpcSession *session, const QString &machine, int account, const QString &token)
 {

@@ -24,8 +24,8 @@ public:
     // Finds who subscribes, by the session token (or, where old clients are let in, the computer
     // identity), and the account he acts for (0: the user's own, or an account the user may not act
     // for); nullopt for a subscriber nobody can tell.
-    using Resolver = std::function<std::optional<CallbackSubscriber>(const QString &machine, int account,
-                                                                      const QString &token)>;
+    using Resolver =
+        std::function<std::optional<CallbackSubscriber>(const QString &machine, int account, const QString &token)>;
 
     // The one channel clients subscribe to.
     static constexpr QStringView channelName = u"Dervan";

@@ -83,8 +83,8 @@ bool RpcServerOptions::parse(const QStringList &args, RpcServerOptions *options,
                 return false;
             }
             options->frameTimeout = std::chrono::seconds(seconds);
-            options->frameStartTimeout = std::min<std::chrono::milliseconds>(options->frameStartTimeout,
-                                                                              options->frameTimeout);
+            options->frameStartTimeout =
+                std::min<std::chrono::milliseconds>(options->frameStartTimeout, options->frameTimeout);
         } else if (optionValue(args, &i, u"--max-connections"_s, &value, &missing)) {
             const int count = value.toInt(&ok);
             if (missing || !ok || count < 1 || count > 65536) {

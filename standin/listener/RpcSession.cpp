@@ -28,8 +28,8 @@ constexpr qint64 kLingerDiscard = 8 * 1024 * 1024;
 
 RpcSession::RpcSession(QTcpSocket *socket, const RpcDispatcher &dispatcher, const RpcServerOptions &options,
                        QThreadPool &workers, CallbackHub *hub, PendingBudget &pending, QObject *parent)
-    : QObject(parent), m_socket(socket), m_dispatcher(dispatcher), m_options(options), m_workers(workers),
-      m_hub(hub), m_pending(pending), m_buffer(options.maxFrameSize)
+    : QObject(parent), m_socket(socket), m_dispatcher(dispatcher), m_options(options), m_workers(workers), m_hub(hub),
+      m_pending(pending), m_buffer(options.maxFrameSize)
 {
     m_socket->setParent(this);
     // Replies go out as they are ready, several per request batch: Nagle's algorithm would hold a

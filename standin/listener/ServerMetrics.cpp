@@ -77,8 +77,8 @@ QByteArray ServerMetrics::render(std::optional<qint64> ordersStored) const
         out += "orvane_call_duration_seconds_bucket{method=\"" + name + "\",le=\"+Inf\"} " +
                QByteArray::number(latency.count) + '\n';
         out += "orvane_call_duration_seconds_sum{method=\"" + name + "\"} " + number(latency.sum) + '\n';
-        out += "orvane_call_duration_seconds_count{method=\"" + name + "\"} " + QByteArray::number(latency.count) +
-               '\n';
+        out +=
+            "orvane_call_duration_seconds_count{method=\"" + name + "\"} " + QByteArray::number(latency.count) + '\n';
     }
 
     header(out, "orvane_open_connections", "gauge", "Server-method connections open now.");

@@ -28,8 +28,7 @@ public:
     QByteArray render(std::optional<qint64> ordersStored) const;
 
     // Upper bounds of the latency buckets, in seconds.
-    static constexpr std::array<double, 11> bucketBounds{0.005, 0.01, 0.025, 0.05, 0.1, 0.25,
-                                                         0.5,   1,    2.5,   5,    10};
+    static constexpr std::array<double, 11> bucketBounds{0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
 private:
     struct Latency

@@ -85,8 +85,7 @@ bool MailSettings::parse(const QStringList &args, MailSettings *settings, QStrin
     return true;
 }
 
-bool MailDelivery::deliver(Storage &storage, const MailSettings &settings, const StoredMessage &message,
-                           QString *error)
+bool MailDelivery::deliver(Storage &storage, const MailSettings &settings, const StoredMessage &message, QString *error)
 {
     if (settings.relay.host.isEmpty() && settings.folder.isEmpty()) {
         *error = u"Posta gönderimi ayarlanmamış; ileti yalnızca saklandı."_s;

@@ -75,10 +75,10 @@ QByteArray MailMessage::encode() const
     const QString zone = u"%1%2%3"_s.arg(minutes < 0 ? u'-' : u'+')
                              .arg(std::abs(minutes) / 60, 2, 10, QChar(u'0'))
                              .arg(std::abs(minutes) % 60, 2, 10, QChar(u'0'));
-    message += "Date: " + QLocale::c().toString(when, u"ddd, dd MMM yyyy HH:mm:ss "_s).toLatin1() + zone.toLatin1() +
-               "\r\n";
-    message += "Message-ID: <" + address(id) + '.' + QByteArray::number(when.toSecsSinceEpoch()) +
-               "@orvane-server>\r\n";
+    message +=
+        "Date: " + QLocale::c().toString(when, u"ddd, dd MMM yyyy HH:mm:ss "_s).toLatin1() + zone.toLatin1() + "\r\n";
+    message +=
+        "Message-ID: <" + address(id) + '.' + QByteArray::number(when.toSecsSinceEpoch()) + "@orvane-server>\r\n";
     message += "MIME-Version: 1.0\r\n";
     message += "Content-Type: text/plain; charset=UTF-8\r\n";
     message += "Content-Transfer-Encoding: base64\r\n\r\n";

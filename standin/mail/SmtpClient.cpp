@@ -16,8 +16,9 @@ public:
     {
         m_socket.connectToHost(m_relay.host, m_relay.port);
         if (!m_socket.waitForConnected(int(m_relay.timeout.count())))
-            return fail(u"SMTP sunucusuna bağlanılamadı (%1:%2): %3"_s.arg(m_relay.host).arg(m_relay.port).arg(
-                m_socket.errorString()));
+            return fail(u"SMTP sunucusuna bağlanılamadı (%1:%2): %3"_s.arg(m_relay.host)
+                            .arg(m_relay.port)
+                            .arg(m_socket.errorString()));
         return expect(220);
     }
 

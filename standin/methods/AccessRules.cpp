@@ -18,15 +18,42 @@ constexpr Access Open = Access::Open;
 constexpr Access SignedIn = Access::SignedIn;
 constexpr Access Staff = Access::Staff;
 
-NamedArgument account(QStringView parameter) { return {parameter, Named::Account}; }
-NamedArgument session(QStringView parameter) { return {parameter, Named::Session}; }
-NamedArgument order(QStringView parameter) { return {parameter, Named::Order}; }
-NamedArgument orderLine(QStringView parameter) { return {parameter, Named::OrderLine}; }
-NamedArgument basketLine(QStringView parameter) { return {parameter, Named::BasketLine}; }
-NamedArgument invoice(QStringView parameter) { return {parameter, Named::Invoice}; }
-NamedArgument collection(QStringView parameter) { return {parameter, Named::Collection}; }
-NamedArgument cardPayment(QStringView parameter) { return {parameter, Named::CardPayment}; }
-NamedArgument machine(QStringView parameter) { return {parameter, Named::Machine}; }
+NamedArgument account(QStringView parameter)
+{
+    return {parameter, Named::Account};
+}
+NamedArgument session(QStringView parameter)
+{
+    return {parameter, Named::Session};
+}
+NamedArgument order(QStringView parameter)
+{
+    return {parameter, Named::Order};
+}
+NamedArgument orderLine(QStringView parameter)
+{
+    return {parameter, Named::OrderLine};
+}
+NamedArgument basketLine(QStringView parameter)
+{
+    return {parameter, Named::BasketLine};
+}
+NamedArgument invoice(QStringView parameter)
+{
+    return {parameter, Named::Invoice};
+}
+NamedArgument collection(QStringView parameter)
+{
+    return {parameter, Named::Collection};
+}
+NamedArgument cardPayment(QStringView parameter)
+{
+    return {parameter, Named::CardPayment};
+}
+NamedArgument machine(QStringView parameter)
+{
+    return {parameter, Named::Machine};
+}
 
 // Open: what a client needs before it has signed in (the greeting's echo methods, the record of
 // its computer, the sign-in and sign-out, the update download) and what a computer nobody
@@ -188,8 +215,8 @@ std::optional<int> namedAccount(Storage &storage, const MethodArgs &args, const 
     case Named::Account: {
         // Most methods take the account as a number; one old search takes it as text.
         const RpcValue &value = args.value(argument.parameter);
-        const int accountId = value.kind == RpcValue::Kind::Text ? value.text.trimmed().toInt()
-                                                                 : args.int32(argument.parameter);
+        const int accountId =
+            value.kind == RpcValue::Kind::Text ? value.text.trimmed().toInt() : args.int32(argument.parameter);
         return accountId == 0 ? std::nullopt : std::optional(accountId);
     }
     default:
@@ -264,9 +291,10 @@ void applyAccessRules(MethodRegistry &registry, Storage &storage, bool legacyLog
             if (!rule)
                 throw RegistrationError(u"method \"%1\" has no access rule"_s.arg(method.name).toStdString());
             for (const NamedArgument &argument : rule->arguments) {
-                const auto declared = std::find_if(method.params.cbegin(), method.params.cend(), [&](const RpcParam &p) {
-                    return p.name == argument.parameter && p.direction == RpcDirection::In;
-                });
+                const auto declared =
+                    std::find_if(method.params.cbegin(), method.params.cend(), [&](const RpcParam &p) {
+                        return p.name == argument.parameter && p.direction == RpcDirection::In;
+                    });
                 if (declared == method.params.cend())
                     throw RegistrationError(u"the access rule of \"%1\" names \"%2\", which it does not take"_s
                                                 .arg(method.name, argument.parameter)

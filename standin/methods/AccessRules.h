@@ -24,7 +24,7 @@ enum class Named {
     Invoice,
     Collection,
     CardPayment,
-    Machine,    // a computer identity: the account of its registered user
+    Machine, // a computer identity: the account of its registered user
 };
 
 struct NamedArgument

@@ -60,8 +60,8 @@ void registerBasketMethods(MethodRegistry &registry, Storage &storage)
                      const std::optional<Product> product = storage.catalogue().product(productId);
                      if (!product)
                          throw MethodError(u"Ürün bulunamadı: %1"_s.arg(productId));
-                     const NewBasketLine line = BasketOffer::line(
-                         *product, storage.catalogue().discounts(accountId), caller, values.quantity);
+                     const NewBasketLine line =
+                         BasketOffer::line(*product, storage.catalogue().discounts(accountId), caller, values.quantity);
                      if (!storage.basket().add(line))
                          throw MethodError(BasketOffer::tooMuchText());
                      return args.reply(RpcValue::int32(1));

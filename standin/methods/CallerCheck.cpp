@@ -65,8 +65,7 @@ std::pair<SessionUser, CustomerStore::Scope> CallerCheck::staff(Storage &storage
     return {user, scopeOf(user)};
 }
 
-Caller CallerCheck::resolve(Storage &storage, const CallContext &context, const TSonucBilgisi &session,
-                            int accountId)
+Caller CallerCheck::resolve(Storage &storage, const CallContext &context, const TSonucBilgisi &session, int accountId)
 {
     const SessionUser user = registeredUser(storage, context, session);
     if (user.customerType != 1 && user.customerType != 2 && accountId != user.accountId)
@@ -80,7 +79,7 @@ Caller CallerCheck::resolve(Storage &storage, const CallContext &context, const 
 }
 
 std::optional<CallbackSubscriber> CallerCheck::subscriber(Storage &storage, const QString &machine, int accountId,
-                                                         const QString &token, bool legacyLogin)
+                                                          const QString &token, bool legacyLogin)
 {
     std::optional<SessionUser> user;
     if (!token.isEmpty()) {

@@ -63,8 +63,8 @@ class Registered
 {
 public:
     explicit Registered(Storage &storage)
-        : m_storage(storage), m_limiter(std::make_shared<AttemptLimiter>(unknownIdentitiesAllowed,
-                                                                         unknownIdentityWindowMs))
+        : m_storage(storage),
+          m_limiter(std::make_shared<AttemptLimiter>(unknownIdentitiesAllowed, unknownIdentityWindowMs))
     {
     }
 
@@ -99,8 +99,8 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage, bool legac
     // Without the legacy mode the record comes without its password: the client proves it with
     // OturumAc. With it, old clients, which compare the password themselves, get the plain copy the
     // database keeps for them.
-    registry.add(u"BuyukGetir", guarded([&storage, registered, legacyLogin](const MethodArgs &args,
-                                                                            const CallContext &c) {
+    registry.add(u"BuyukGetir",
+                 guarded([&storage, registered, legacyLogin](const MethodArgs &args, const CallContext &c) {
                      const QString machineId = args.text(u"idsi", maxIdentityLength);
                      const std::optional<SessionUser> user = registered->find(machineId, c);
                      const QString peer = peerText(c.peer);
@@ -131,8 +131,8 @@ void registerLoginMethods(MethodRegistry &registry, Storage &storage, bool legac
                          throw MethodError(SignInText::locked(*until));
                      if (!sameUserName(user->name, name) || !storage.users().checkPassword(*user, password)) {
                          sessions.failed(user->id, peer);
-                         qWarning().noquote() << u"hatalı giriş:"_s << user->name << u"kimlik"_s << machineId
-                                              << u"adres"_s << peer;
+                         qWarning().noquote()
+                             << u"hatalı giriş:"_s << user->name << u"kimlik"_s << machineId << u"adres"_s << peer;
                          // The failure that locks says so at once.
                          if (const std::optional<qint64> until = sessions.lockedUntil(user->id, peer))
                              throw MethodError(SignInText::locked(*until));

@@ -29,13 +29,20 @@ struct FormField
 };
 
 const FormField formFields[] = {
-    {u"firmaadi", u"Firma Adı", true},       {u"adres1", u"Adres", true},
-    {u"adres2", u"Adres2", false},           {u"ilce", u"İlçe", true},
-    {u"sehir", u"Şehir", true},              {u"telefon", u"Telefon", true},
-    {u"fax", u"Fax", false},                 {u"vd", u"Vergi Dairesi", false},
-    {u"vn", u"Vergi No", false},             {u"yetkili", u"Yetkili", true},
-    {u"kullaniciadi", u"Kullanıcı Adı", true}, {u"sifre", u"Şifre", true},
-    {u"mail", u"Mail", true},                {u"kargoambar", u"Kargo Ambar", false},
+    {u"firmaadi", u"Firma Adı", true},
+    {u"adres1", u"Adres", true},
+    {u"adres2", u"Adres2", false},
+    {u"ilce", u"İlçe", true},
+    {u"sehir", u"Şehir", true},
+    {u"telefon", u"Telefon", true},
+    {u"fax", u"Fax", false},
+    {u"vd", u"Vergi Dairesi", false},
+    {u"vn", u"Vergi No", false},
+    {u"yetkili", u"Yetkili", true},
+    {u"kullaniciadi", u"Kullanıcı Adı", true},
+    {u"sifre", u"Şifre", true},
+    {u"mail", u"Mail", true},
+    {u"kargoambar", u"Kargo Ambar", false},
 };
 
 const QString passwordNotKept =
@@ -128,13 +135,20 @@ void signFromAccount(Storage &storage, const SessionUser &user, const QString &m
     m->phone = account->phone1;
     m->mail = user.mail.isEmpty() ? account->email : user.mail;
     const QStringList footer = {
-        u"Firma Adı: "_s + account->name,       u"Cari Kodu: "_s + account->code,
-        u"Adres: "_s + account->address1,        u"Adres2: "_s + account->address2,
-        u"İlçe: "_s + account->district,          u"Şehir: "_s + account->city,
-        u"Telefon: "_s + account->phone1,         u"Fax: "_s + account->fax1,
-        u"Vergi Dairesi: "_s + account->taxOffice, u"Vergi No: "_s + account->taxNo,
-        u"Yetkili: "_s + account->contact,        u"Kullanıcı Adı: "_s + user.name,
-        u"Mail: "_s + m->mail,                    u"Bilgisayar ID: "_s + machineId,
+        u"Firma Adı: "_s + account->name,
+        u"Cari Kodu: "_s + account->code,
+        u"Adres: "_s + account->address1,
+        u"Adres2: "_s + account->address2,
+        u"İlçe: "_s + account->district,
+        u"Şehir: "_s + account->city,
+        u"Telefon: "_s + account->phone1,
+        u"Fax: "_s + account->fax1,
+        u"Vergi Dairesi: "_s + account->taxOffice,
+        u"Vergi No: "_s + account->taxNo,
+        u"Yetkili: "_s + account->contact,
+        u"Kullanıcı Adı: "_s + user.name,
+        u"Mail: "_s + m->mail,
+        u"Bilgisayar ID: "_s + machineId,
     };
     m->body += footer.join(u'\n');
 }
@@ -153,8 +167,8 @@ void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailS
 
     // A request (a password change, a new user) from the request form; from a computer the server
     // does not know too, since a new user asks this way.
-    registry.add(u"MailGonserCari", guarded([&storage, settings, admit](const MethodArgs &args,
-                                                                         const CallContext &context) {
+    registry.add(u"MailGonserCari",
+                 guarded([&storage, settings, admit](const MethodArgs &args, const CallContext &context) {
                      const Form form = readForm(args);
                      for (const FormField &f : formFields) {
                          if (f.required && form.value(f.name).trimmed().isEmpty())
@@ -169,8 +183,8 @@ void registerMailMethods(MethodRegistry &registry, Storage &storage, const MailS
 
     // A mail from the mail window of a registered computer: the message's lines come in comma text
     // form, the sender's details from its account.
-    registry.add(u"MailGonserCariNormal", guarded([&storage, settings, admit](const MethodArgs &args,
-                                                                               const CallContext &context) {
+    registry.add(u"MailGonserCariNormal",
+                 guarded([&storage, settings, admit](const MethodArgs &args, const CallContext &context) {
                      const Form form = readForm(args);
                      const QStringList lines = CommaText::split(args.text(u"konu", maxTextLength, u"Mail"));
                      if (lines.join(QString()).trimmed().isEmpty())

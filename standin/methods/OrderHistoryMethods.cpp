@@ -64,8 +64,7 @@ BalanceTarget balanceTarget(Storage &storage, const MethodArgs &args, const Call
     return {caller, lineId, barcode};
 }
 
-void answerChange(Storage &storage, OrderHistoryStore::Change change, const BalanceTarget &target,
-                  const QString &what)
+void answerChange(Storage &storage, OrderHistoryStore::Change change, const BalanceTarget &target, const QString &what)
 {
     switch (change) {
     case OrderHistoryStore::Change::Done:
@@ -87,8 +86,8 @@ void answerChange(Storage &storage, OrderHistoryStore::Change change, const Bala
 
 // Reports are for the distributor's staff: management sees every account, a representative the
 // accounts he looks after.
-OrderHistoryStore::Scope reportScope(Storage &storage, const MethodArgs &args, const CallContext &context,
-                                     QDate *from, QDate *to)
+OrderHistoryStore::Scope reportScope(Storage &storage, const MethodArgs &args, const CallContext &context, QDate *from,
+                                     QDate *to)
 {
     const TSonucBilgisi session = args.session(u"bilgi");
     const double first = args.number(u"tarih1", -693593, 2958465, u"Tarih");
@@ -151,8 +150,8 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
     registry.add(u"BakiyeDuzenle", guarded([&storage](const MethodArgs &args, const CallContext &context) {
                      args.number(u"Bakiye", 0, BasketStore::maxQuantity, u"Bakiye");
                      const BalanceTarget target = balanceTarget(storage, args, context);
-                     answerChange(storage, storage.orderHistory().deleteBalance(target.caller.accountId, target.lineId), target,
-                                  u"sipariş bakiyesi silindi:"_s);
+                     answerChange(storage, storage.orderHistory().deleteBalance(target.caller.accountId, target.lineId),
+                                  target, u"sipariş bakiyesi silindi:"_s);
                      return args.reply(RpcValue::int32(1));
                  }));
 
@@ -162,7 +161,8 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      if (balance <= 0)
                          throw MethodError(u"Yeni bakiye sıfırdan büyük olmalı."_s);
                      const BalanceTarget target = balanceTarget(storage, args, context);
-                     answerChange(storage, storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
+                     answerChange(storage,
+                                  storage.orderHistory().changeBalance(target.caller.accountId, target.lineId, balance),
                                   target, u"sipariş bakiyesi %1 oldu:"_s.arg(balance));
                      return args.reply(RpcValue::int32(1));
                  }));
@@ -177,7 +177,8 @@ void registerOrderHistoryMethods(MethodRegistry &registry, Storage &storage)
                      if (type != 1 && type != 2)
                          throw MethodError(u"Sipariş fiyatını değiştirme yetkiniz yok."_s);
                      answerChange(
-                         storage, storage.orderHistory().changePrice(target.caller.accountId, target.lineId, price, rate),
+                         storage,
+                         storage.orderHistory().changePrice(target.caller.accountId, target.lineId, price, rate),
                          target, u"sipariş fiyatı %1, indirim %2 oldu:"_s.arg(price).arg(rate));
                      return args.reply(RpcValue::int32(1));
                  }));

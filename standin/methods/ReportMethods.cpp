@@ -19,12 +19,12 @@ constexpr double lastDay = 2958465;
 constexpr int maxNameLength = 100;
 
 // The reports the customer selection asks for by number.
-constexpr int summaryReport = 6;   // one account's summary; with account 0, the receivables of many
-constexpr int salesReport = 7;     // one account's purchases and sales month by month
+constexpr int summaryReport = 6; // one account's summary; with account 0, the receivables of many
+constexpr int salesReport = 7;   // one account's purchases and sales month by month
 
-const QList<std::pair<int, QString>> stateNames = {{2, u"Yeni Alınan"_s},   {3, u"Onaylanan"_s},
-                                                   {4, u"Görülen"_s},       {5, u"Eksik Hazırlanan"_s},
-                                                   {6, u"Hazırlanan"_s},    {7, u"Sevk Edilen"_s}};
+const QList<std::pair<int, QString>> stateNames = {{2, u"Yeni Alınan"_s}, {3, u"Onaylanan"_s},
+                                                   {4, u"Görülen"_s},     {5, u"Eksik Hazırlanan"_s},
+                                                   {6, u"Hazırlanan"_s},  {7, u"Sevk Edilen"_s}};
 
 QString amount(double value)
 {
@@ -110,7 +110,7 @@ ReportPdf::Report salesTable(Storage &storage, const Request &r, const CustomerA
         invoiced += m.invoiced;
         collected += m.collected;
     }
-    table.totals = {u"Toplam"_s,       QString::number(orders), amount(ordered),
+    table.totals = {u"Toplam"_s,      QString::number(orders), amount(ordered),
                     amount(invoiced), amount(collected),       amount(invoiced - collected)};
     table.empty = u"Bu dönemde hareket yok."_s;
     report.tables = {table};
@@ -131,18 +131,19 @@ ReportPdf::Report receivables(Storage &storage, const Request &r)
     report.title = u"Cari Toplu Alacak Vadeleri"_s;
     report.about = {{u"Temsilci"_s, representativeId > 0 ? name : u"Tümü"_s}, {u"Tarih"_s, day(r.from)}};
     ReportPdf::Table table;
-    table.columns = {{u"Cari Kodu"_s, 62},      {u"Cari Adı"_s, 165},         {u"Satıcı"_s, 78},
+    table.columns = {{u"Cari Kodu"_s, 62},    {u"Cari Adı"_s, 165},          {u"Satıcı"_s, 78},
                      {u"Bakiye"_s, 70, true}, {u"Vadesi Geçen"_s, 70, true}, {u"Vadesi Gelmemiş"_s, 70, true}};
     double balance = 0, overdue = 0;
     for (const ReportStore::Receivable &a :
          storage.reports().receivables(CallerCheck::scopeOf(r.user), representativeId, r.from)) {
-        table.rows.append({a.code, a.name, a.representative, amount(a.balance), amount(a.overdue),
-                           amount(a.balance - a.overdue)});
+        table.rows.append(
+            {a.code, a.name, a.representative, amount(a.balance), amount(a.overdue), amount(a.balance - a.overdue)});
         balance += a.balance;
         overdue += a.overdue;
     }
-    table.totals = {u"Toplam"_s, u"%1 cari"_s.arg(table.rows.size()), QString(),
-                    amount(balance),  amount(overdue),                     amount(balance - overdue)};
+    table.totals = {u"Toplam"_s,     u"%1 cari"_s.arg(table.rows.size()),
+                    QString(),       amount(balance),
+                    amount(overdue), amount(balance - overdue)};
     report.tables = {table};
     return report;
 }

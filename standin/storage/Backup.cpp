@@ -207,8 +207,8 @@ void restore(const QString &file, const DatabaseUrl &url, bool force)
         restoreSqlite(file, url.path);
         return;
     }
-    QStringList arguments{u"--no-owner"_s, u"--no-privileges"_s, u"--exit-on-error"_s, u"--single-transaction"_s,
-                          u"--dbname"_s, url.database};
+    QStringList arguments{u"--no-owner"_s,           u"--no-privileges"_s, u"--exit-on-error"_s,
+                          u"--single-transaction"_s, u"--dbname"_s,        url.database};
     if (force)
         arguments << u"--clean"_s << u"--if-exists"_s;
     runPgTool(u"pg_restore"_s, url, arguments + QStringList{file});

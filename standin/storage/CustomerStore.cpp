@@ -111,9 +111,8 @@ int CustomerStore::representativeNamed(const QString &name) const
 
 int CustomerStore::accountsWithBasket(const Scope &scope) const
 {
-    Sql query(m_database.connection(),
-              u"SELECT COUNT(*) FROM accounts a WHERE "_s + inScope +
-                  u" AND EXISTS (SELECT 1 FROM basket_lines b WHERE b.account_id = a.id)"_s);
+    Sql query(m_database.connection(), u"SELECT COUNT(*) FROM accounts a WHERE "_s + inScope +
+                                           u" AND EXISTS (SELECT 1 FROM basket_lines b WHERE b.account_id = a.id)"_s);
     bindScope(query, scope);
     return Sql::scalar(query).toInt();
 }
@@ -121,7 +120,8 @@ int CustomerStore::accountsWithBasket(const Scope &scope) const
 QMap<int, int> CustomerStore::ordersByState(const Scope &scope) const
 {
     Sql query(m_database.connection(), u"SELECT o.state, COUNT(*) FROM orders o JOIN accounts a ON a.id = "
-                                       "o.account_id WHERE "_s + inScope + u" GROUP BY o.state"_s);
+                                       "o.account_id WHERE "_s +
+                                           inScope + u" GROUP BY o.state"_s);
     bindScope(query, scope);
     query.exec();
     QMap<int, int> counts;

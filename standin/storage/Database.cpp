@@ -96,12 +96,14 @@ void Database::configure(QSqlDatabase &db) const
     // Reads through a memory map: a search touches thousands of index pages, and reading each
     // with its own system call into a small private cache cost two thirds of its time. What is
     // deleted or overwritten is zeroed, so a password replaced by its hash leaves nothing in the file.
-    const QStringList settings =
-        m_dialect == Dialect::Sqlite
-            ? QStringList{u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=ON"_s,
-                          u"PRAGMA secure_delete=ON"_s,
-                          u"PRAGMA busy_timeout=%1"_s.arg(busyTimeoutMs), u"PRAGMA mmap_size=%1"_s.arg(mmapBytes)}
-            : QStringList{u"SET client_min_messages TO WARNING"_s};
+    const QStringList settings = m_dialect == Dialect::Sqlite
+                                     ? QStringList{u"PRAGMA journal_mode=WAL"_s,
+                                                   u"PRAGMA synchronous=FULL"_s,
+                                                   u"PRAGMA foreign_keys=ON"_s,
+                                                   u"PRAGMA secure_delete=ON"_s,
+                                                   u"PRAGMA busy_timeout=%1"_s.arg(busyTimeoutMs),
+                                                   u"PRAGMA mmap_size=%1"_s.arg(mmapBytes)}
+                                     : QStringList{u"SET client_min_messages TO WARNING"_s};
     for (const QString &setting : settings) {
         QSqlQuery query(db);
         if (!query.exec(setting))

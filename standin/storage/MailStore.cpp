@@ -44,8 +44,7 @@ StoredMessage MailStore::store(StoredMessage message)
 void MailStore::recordDelivery(StoredMessage::Kind kind, int id, bool delivered, const QString &where)
 {
     Transaction transaction(m_database);
-    Sql update(transaction.db(),
-               u"UPDATE "_s + table(kind) + u" SET delivered_at = ?, delivery = ? WHERE id = ?"_s);
+    Sql update(transaction.db(), u"UPDATE "_s + table(kind) + u" SET delivered_at = ?, delivery = ? WHERE id = ?"_s);
     update.bind(delivered ? QVariant(QDateTime::currentDateTime().toString(Qt::ISODate)) : QVariant());
     update.bind(where).bind(id).exec();
     transaction.commit();

@@ -15,7 +15,8 @@ QString ownerQuery(OwnerStore::Kind kind)
     using Kind = OwnerStore::Kind;
     static const QHash<Kind, QString> queries = {
         {Kind::Order, u"SELECT account_id FROM orders WHERE id = ?"_s},
-        {Kind::OrderLine, u"SELECT o.account_id FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE l.id = ?"_s},
+        {Kind::OrderLine,
+         u"SELECT o.account_id FROM order_lines l JOIN orders o ON o.id = l.order_id WHERE l.id = ?"_s},
         {Kind::BasketLine, u"SELECT account_id FROM basket_lines WHERE id = ?"_s},
         {Kind::Invoice, u"SELECT account_id FROM invoices WHERE id = ?"_s},
         {Kind::Collection, u"SELECT account_id FROM collections WHERE id = ?"_s},

@@ -16,9 +16,9 @@ class ReportStore
 public:
     struct Summary
     {
-        double debit = 0;   // statement debits up to the day
-        double credit = 0;  // statement credits up to the day
-        double overdue = 0; // of the balance, what fell due before the day
+        double debit = 0;                                // statement debits up to the day
+        double credit = 0;                               // statement credits up to the day
+        double overdue = 0;                              // of the balance, what fell due before the day
         QMap<int, std::pair<int, double>> ordersByState; // state → number of orders and their net total
     };
 

@@ -8,8 +8,8 @@
 #include "storage/UserStore.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <QList>
+#include <QSqlRecord>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -486,7 +486,8 @@ const QList<QStringList> migrations = {version1,  version2,  version3,  version4
 using CodeStep = void (*)(const QSqlDatabase &db);
 const QHash<int, CodeStep> codeSteps = {
     {15, [](const QSqlDatabase &db) { UserStore::hashPlainPasswords(db); }},
-    {16, [](const QSqlDatabase &db) { addColumnOnce(db, u"products"_s, u"active"_s, u"INTEGER NOT NULL DEFAULT 1"_s); }},
+    {16,
+     [](const QSqlDatabase &db) { addColumnOnce(db, u"products"_s, u"active"_s, u"INTEGER NOT NULL DEFAULT 1"_s); }},
 };
 
 const QString postgresOnly = u"{POSTGRES}"_s;

@@ -45,8 +45,7 @@ QSet<QString> wordTokens(const Product &p)
 } // namespace
 
 SearchIndexWriter::SearchIndexWriter(const QSqlDatabase &db)
-    : m_db(db),
-      m_words(db, u"search_words"_s, {u"token"_s, u"product_id"_s, u"word_bits"_s}, 400),
+    : m_db(db), m_words(db, u"search_words"_s, {u"token"_s, u"product_id"_s, u"word_bits"_s}, 400),
       m_codes(db, u"search_codes"_s, {u"code"_s, u"product_id"_s}, 400)
 {
 }
@@ -79,8 +78,9 @@ void SearchIndexWriter::remove(const QString &productIds)
 void SearchIndexWriter::writeCounts()
 {
     // A chunk holds each word once, as an upsert must.
-    BatchInsert counts(m_db, u"search_word_counts"_s, {u"token"_s, u"products"_s}, 400,
-                       u"ON CONFLICT (token) DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
+    BatchInsert counts(
+        m_db, u"search_word_counts"_s, {u"token"_s, u"products"_s}, 400,
+        u"ON CONFLICT (token) DO UPDATE SET products = search_word_counts.products + excluded.products"_s);
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
         counts.add({it.key(), it.value()});
     counts.flush();

@@ -13,8 +13,8 @@ QStringList stagedColumns(const QStringList &columns)
 
 } // namespace
 
-StagingTable::StagingTable(const QSqlDatabase &db, Database::Dialect dialect, const QString &name,
-                           const QString &table, const QStringList &columns)
+StagingTable::StagingTable(const QSqlDatabase &db, Database::Dialect dialect, const QString &name, const QString &table,
+                           const QStringList &columns)
     : m_db(db), m_dialect(dialect), m_name(name), m_rows(db, name, stagedColumns(columns), 100)
 {
     if (dialect == Database::Dialect::Sqlite) {

@@ -11,9 +11,8 @@ using namespace Qt::StringLiterals;
 
 Storage::Storage(const DatabaseUrl &url)
     : m_database(url), m_catalogue(m_database), m_users(m_database), m_basket(m_database), m_orders(m_database),
-      m_orderHistory(m_database), m_statement(m_database), m_content(m_database),
-      m_customers(m_database), m_mails(m_database), m_reports(m_database), m_sessions(m_database),
-      m_owners(m_database)
+      m_orderHistory(m_database), m_statement(m_database), m_content(m_database), m_customers(m_database),
+      m_mails(m_database), m_reports(m_database), m_sessions(m_database), m_owners(m_database)
 {
 }
 

@@ -38,8 +38,8 @@ std::optional<WebResponse> checkToken(const WebRequest &request, const QByteArra
     const QByteArray authorization = request.header("authorization");
     if (authorization.startsWith("Bearer ") && sameToken(authorization.mid(7).trimmed(), token))
         return std::nullopt;
-    WebResponse refusal = failure(u"Geçerli bir erişim anahtarı gerekli (Authorization: Bearer ...)."_s,
-                                  HttpStatus::Unauthorized);
+    WebResponse refusal =
+        failure(u"Geçerli bir erişim anahtarı gerekli (Authorization: Bearer ...)."_s, HttpStatus::Unauthorized);
     refusal.headers.emplaceBack("WWW-Authenticate", "Bearer");
     return refusal;
 }
@@ -55,8 +55,7 @@ QString suffixOf(const WebRequest &request)
 
 } // namespace
 
-BridgePages::BridgePages(HttpServer &server, Storage &storage, QByteArray token, QObject *parent)
-    : QObject(parent)
+BridgePages::BridgePages(HttpServer &server, Storage &storage, QByteArray token, QObject *parent) : QObject(parent)
 {
     // Imports take the database's write lock in turn anyway; one at a time keeps a second waiting here.
     m_workers.setMaxThreadCount(1);
@@ -124,24 +123,24 @@ BridgePages::BridgePages(HttpServer &server, Storage &storage, QByteArray token,
                          reply);
                  }),
                  guarded);
-    server.route(u"/orders/{}/transferred"_s, HttpServer::Post,
-                 HttpServer::DeferredHandler([&storage, offload](const WebRequest &request,
-                                                                 const HttpServer::Reply &reply) {
-                     bool ok = false;
-                     const int order = request.pathPart.toInt(&ok);
-                     if (!ok || order <= 0) {
-                         reply(failure(u"Sipariş numarası bir sayı olmalı."_s, HttpStatus::BadRequest));
-                         return;
-                     }
-                     offload(
-                         [&storage, order] {
-                             if (!Exporter::markTransferred(storage.database(), order))
-                                 return failure(u"Bu numarada sipariş yok: %1."_s.arg(order), HttpStatus::NotFound);
-                             return json(QJsonObject{{u"ok"_s, true}, {u"order"_s, order}});
-                         },
-                         reply);
-                 }),
-                 guarded);
+    server.route(
+        u"/orders/{}/transferred"_s, HttpServer::Post,
+        HttpServer::DeferredHandler([&storage, offload](const WebRequest &request, const HttpServer::Reply &reply) {
+            bool ok = false;
+            const int order = request.pathPart.toInt(&ok);
+            if (!ok || order <= 0) {
+                reply(failure(u"Sipariş numarası bir sayı olmalı."_s, HttpStatus::BadRequest));
+                return;
+            }
+            offload(
+                [&storage, order] {
+                    if (!Exporter::markTransferred(storage.database(), order))
+                        return failure(u"Bu numarada sipariş yok: %1."_s.arg(order), HttpStatus::NotFound);
+                    return json(QJsonObject{{u"ok"_s, true}, {u"order"_s, order}});
+                },
+                reply);
+        }),
+        guarded);
 }
 
 BridgePages::~BridgePages()

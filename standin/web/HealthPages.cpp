@@ -49,8 +49,7 @@ void addHealthPages(HttpServer &server, Storage &storage, bool legacyLogin, bool
         server.route(u"/metrics"_s, HttpServer::Get, [&storage](const WebRequest &) {
             QString error;
             const std::optional<qint64> orders = ask(storage, u"SELECT COUNT(*) FROM orders"_s, &error);
-            return WebResponse("text/plain; version=0.0.4; charset=utf-8",
-                                       ServerMetrics::instance().render(orders));
+            return WebResponse("text/plain; version=0.0.4; charset=utf-8", ServerMetrics::instance().render(orders));
         });
     }
     server.route(u"/health"_s, HttpServer::Get, [&storage, legacyLogin](const WebRequest &) {
@@ -70,6 +69,6 @@ void addHealthPages(HttpServer &server, Storage &storage, bool legacyLogin, bool
             body.insert(u"warning"_s, legacyLoginWarning());
         const bool healthy = version && *version == Schema::knownVersion();
         return WebResponse("application/json", QJsonDocument(body).toJson(QJsonDocument::Compact),
-                            healthy ? HttpStatus::Ok : HttpStatus::ServiceUnavailable);
+                           healthy ? HttpStatus::Ok : HttpStatus::ServiceUnavailable);
     });
 }

@@ -41,9 +41,8 @@ QByteArray HtmlPage::render(const QString &title, const QString &body)
 
 QByteArray HtmlPage::contentSecurityPolicy()
 {
-    static const QByteArray policy =
-        "default-src 'none'; style-src 'sha256-" +
-        QCryptographicHash::hash(style.toUtf8(), QCryptographicHash::Sha256).toBase64() +
-        "'; img-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+    static const QByteArray policy = "default-src 'none'; style-src 'sha256-" +
+                                     QCryptographicHash::hash(style.toUtf8(), QCryptographicHash::Sha256).toBase64() +
+                                     "'; img-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
     return policy;
 }

@@ -28,13 +28,20 @@ constexpr qint64 fileChunk = 64 * 1024;
 QByteArray refusalText(HttpStatus status)
 {
     switch (status) {
-    case HttpStatus::RequestTimeout: return "İstek zamanında tamamlanmadı.";
-    case HttpStatus::PayloadTooLarge: return "Gönderilen istek çok büyük.";
-    case HttpStatus::UriTooLong: return "Adres çok uzun.";
-    case HttpStatus::HeaderFieldsTooLarge: return "İstek başlıkları çok büyük.";
-    case HttpStatus::NotImplemented: return "Bu istek biçimi desteklenmiyor.";
-    case HttpStatus::VersionNotSupported: return "Bu HTTP sürümü desteklenmiyor.";
-    default: return "İstek okunamadı.";
+    case HttpStatus::RequestTimeout:
+        return "İstek zamanında tamamlanmadı.";
+    case HttpStatus::PayloadTooLarge:
+        return "Gönderilen istek çok büyük.";
+    case HttpStatus::UriTooLong:
+        return "Adres çok uzun.";
+    case HttpStatus::HeaderFieldsTooLarge:
+        return "İstek başlıkları çok büyük.";
+    case HttpStatus::NotImplemented:
+        return "Bu istek biçimi desteklenmiyor.";
+    case HttpStatus::VersionNotSupported:
+        return "Bu HTTP sürümü desteklenmiyor.";
+    default:
+        return "İstek okunamadı.";
     }
 }
 
@@ -134,11 +141,11 @@ void HttpConnection::serve()
     m_state = State::Answering;
     const bool withBody = request.method != "HEAD";
     const bool keepAlive = m_head.keepAlive;
-    m_server.dispatch(std::move(request), [self = QPointer<HttpConnection>(this), withBody,
-                                           keepAlive](const WebResponse &response) {
-        if (self && !self->m_ended && self->m_state == State::Answering)
-            self->write(response, withBody, keepAlive);
-    });
+    m_server.dispatch(std::move(request),
+                      [self = QPointer<HttpConnection>(this), withBody, keepAlive](const WebResponse &response) {
+                          if (self && !self->m_ended && self->m_state == State::Answering)
+                              self->write(response, withBody, keepAlive);
+                      });
 }
 
 void HttpConnection::write(const WebResponse &response, bool withBody, bool keepAlive)
@@ -158,9 +165,8 @@ void HttpConnection::write(const WebResponse &response, bool withBody, bool keep
             m_fileLeft = length;
         }
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(int(response.status)) + ' ' +
-                     httpReasonPhrase(response.status) + "\r\nContent-Type: " + response.contentType +
-                     "\r\nContent-Length: " + QByteArray::number(length) +
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(int(response.status)) + ' ' + httpReasonPhrase(response.status) +
+                     "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: " + QByteArray::number(length) +
                      (keepAlive ? "\r\nConnection: keep-alive" : "\r\nConnection: close");
     for (const HttpHeaders *headers : {&m_server.options().headers, &response.headers}) {
         for (const auto &[name, value] : *headers)

@@ -122,8 +122,8 @@ std::variant<Incomplete, Parsed, Failure> parse(QByteArrayView buffer, const Htt
         return fail(HttpStatus::UriTooLong, u"target longer than %1 bytes"_s.arg(limits.maxTargetLength));
     if (!isTarget(target))
         return fail(HttpStatus::BadRequest, u"malformed target"_s);
-    if (version.size() != 8 || !version.startsWith("HTTP/") || version.at(6) != '.' ||
-        !QChar::isDigit(version.at(5)) || !QChar::isDigit(version.at(7)))
+    if (version.size() != 8 || !version.startsWith("HTTP/") || version.at(6) != '.' || !QChar::isDigit(version.at(5)) ||
+        !QChar::isDigit(version.at(7)))
         return fail(HttpStatus::BadRequest, u"malformed protocol version"_s);
     if (version.at(5) != '1' || (version.at(7) != '0' && version.at(7) != '1'))
         return fail(HttpStatus::VersionNotSupported, u"protocol version %1"_s.arg(QString::fromLatin1(version)));
@@ -174,9 +174,8 @@ std::variant<Incomplete, Parsed, Failure> parse(QByteArrayView buffer, const Htt
         parsed.contentLength = text.toLongLong();
     }
     if (parsed.contentLength > limits.maxBodySize)
-        return fail(HttpStatus::PayloadTooLarge, u"declared body of %1 bytes, more than %2"_s
-                                                     .arg(parsed.contentLength)
-                                                     .arg(limits.maxBodySize));
+        return fail(HttpStatus::PayloadTooLarge,
+                    u"declared body of %1 bytes, more than %2"_s.arg(parsed.contentLength).arg(limits.maxBodySize));
 
     const QByteArray connection = request.header("connection");
     parsed.keepAlive = request.minorVersion == 1 ? !hasToken(connection, "close") : hasToken(connection, "keep-alive");

@@ -25,7 +25,8 @@ QByteArray allowed(int methods)
 {
     QList<QByteArray> names;
     if (methods & HttpServer::Get)
-        names << "GET" << "HEAD";
+        names << "GET"
+              << "HEAD";
     if (methods & HttpServer::Post)
         names << "POST";
     return names.join(", ");
@@ -62,9 +63,10 @@ HttpServer::~HttpServer()
 
 void HttpServer::route(const QString &path, int methods, Handler handler, RouteOptions options)
 {
-    route(path, methods, [handler = std::move(handler)](const WebRequest &request, const Reply &reply) {
-        reply(handler(request));
-    }, std::move(options));
+    route(
+        path, methods,
+        [handler = std::move(handler)](const WebRequest &request, const Reply &reply) { reply(handler(request)); },
+        std::move(options));
 }
 
 void HttpServer::route(const QString &path, int methods, DeferredHandler handler, RouteOptions options)

@@ -9,8 +9,8 @@
 #include "web/HealthPages.h"
 #include "web/HtmlPage.h"
 
-#include <QDebug>
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -183,7 +183,7 @@ HttpServer::Handler WebHost::customerPage(HttpServer::Handler page) const
         if (request.isPost() && !fromOwnPage(request)) {
             qWarning().noquote() << u"%1: a form sent from another site (%2) was refused"_s.arg(
                 request.path, QString::fromLatin1(request.header("origin").isEmpty() ? request.header("referer")
-                                                                                      : request.header("origin")));
+                                                                                     : request.header("origin")));
             return html(u"Orvane Otomotiv"_s,
                         u"<p class=\"notice\">Bu form yalnızca Orvane Otomotiv'in kendi sayfasından "
                         "gönderilebilir.</p>"_s,
@@ -244,7 +244,8 @@ WebResponse WebHost::packageSignature() const
         if (!file.open(QIODevice::ReadOnly))
             return WebResponse(textType, "Imza bulunamadi", HttpStatus::NotFound);
         QString error;
-        const std::optional<QByteArray> signature = PackageSignature::sign(m_options.signingKey, file.readAll(), &error);
+        const std::optional<QByteArray> signature =
+            PackageSignature::sign(m_options.signingKey, file.readAll(), &error);
         if (!signature) {
             qWarning().noquote() << u"OrvaneOtoSetup.exe.sig:"_s << error;
             return WebResponse(textType, "imza hatasi", HttpStatus::InternalServerError);
@@ -339,8 +340,7 @@ WebResponse WebHost::recordPayment(const WebRequest &request) const
     const QString amountText = queryValue(form, u"tutar"_s).trimmed();
     const auto refuse = [&](const QString &message) {
         return html(u"Kredi Kartı ile Ödeme (Test)"_s,
-                    paymentIntro() + paymentForm(true, accountText, amountText, message),
-                    HttpStatus::BadRequest);
+                    paymentIntro() + paymentForm(true, accountText, amountText, message), HttpStatus::BadRequest);
     };
     bool numeric = false;
     const int accountId = accountText.toInt(&numeric);

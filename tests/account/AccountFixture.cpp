@@ -57,8 +57,9 @@ void AccountFixture::replace(const QString &method, MethodImpl impl)
 
 void AccountFixture::start()
 {
-    for (const QString &method : {u"BuyukGetir"_s, u"OturumAc"_s, u"CariEkstreVer"_s, u"FaturaGetir"_s, u"FaturaAltGetir"_s,
-                                  u"Tahsilat"_s, u"SanalposSiranoVer"_s, u"SAnalPosPdfVer"_s, u"CariDurumVer"_s}) {
+    for (const QString &method :
+         {u"BuyukGetir"_s, u"OturumAc"_s, u"CariEkstreVer"_s, u"FaturaGetir"_s, u"FaturaAltGetir"_s, u"Tahsilat"_s,
+          u"SanalposSiranoVer"_s, u"SAnalPosPdfVer"_s, u"CariDurumVer"_s}) {
         const MethodImpl impl = m_replacements.value(method, *m_standin.registry().find(method));
         m_registry.add(method, [this, method, impl](const MethodArgs &args, const CallContext &context) {
             {

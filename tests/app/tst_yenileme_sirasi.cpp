@@ -42,7 +42,7 @@ struct Kayit
     }
 };
 
-const QStringList Adimlar = {u"AnaBilgiAl"_s,       u"KayanYazi"_s,         u"BannerREsimAl"_s, u"BannerREsimAlUst"_s,
+const QStringList Adimlar = {u"AnaBilgiAl"_s,       u"KayanYazi"_s,          u"BannerREsimAl"_s, u"BannerREsimAlUst"_s,
                              u"BannerREsimAlAlt"_s, u"AcilisReklamAdetAl"_s, u"BalonYaz"_s};
 
 QStringList birYenileme(const QString &son)

@@ -51,9 +51,9 @@ QByteArray xlsxArsivi(const QList<QPair<QString, QByteArray>> &uyeler)
           << quint32(paket.size()) << quint32(veri.size()) << quint16(adBaytlari.size()) << quint16(0);
         a.writeRawData(adBaytlari.constData(), int(adBaytlari.size()));
         a.writeRawData(paket.constData(), int(paket.size()));
-        d << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(8) << quint16(0)
-          << quint16(0) << crc << quint32(paket.size()) << quint32(veri.size()) << quint16(adBaytlari.size())
-          << quint16(0) << quint16(0) << quint16(0) << quint16(0) << quint32(0) << yer;
+        d << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(8) << quint16(0) << quint16(0)
+          << crc << quint32(paket.size()) << quint32(veri.size()) << quint16(adBaytlari.size()) << quint16(0)
+          << quint16(0) << quint16(0) << quint16(0) << quint32(0) << yer;
         d.writeRawData(adBaytlari.constData(), int(adBaytlari.size()));
     }
     const quint32 dizinYeri = quint32(arsiv.size());

@@ -131,13 +131,12 @@ void TestQuickOrderUnits::delimitedText_data()
     QTest::addColumn<QString>("metin");
     QTest::addColumn<Satirlar>("satirlar");
     QTest::newRow("tabs beat commas") << u"A,1\t2,5\n"_s << Satirlar{{u"A,1"_s, u"2,5"_s}};
-    QTest::newRow("semicolons keep decimal commas") << u"A;2,5\r\nB;1\r\n"_s
-                                                    << Satirlar{{u"A"_s, u"2,5"_s}, {u"B"_s, u"1"_s}};
+    QTest::newRow("semicolons keep decimal commas")
+        << u"A;2,5\r\nB;1\r\n"_s << Satirlar{{u"A"_s, u"2,5"_s}, {u"B"_s, u"1"_s}};
     QTest::newRow("commas alone separate") << u"A,2\nB,3"_s << Satirlar{{u"A"_s, u"2"_s}, {u"B"_s, u"3"_s}};
     QTest::newRow("quotes hold separators and quotes")
         << u"\"W 712;95 \"\"x\"\"\";2\n"_s << Satirlar{{u"W 712;95 \"x\""_s, u"2"_s}};
-    QTest::newRow("blank lines dropped, cells trimmed")
-        << u"\n  A ;  2 \n\n;\n"_s << Satirlar{{u"A"_s, u"2"_s}};
+    QTest::newRow("blank lines dropped, cells trimmed") << u"\n  A ;  2 \n\n;\n"_s << Satirlar{{u"A"_s, u"2"_s}};
     QTest::newRow("one column") << u"A\nB\n"_s << Satirlar{{u"A"_s}, {u"B"_s}};
     QTest::newRow("unclosed quote ends with the text") << u"\"A;1"_s << Satirlar{{u"A;1"_s}};
 }
@@ -152,8 +151,8 @@ void TestQuickOrderUnits::delimitedText()
 void TestQuickOrderUnits::headerFindsItsColumns()
 {
     // Quantity first, the number in the third column, an unrelated column between.
-    const QList<HizliSiparisSatiri> satirlar = HizliSiparisAyristir::satirlar(
-        {{u"Adet"_s, u"Açıklama"_s, u"OEM No"_s}, {u"2"_s, u"sol ön"_s, u"GDB1234"_s}});
+    const QList<HizliSiparisSatiri> satirlar =
+        HizliSiparisAyristir::satirlar({{u"Adet"_s, u"Açıklama"_s, u"OEM No"_s}, {u"2"_s, u"sol ön"_s, u"GDB1234"_s}});
     QCOMPARE(ozet(satirlar), QStringList{u"GDB1234|2||1"_s});
     // Without a header the first row is a line, and a number alone orders one.
     QCOMPARE(ozet(HizliSiparisAyristir::satirlar({{u"GDB1234"_s, u"2"_s}, {u"K015578XS"_s}})),
@@ -270,8 +269,7 @@ void TestQuickOrderUnits::csvFiles()
     QTemporaryDir klasor;
     const SheetFile dosya = SheetFile::read(yaz(klasor, u"liste.csv"_s, icerik));
     QVERIFY2(dosya.ok(), qPrintable(dosya.error));
-    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(dosya.rows)),
-             (QStringList{u"QO-TEK|1.5||1"_s, u"ÇİFT-Ş|2||1"_s}));
+    QCOMPARE(ozet(HizliSiparisAyristir::satirlar(dosya.rows)), (QStringList{u"QO-TEK|1.5||1"_s, u"ÇİFT-Ş|2||1"_s}));
 }
 
 void TestQuickOrderUnits::xlsWrittenByOurWriterReadsBack()
@@ -316,9 +314,8 @@ void TestQuickOrderUnits::brokenFilesGiveReasons_data()
                                     << u"Dosya okunamadı: geçerli bir .xlsx (zip) dosyası değil."_s;
     QTest::newRow("xlsx that is text") << u"b.xlsx"_s << QByteArray("Kod;Miktar\nA;1\n")
                                        << u"Dosya okunamadı: geçerli bir .xlsx (zip) dosyası değil."_s;
-    QTest::newRow("xlsx without a sheet")
-        << u"c.xlsx"_s << xlsxArsivi({{u"xl/workbook.xml"_s, "<workbook/>"}})
-        << u"Dosya okunamadı: çalışma sayfası bulunamadı."_s;
+    QTest::newRow("xlsx without a sheet") << u"c.xlsx"_s << xlsxArsivi({{u"xl/workbook.xml"_s, "<workbook/>"}})
+                                          << u"Dosya okunamadı: çalışma sayfası bulunamadı."_s;
     QTest::newRow("xlsx with broken sheet XML")
         << u"d.xlsx"_s << xlsxArsivi({{u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData><row><c>"}})
         << u"Dosya okunamadı: çalışma sayfası bozuk (Premature end of document.)."_s;
@@ -328,8 +325,8 @@ void TestQuickOrderUnits::brokenFilesGiveReasons_data()
         << xlsxArsivi({{u"xl/worksheets/sheet1.xml"_s,
                         "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>A</t></is></c></row><row><c>"}})
         << u"Dosya okunamadı: çalışma sayfası bozuk (Premature end of document.)."_s;
-    QTest::newRow("xls that is random bytes") << u"e.xls"_s << QByteArray(4096, '\x5a')
-                                              << u"Dosya okunamadı: geçerli bir .xls dosyası değil."_s;
+    QTest::newRow("xls that is random bytes")
+        << u"e.xls"_s << QByteArray(4096, '\x5a') << u"Dosya okunamadı: geçerli bir .xls dosyası değil."_s;
     QTest::newRow("unknown kind") << u"f.pdf"_s << QByteArray("%PDF")
                                   << u"Bu dosya türü okunamaz; .csv, .xls veya .xlsx seçiniz."_s;
 }

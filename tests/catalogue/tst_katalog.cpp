@@ -759,23 +759,23 @@ private slots:
         QTest::addColumn<double>("miktar");
         QTest::addColumn<double>("fiyat");
         QTest::addColumn<QString>("gorulenAdet");
-        QTest::addColumn<double>("yeniFiyat"); // 0: the price is left alone
+        QTest::addColumn<double>("yeniFiyat");    // 0: the price is left alone
         QTest::addColumn<QString>("yazilanAdet"); // empty: the quantity is left alone
         QTest::addColumn<QString>("giden");
-        QTest::newRow("2,5 pieces, only the price changed") << 2.5 << 100.0 << u"2,5"_s << 120.0 << QString()
-                                                             << u"SepetSatirGuncelle 77 120 2.5"_s;
-        QTest::newRow("20000 pieces, only the price changed") << 20000.0 << 100.0 << u"20000"_s << 120.0 << QString()
-                                                               << u"SepetSatirGuncelle 77 120 20000"_s;
-        QTest::newRow("the most, nothing changed") << 100000.0 << 100.0 << u"100000"_s << 0.0 << QString()
-                                                   << u"SepetSatirGuncelle 77 100 100000"_s;
+        QTest::newRow("2,5 pieces, only the price changed")
+            << 2.5 << 100.0 << u"2,5"_s << 120.0 << QString() << u"SepetSatirGuncelle 77 120 2.5"_s;
+        QTest::newRow("20000 pieces, only the price changed")
+            << 20000.0 << 100.0 << u"20000"_s << 120.0 << QString() << u"SepetSatirGuncelle 77 120 20000"_s;
+        QTest::newRow("the most, nothing changed")
+            << 100000.0 << 100.0 << u"100000"_s << 0.0 << QString() << u"SepetSatirGuncelle 77 100 100000"_s;
         QTest::newRow("a price of four decimals, only the quantity changed")
             << 2.0 << 0.1234 << u"2"_s << 0.0 << u"3"_s << u"SepetSatirGuncelle 77 0.1234 3"_s;
         QTest::newRow("a price of four decimals, nothing changed")
             << 2.5 << 0.1234 << u"2,5"_s << 0.0 << QString() << u"SepetSatirGuncelle 77 0.1234 2.5"_s;
-        QTest::newRow("a fraction typed") << 1.0 << 100.0 << u"1"_s << 0.0 << u"2,5"_s
-                                          << u"SepetSatirGuncelle 77 100 2.5"_s;
-        QTest::newRow("thousandths typed") << 1.0 << 100.0 << u"1"_s << 0.0 << u"0,125"_s
-                                           << u"SepetSatirGuncelle 77 100 0.125"_s;
+        QTest::newRow("a fraction typed")
+            << 1.0 << 100.0 << u"1"_s << 0.0 << u"2,5"_s << u"SepetSatirGuncelle 77 100 2.5"_s;
+        QTest::newRow("thousandths typed")
+            << 1.0 << 100.0 << u"1"_s << 0.0 << u"0,125"_s << u"SepetSatirGuncelle 77 100 0.125"_s;
     }
 
     void sepetSatiriDegismeyeniKorur()
@@ -883,9 +883,9 @@ private slots:
             indirimYazisi = p.indirimoran()->text();
             p.vazgec()->click();
         });
-        const auto ac = kaynak == int(AcilisKaynagi::StokListesi)  ? &StokSepeteAc
+        const auto ac = kaynak == int(AcilisKaynagi::StokListesi)   ? &StokSepeteAc
                         : kaynak == int(AcilisKaynagi::YeniStoklar) ? &YeniStokSepeteAc
-                                                                     : &KampanyaliSepeteAc;
+                                                                    : &KampanyaliSepeteAc;
         QVERIFY(!ac(form->ekran(), *sepet, liste, 4711));
         QCOMPARE(kdv, 18.0);
         QCOMPARE(birimFiyat, 100.0);
@@ -1219,8 +1219,7 @@ private slots:
             const QImage gorulen = p.Image1()->pixmap().toImage();
             QVERIFY(!gorulen.isNull());
             const QColor orta = gorulen.pixelColor(gorulen.width() / 2, gorulen.height() / 2);
-            QVERIFY2(qAbs(orta.red() - 200) < 12 && orta.green() < 12 && orta.blue() < 12,
-                     qPrintable(orta.name()));
+            QVERIFY2(qAbs(orta.red() - 200) < 12 && orta.green() < 12 && orta.blue() < 12, qPrintable(orta.name()));
             QCOMPARE(p.Image1()->toolTip(), QString());
         } else {
             // The placeholder stays, and says why.

@@ -7,9 +7,9 @@
 #include "server/ServerMethodCatalogue.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -4,9 +4,9 @@
 #include "ContentFixture.h"
 
 #include "app/TForm1.h"
-#include "listener/CallbackHub.h"
 #include "content/Icerik.h"
 #include "content/Tacilisreklam.h"
+#include "listener/CallbackHub.h"
 #include "listener/InProcessRpcServer.h"
 #include "platform/rpc/CallbackChannel.h"
 #include "platform/table/TablePacket.h"

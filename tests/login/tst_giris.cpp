@@ -25,15 +25,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTcpServer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -524,9 +524,9 @@ private slots:
 
         OturumKapat(baglanti, anahtar, 5000ms);
         // Ended already: the server knows the token no more.
-        const CallResult<bool> tekrar = ServerCall::call(
-            baglanti, [&anahtar](TServerMethods1Client &proxy) { return proxy.OturumKapat(anahtar); },
-            {.rapor = false, .bekleme = 20ms});
+        const CallResult<bool> tekrar =
+            ServerCall::call(baglanti, [&anahtar](TServerMethods1Client &proxy) { return proxy.OturumKapat(anahtar); },
+                             {.rapor = false, .bekleme = 20ms});
         QVERIFY(tekrar.ok());
         QVERIFY(!tekrar.value());
 

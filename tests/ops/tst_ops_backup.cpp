@@ -87,9 +87,10 @@ void TestOpsBackup::backupWhileOrdering()
                 const TSonucBilgisi session = StandinFixture::login(proxy, StandinFixture::customerMachine);
                 for (int i = 0; !stop; ++i) {
                     const QString note = u"yedek %1-%2"_s.arg(c).arg(i);
-                    proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900001 + i % 3, u"KOD"_s, u"AD"_s, 1, 20, 1,
-                                     0, session.Sirano(), 0, 0, 0, 0);
-                    if (proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, note, session.Sirano(), 1)) {
+                    proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900001 + i % 3, u"KOD"_s, u"AD"_s, 1,
+                                     20, 1, 0, session.Sirano(), 0, 0, 0, 0);
+                    if (proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, note, session.Sirano(),
+                                            1)) {
                         QMutexLocker lock(&mutex);
                         answered.append({note, clock.nsecsElapsed()});
                     }
@@ -109,7 +110,8 @@ void TestOpsBackup::backupWhileOrdering()
     // once the clients have stopped.
     const bool orderedBefore = QTest::qWaitFor([&] { return answeredSince(0) >= clients; }, 60000);
     const qint64 backupStarted = clock.nsecsElapsed();
-    const ProgramRun backup = ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile});
+    const ProgramRun backup =
+        ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile});
     const bool orderedSince = QTest::qWaitFor([&] { return answeredSince(backupStarted) > 0; }, 60000);
     stop = true;
     for (QThread *thread : std::as_const(threads)) {
@@ -149,7 +151,8 @@ void TestOpsBackup::backupWhileOrdering()
     QCOMPARE(proxy.SepetEkle2(ServerCall::kopya(session), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 1, 20, 1, 0,
                               session.Sirano(), 0, 0, 0, 0),
              1);
-    QVERIFY(proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, u"yedek sonrası"_s, session.Sirano(), 1));
+    QVERIFY(proxy.SiparisKaydet(ServerCall::kopya(session), session.CARINO(), 2, 1, u"yedek sonrası"_s,
+                                session.Sirano(), 1));
 }
 
 void TestOpsBackup::refusals_data()
@@ -168,16 +171,19 @@ void TestOpsBackup::refusals()
     QCOMPARE(ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile}).exitCode, 0);
 
     // An existing backup is not overwritten unless asked.
-    const ProgramRun again = ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile});
+    const ProgramRun again =
+        ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile});
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.output.contains(u"exists already; give --force"_s), qPrintable(again.output));
-    QCOMPARE(ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile, u"--force"_s}).exitCode,
+    QCOMPARE(ProgramRun::server({u"backup"_s, u"--db"_s, fixture.databaseUrl(), u"--out"_s, backupFile, u"--force"_s})
+                 .exitCode,
              0);
 
     // A database that holds data is not replaced unless asked, and keeps its data.
     const QString marker = u"yedek korunur"_s;
     fixture.exec(u"UPDATE accounts SET name = '%1' WHERE id = %2"_s.arg(marker).arg(StandinFixture::otherAccount));
-    const ProgramRun refused = ProgramRun::server({u"restore"_s, u"--db"_s, fixture.databaseUrl(), u"--in"_s, backupFile});
+    const ProgramRun refused =
+        ProgramRun::server({u"restore"_s, u"--db"_s, fixture.databaseUrl(), u"--in"_s, backupFile});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.output.contains(u"holds data already; give --force"_s), qPrintable(refused.output));
     {
@@ -206,7 +212,8 @@ void TestOpsBackup::refusals()
     }
 
     // With --force the backup replaces what is there.
-    const ProgramRun forced = ProgramRun::server({u"restore"_s, u"--db"_s, fixture.databaseUrl(), u"--in"_s, backupFile, u"--force"_s});
+    const ProgramRun forced =
+        ProgramRun::server({u"restore"_s, u"--db"_s, fixture.databaseUrl(), u"--in"_s, backupFile, u"--force"_s});
     QVERIFY2(forced.exitCode == 0, qPrintable(forced.output));
     QString error;
     Database restored(*DatabaseUrl::parse(fixture.databaseUrl(), &error));

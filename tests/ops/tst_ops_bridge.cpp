@@ -100,8 +100,7 @@ void TestOpsBridge::booksLoadAndTakeOrdersWithTheToken()
     const QJsonObject report = QJsonDocument::fromJson(bad.body).object();
     QCOMPARE(report.value(u"ok"_s).toBool(), false);
     QCOMPARE(report.value(u"problems"_s).toArray().first().toObject().value(u"line"_s).toInt(), 4);
-    QCOMPARE(report.value(u"problems"_s).toArray().first().toObject().value(u"column"_s).toString(),
-             u"LISTEFIYAT"_s);
+    QCOMPARE(report.value(u"problems"_s).toArray().first().toObject().value(u"column"_s).toString(), u"LISTEFIYAT"_s);
     QCOMPARE(count(u"SELECT COUNT(*) FROM products WHERE code LIKE 'WEB-%'"_s), 0);
 
     const Answer loaded = request(admin, "POST", "/import/products", good);

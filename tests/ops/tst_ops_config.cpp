@@ -66,8 +66,7 @@ void TestOpsConfig::readsOptions_data()
 
     QTest::newRow("empty") << QByteArray() << QStringList();
     QTest::newRow("comments and blank lines") << QByteArray("# a comment\n\n; another\n   \n") << QStringList();
-    QTest::newRow("value with spaces around")
-        << QByteArray("  port   =  9443  \n") << QStringList{u"--port=9443"_s};
+    QTest::newRow("value with spaces around") << QByteArray("  port   =  9443  \n") << QStringList{u"--port=9443"_s};
     QTest::newRow("value holding '=' and a Turkish path")
         << QByteArray("db = postgresql://orvane@/orvane?host=/run/postgresql\ntls-cert = /etc/orvane/şirket.pem\n")
         << QStringList{u"--db=postgresql://orvane@/orvane?host=/run/postgresql"_s,
@@ -94,12 +93,13 @@ void TestOpsConfig::refusesWhatItCannotRead_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("unknown option") << QByteArray("port = 1\n\nlisten-port = 2\n") << u":3: unknown option \"listen-port\""_s;
+    QTest::newRow("unknown option") << QByteArray("port = 1\n\nlisten-port = 2\n")
+                                    << u":3: unknown option \"listen-port\""_s;
     QTest::newRow("no equals sign") << QByteArray("db /var/lib/x\n") << u":1: expected \"name = value\""_s;
     QTest::newRow("flag with a value") << QByteArray("test-payments = maybe\n")
                                        << u":1: test-payments takes true or false"_s;
-    QTest::newRow("the config option itself") << QByteArray("config = /etc/other.conf\n")
-                                              << u":1: unknown option \"config\""_s;
+    QTest::newRow("the config option itself")
+        << QByteArray("config = /etc/other.conf\n") << u":1: unknown option \"config\""_s;
     QTest::newRow("not UTF-8") << QByteArray("db = \xff\xfe.sqlite\n") << u"not UTF-8 text"_s;
     QTest::newRow("SQL-looking text") << QByteArray("'; DROP TABLE orders; --\n") << u":1: expected"_s;
 }
@@ -145,10 +145,10 @@ void TestOpsConfig::checkCommand_data()
     QTest::newRow("bad port") << QByteArray("db = @DB@\nport = 70000\n") << QStringList() << 2
                               << u"--port needs a number from 0 to 65535"_s;
     QTest::newRow("no database") << QByteArray("port = 9090\n") << QStringList() << 2 << u"check needs --db"_s;
-    QTest::newRow("database cannot open") << QByteArray("db = /nonexistent-folder/x.sqlite\n") << QStringList() << 1
-                                          << u"Veritabanı açılamadı"_s;
-    QTest::newRow("separate admin address") << QByteArray("db = @DB@\nadmin-port = 9100\n") << QStringList() << 0
-                                            << u"metrics/health: 127.0.0.1:9100"_s;
+    QTest::newRow("database cannot open")
+        << QByteArray("db = /nonexistent-folder/x.sqlite\n") << QStringList() << 1 << u"Veritabanı açılamadı"_s;
+    QTest::newRow("separate admin address")
+        << QByteArray("db = @DB@\nadmin-port = 9100\n") << QStringList() << 0 << u"metrics/health: 127.0.0.1:9100"_s;
     QTest::newRow("plain login") << QByteArray("db = @DB@\n") << QStringList() << 0
                                  << u"login:          signed in on the server"_s;
     QTest::newRow("legacy login") << QByteArray("db = @DB@\nlegacy_login = true\n") << QStringList() << 0

@@ -170,8 +170,9 @@ void TestOpsEdges::hugeBodyIsRefusedUnread()
 void TestOpsEdges::slowHeadersCannotEndTheProcess()
 {
     const quint16 web = StandinProcess::freePort();
-    ServedProcess server(m_demo.database(), {u"--http-port=%1"_s.arg(web), u"--http-head-timeout=3"_s,
-                                            u"--http-max-per-address=2000"_s, u"--http-max-connections=2000"_s},
+    ServedProcess server(m_demo.database(),
+                         {u"--http-port=%1"_s.arg(web), u"--http-head-timeout=3"_s, u"--http-max-per-address=2000"_s,
+                          u"--http-max-connections=2000"_s},
                          {u"prlimit"_s, u"--nofile=1024:1024"_s, u"--"_s});
     QVERIFY2(server.port() != 0, qPrintable(server.log()));
     QVERIFY(server.waitForLog(u"descriptors for connections"_s));
@@ -193,9 +194,8 @@ void TestOpsEdges::slowHeadersCannotEndTheProcess()
     });
     drip.start(500);
     const auto open = [&slow] {
-        return std::count_if(slow.begin(), slow.end(), [](const auto &socket) {
-            return socket->state() != QAbstractSocket::UnconnectedState;
-        });
+        return std::count_if(slow.begin(), slow.end(),
+                             [](const auto &socket) { return socket->state() != QAbstractSocket::UnconnectedState; });
     };
     QTRY_VERIFY_WITH_TIMEOUT(open() == 0, 120000);
     drip.stop();
@@ -217,7 +217,7 @@ void TestOpsEdges::halfSentFramesStayWithinTheCap()
     const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
     qputenv("ASAN_OPTIONS", sanitizer + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
     ServedProcess server(m_demo.database(), {u"--max-frame=4194304"_s, u"--max-pending-per-address=%1"_s.arg(cap),
-                                            u"--frame-timeout=120"_s});
+                                             u"--frame-timeout=120"_s});
     qputenv("ASAN_OPTIONS", sanitizer);
     QVERIFY(server.port() != 0);
     QVERIFY(echoes(server.port(), u"önce"_s));
@@ -232,9 +232,8 @@ void TestOpsEdges::halfSentFramesStayWithinTheCap()
                          [socket = sockets.back().get(), &part] { socket->write(part); });
     }
     const auto refused = [&sockets] {
-        return std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
-            return socket->state() == QAbstractSocket::UnconnectedState;
-        });
+        return std::count_if(sockets.begin(), sockets.end(),
+                             [](const auto &socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
     };
     // At most two frames fit within the cap; the others are turned away (all may be, when every one
     // of them has part of its frame in when the cap is reached).
@@ -258,7 +257,7 @@ void TestOpsEdges::anotherAddressIsServedWhileOneHoldsItsShare()
 
     constexpr int places = 32;
     ServedProcess server(m_demo.database(), {u"--max-connections=%1"_s.arg(places),
-                                            u"--max-per-address=%1"_s.arg(places), u"--frame-timeout=300"_s});
+                                             u"--max-per-address=%1"_s.arg(places), u"--frame-timeout=300"_s});
     QVERIFY(server.port() != 0);
     std::vector<std::unique_ptr<QTcpSocket>> greedy;
     for (int i = 0; i < places; ++i) {
@@ -310,8 +309,8 @@ void TestOpsEdges::formFromAnotherSiteChangesNothing()
     };
     const auto post = [web](const QByteArray &origin) {
         const QByteArray body = "carino=2&tutar=1000";
-        return exchange(web, "POST /paylora.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(web) +
-                                 "\r\n" + origin + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        return exchange(web, "POST /paylora.html HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(web) + "\r\n" +
+                                 origin + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     };
     const int before = payments();
@@ -359,9 +358,9 @@ void TestOpsEdges::filesStayPrivateWhateverTheUmask()
             connection.open();
             TServerMethods1Client proxy(&connection);
             sent = proxy.MailGonserCari(u"YENI-BILGISAYAR"_s, u"Şifre Değiştirme İsteği"_s, u"ÇAĞDAŞ OTO"_s,
-                                      u"Bağdat Cad. 1"_s, u"Kat 2"_s, u"Kadıköy"_s, u"İstanbul"_s, u"02161234567"_s,
-                                      u"02161234568"_s, u"Kadıköy"_s, u"1234567890"_s, u"Şükrü Işık"_s, u"sukru"_s,
-                                      u"yeni-şifre"_s, u"sukru@ornek.com.tr"_s, u"Ambar"_s);
+                                        u"Bağdat Cad. 1"_s, u"Kat 2"_s, u"Kadıköy"_s, u"İstanbul"_s, u"02161234567"_s,
+                                        u"02161234568"_s, u"Kadıköy"_s, u"1234567890"_s, u"Şükrü Işık"_s, u"sukru"_s,
+                                        u"yeni-şifre"_s, u"sukru@ornek.com.tr"_s, u"Ambar"_s);
         } catch (const std::exception &failure) {
             QFAIL(failure.what());
         }

@@ -79,8 +79,7 @@ void TestOpsMetrics::exposition()
     QCOMPARE(sample(text, u"orvane_calls_total{method=\"Bir\",outcome=\"refused\"}"_s), 1.0);
     QCOMPARE(sample(text, u"orvane_calls_total{method=\"Bir\",outcome=\"fault\"}"_s), -1.0);
     QCOMPARE(sample(text, u"orvane_calls_total{method=\"a\\\"b\\\\c\",outcome=\"fault\"}"_s), 1.0);
-    const QList<std::pair<QString, double>> buckets = {
-        {u"0.005"_s, 1}, {u"0.01"_s, 2}, {u"10"_s, 2}, {u"+Inf"_s, 3}};
+    const QList<std::pair<QString, double>> buckets = {{u"0.005"_s, 1}, {u"0.01"_s, 2}, {u"10"_s, 2}, {u"+Inf"_s, 3}};
     for (const auto &[bound, count] : buckets)
         QCOMPARE(sample(text, u"orvane_call_duration_seconds_bucket{method=\"Bir\",le=\"%1\"}"_s.arg(bound)), count);
     QCOMPARE(sample(text, u"orvane_call_duration_seconds_sum{method=\"Bir\"}"_s), 30.0101);

@@ -43,7 +43,7 @@ void TestOpsPackage::initTestCase()
     for (const QString &name : {u"cpack"_s, u"dpkg-deb"_s, u"desktop-file-validate"_s, u"appstreamcli"_s})
         QVERIFY2(!tool(name).isEmpty(), qPrintable(name + u" is missing; scripts/bootstrap installs it"_s));
     const ProgramRun packed = ProgramRun::of(tool(u"cpack"_s), {u"-G"_s, u"DEB"_s, u"-B"_s, m_dir.filePath(u"dist"_s)},
-                           QStringLiteral(ORVANE_BUILD_DIR), 600000);
+                                             QStringLiteral(ORVANE_BUILD_DIR), 600000);
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
     for (const QString &package : {u"orvane"_s, u"orvane-server"_s}) {
         const QStringList debs =
@@ -102,8 +102,9 @@ void TestOpsPackage::programsRunFromTheUnpackedTree()
 
     // The packaged configuration, pointed at a database here, passes check.
     const QString database = m_dir.filePath(u"check.sqlite"_s);
-    const ProgramRun check = ProgramRun::of(server, {u"check"_s, u"--config"_s, root(u"orvane-server"_s) + u"/etc/orvane/server.conf"_s,
-                                   u"--db"_s, database});
+    const ProgramRun check =
+        ProgramRun::of(server, {u"check"_s, u"--config"_s, root(u"orvane-server"_s) + u"/etc/orvane/server.conf"_s,
+                                u"--db"_s, database});
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
     QVERIFY2(check.output.contains(u"Configuration is valid"_s), qPrintable(check.output));
 
@@ -118,10 +119,12 @@ void TestOpsPackage::programsRunFromTheUnpackedTree()
 void TestOpsPackage::desktopIntegrationValidates()
 {
     const QString share = root(u"orvane"_s) + u"/usr/share/"_s;
-    const ProgramRun desktop = ProgramRun::of(tool(u"desktop-file-validate"_s), {share + u"applications/tr.com.orvane.B2B.desktop"_s});
+    const ProgramRun desktop =
+        ProgramRun::of(tool(u"desktop-file-validate"_s), {share + u"applications/tr.com.orvane.B2B.desktop"_s});
     QVERIFY2(desktop.exitCode == 0 && desktop.output.trimmed().isEmpty(), qPrintable(desktop.output));
-    const ProgramRun metainfo = ProgramRun::of(tool(u"appstreamcli"_s), {u"validate"_s, u"--no-net"_s, u"--pedantic"_s,
-                                                      share + u"metainfo/tr.com.orvane.B2B.metainfo.xml"_s});
+    const ProgramRun metainfo =
+        ProgramRun::of(tool(u"appstreamcli"_s), {u"validate"_s, u"--no-net"_s, u"--pedantic"_s,
+                                                 share + u"metainfo/tr.com.orvane.B2B.metainfo.xml"_s});
     QVERIFY2(metainfo.exitCode == 0, qPrintable(metainfo.output));
 }
 
@@ -136,8 +139,8 @@ void TestOpsPackage::serviceUnitVerifies()
     const QString units = root(u"orvane-server"_s) + u"/lib/systemd/system/"_s;
     for (const QString &target : QDir(hostUnits).entryList({u"*.target"_s}, QDir::Files))
         QVERIFY(QFile::exists(units + target) || QFile::copy(hostUnits + u'/' + target, units + target));
-    const ProgramRun verify =
-        ProgramRun::of(analyze, {u"verify"_s, u"--root"_s, root(u"orvane-server"_s), units + u"orvane-server.service"_s});
+    const ProgramRun verify = ProgramRun::of(
+        analyze, {u"verify"_s, u"--root"_s, root(u"orvane-server"_s), units + u"orvane-server.service"_s});
     // Unknown or misspelt settings are only warned about, naming the unit's file.
     QVERIFY2(verify.exitCode == 0 && !verify.output.contains(u"orvane-server.service:"_s), qPrintable(verify.output));
 }

@@ -176,9 +176,9 @@ void TestOpsTls::refusals()
     connection->setConnectTimeout(30s);
     QElapsedTimer timer;
     timer.start();
-    const CallResult<QString> result = ServerCall::call(
-        *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"merhaba"_s); },
-        {.rapor = true, .bekleme = 3s});
+    const CallResult<QString> result =
+        ServerCall::call(*connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"merhaba"_s); },
+                         {.rapor = true, .bekleme = 3s});
     QVERIFY(!result.ok());
     QVERIFY2(result.message().startsWith(message), qPrintable(result.message()));
     QVERIFY2(timer.elapsed() < 12000, "nothing is retried and nothing waits for a time-out");
@@ -201,9 +201,9 @@ void TestOpsTls::plainTalkFromThisMachineUnlessTlsOnly()
     QVERIFY2(server.port() != 0, qPrintable(server.log()));
     for (const bool tls : {false, true}) {
         std::unique_ptr<ServerConnection> connection = connectionTo(server.port(), tls, m_certificates->caFile());
-        const CallResult<QString> echoed = ServerCall::call(
-            *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"çğış"_s); },
-            {.rapor = false, .bekleme = 10ms});
+        const CallResult<QString> echoed =
+            ServerCall::call(*connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"çğış"_s); },
+                             {.rapor = false, .bekleme = 10ms});
         QVERIFY2(echoed.ok(), qPrintable(echoed.message()));
         QCOMPARE(echoed.value(), u"çğış"_s);
     }
@@ -218,9 +218,9 @@ void TestOpsTls::tlsClientAgainstPlainServerFailsQuickly()
     connection->setConnectTimeout(10s);
     QElapsedTimer timer;
     timer.start();
-    const CallResult<QString> result = ServerCall::call(
-        *connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"x"_s); },
-        {.rapor = false, .bekleme = 10ms});
+    const CallResult<QString> result =
+        ServerCall::call(*connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"x"_s); },
+                         {.rapor = false, .bekleme = 10ms});
     QVERIFY(result.unreachable());
     QVERIFY2(timer.elapsed() < 60000, "each attempt ends when the server answers in plain, not at a time-out");
 }
@@ -229,8 +229,8 @@ void TestOpsTls::webHostServesHttps()
 {
     const quint16 httpPort = StandinProcess::freePort();
     const quint16 httpsPort = StandinProcess::freePort();
-    ServedProcess server(m_fixture->databaseUrl(), tlsArguments() << u"--http-port=%1"_s.arg(httpPort)
-                                                                  << u"--https-port=%1"_s.arg(httpsPort));
+    ServedProcess server(m_fixture->databaseUrl(),
+                         tlsArguments() << u"--http-port=%1"_s.arg(httpPort) << u"--https-port=%1"_s.arg(httpsPort));
     QVERIFY2(server.port() != 0, qPrintable(server.log()));
 
     const auto get = [](const QString &url, const QString &caFile) {
@@ -267,7 +267,8 @@ void TestOpsTls::webHostServesHttps()
     QCOMPARE(std::get<0>(get(u"https://127.0.0.1:%1/ip.php"_s.arg(httpsPort), m_certificates->otherCaFile())),
              QNetworkReply::SslHandshakeFailedError);
     // The picture page stays on plain HTTP, as the client asks for it.
-    const auto [plain, picture, pictureHsts, pictureLocation] = get(u"http://127.0.0.1:%1/resimgoster.ashx?id=900003"_s.arg(httpPort), QString());
+    const auto [plain, picture, pictureHsts, pictureLocation] =
+        get(u"http://127.0.0.1:%1/resimgoster.ashx?id=900003"_s.arg(httpPort), QString());
     QCOMPARE(plain, QNetworkReply::NoError);
     QVERIFY(!picture.isEmpty());
 }

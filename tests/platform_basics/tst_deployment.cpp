@@ -147,8 +147,8 @@ void DeploymentTest::serverTls_data()
     QTest::newRow("on, system authorities") << QByteArray("tls=1\n") << true << QString() << 0;
     QTest::newRow("off") << QByteArray("tls=0\n") << false << QString() << 0;
     QTest::newRow("yes is not a value") << QByteArray("tls=yes\n") << false << QString() << 1;
-    QTest::newRow("CA file next to the deployment file") << QByteArray("tls=1\nca_file=ca.pem\n") << true
-                                                         << u"ca.pem"_s << 0;
+    QTest::newRow("CA file next to the deployment file")
+        << QByteArray("tls=1\nca_file=ca.pem\n") << true << u"ca.pem"_s << 0;
     // Kept although missing, so that connections refuse instead of trusting any authority.
     QTest::newRow("CA file missing") << QByteArray("tls=1\nca_file=yok.pem\n") << true << u"yok.pem"_s << 1;
 }

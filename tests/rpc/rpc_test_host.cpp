@@ -1,8 +1,8 @@
 // Serves the built-in methods on 127.0.0.1 at a free port, announced as "port N" on stdout, until
 // killed. Lets tests in other languages talk to a real server. A line "notify JSON" on stdin sends
 // that value to every subscribed connection; "delivered ID REACHED ANSWERED" on stdout follows.
-#include "listener/CallbackHub.h"
 #include "listener/BuiltinMethods.h"
+#include "listener/CallbackHub.h"
 #include "listener/MethodRegistry.h"
 #include "listener/RpcServe.h"
 #include "listener/RpcServer.h"

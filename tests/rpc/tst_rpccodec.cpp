@@ -302,8 +302,8 @@ void TestRpcCodec::malformedChannelItems_data()
     // {"op":"notify","channel":"Dervan"}
     QTest::newRow("notify without value")
         << QByteArray::fromHex("a2626f70666e6f74696679676368616e6e656c6644657276616e") << RpcErrorCode::MalformedFrame;
-    QTest::newRow("answer that is no JSON") << ChannelMessage::notified("{bozuk").toCbor()
-                                            << RpcErrorCode::BadArguments;
+    QTest::newRow("answer that is no JSON")
+        << ChannelMessage::notified("{bozuk").toCbor() << RpcErrorCode::BadArguments;
     QTest::newRow("two JSON values") << ChannelMessage::notified("1 2").toCbor() << RpcErrorCode::BadArguments;
     // {"op":"notified","value":"true"}: a text string, not embedded JSON.
     QTest::newRow("answer without tag 262")

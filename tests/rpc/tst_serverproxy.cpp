@@ -495,8 +495,8 @@ void TestServerProxy::firstExchangeRefusesABadGreeting_data()
                                      << u"does not answer as a server of protocol version 1"_s;
     QTest::newRow("another version") << version2.toFrame() << RpcErrorCode::Transport
                                      << u"does not answer as a server of protocol version 1"_s;
-    QTest::newRow("more replies than requests")
-        << hello + RpcMessage::result({}).toFrame() + hello << RpcErrorCode::Transport << u"more replies than requests"_s;
+    QTest::newRow("more replies than requests") << hello + RpcMessage::result({}).toFrame() + hello
+                                                << RpcErrorCode::Transport << u"more replies than requests"_s;
     QTest::newRow("over the cap") << QByteArray::fromHex("7fffffff") << RpcErrorCode::Transport
                                   << u"exceeds the limit"_s;
     QTest::newRow("error reply")
@@ -582,9 +582,9 @@ void TestServerProxy::aPeerThatDropsUnansweredCountsAsNotReached()
     connection.setParam(ServerConnection::hostNameKey(), u"127.0.0.1"_s);
     connection.setParam(ServerConnection::portKey(), QString::number(listener.port()));
     connection.setReplyTimeout(5s);
-    const auto result = ServerCall::call(
-        connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"ş"_s); },
-        {.rapor = true, .bekleme = 1ms});
+    const auto result =
+        ServerCall::call(connection, [](TServerMethods1Client &proxy) { return proxy.EchoString(u"ş"_s); },
+                         {.rapor = true, .bekleme = 1ms});
     QVERIFY(!result.ok());
     QCOMPARE(result.unreachable(), unreachable);
     QCOMPARE(result.connectionFailure(), true);
@@ -720,8 +720,7 @@ void TestServerProxy::callPatterns()
     QVERIFY(rows.ok());
     QCOMPARE(rows.value(), 1);
     // A method the server does not implement is its refusal, with its own text, not a lost connection.
-    const CallResult<> refused =
-        ServerCall::call(*clone, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
+    const CallResult<> refused = ServerCall::call(*clone, [](TServerMethods1Client &p) { p.CariDurumVer(1); });
     QVERIFY(refused.serverFailure());
     QCOMPARE(refused.message(), u"Cari bulunamadı: 42"_s);
 }

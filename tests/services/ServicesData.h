@@ -17,14 +17,15 @@ inline const QString representativeName = QStringLiteral("Test Temsilci");
 inline const QStringList sql = {
     QStringLiteral("INSERT INTO representatives (id, name, phone, mail) VALUES (9, 'Test Temsilci', '0555 000 00 09', "
                    "'temsilci@orvane.com.tr')"),
-    QStringLiteral("INSERT INTO accounts (id, code, name, address, address2, district, city, phone, phone2, fax1, gsm, "
-                   "email, contact, tax_office, tax_no, discount_rate, due_days, representative_id) VALUES "
-                   "(60, '120.60.001', 'ÇAĞDAŞ OTO TEST', 'Sanayi Cad. No:5', 'Kat 2', 'Çankaya', 'ANKARA', "
-                   "'0312 111 22 33', '0312 111 22 34', '0312 111 22 99', '0532 000 11 22', 'cagdas@ornek.com', "
-                   "'Şükrü Işık', 'Ulus V.D.', '1234567890', 12.5, 60, 9), "
-                   "(61, '120.60.002', 'YILDIZ SERVİS', '', '', '', 'İZMİR', '', '', '', '', '', '', '', '', 0, 0, 9), "
-                   "(62, '120.60.003', 'BAŞKA TEMSİLCİ CARİSİ', '', '', '', 'BURSA', '', '', '', '', '', '', '', '', 0, "
-                   "0, 2)"),
+    QStringLiteral(
+        "INSERT INTO accounts (id, code, name, address, address2, district, city, phone, phone2, fax1, gsm, "
+        "email, contact, tax_office, tax_no, discount_rate, due_days, representative_id) VALUES "
+        "(60, '120.60.001', 'ÇAĞDAŞ OTO TEST', 'Sanayi Cad. No:5', 'Kat 2', 'Çankaya', 'ANKARA', "
+        "'0312 111 22 33', '0312 111 22 34', '0312 111 22 99', '0532 000 11 22', 'cagdas@ornek.com', "
+        "'Şükrü Işık', 'Ulus V.D.', '1234567890', 12.5, 60, 9), "
+        "(61, '120.60.002', 'YILDIZ SERVİS', '', '', '', 'İZMİR', '', '', '', '', '', '', '', '', 0, 0, 9), "
+        "(62, '120.60.003', 'BAŞKA TEMSİLCİ CARİSİ', '', '', '', 'BURSA', '', '', '', '', '', '', '', '', 0, "
+        "0, 2)"),
     QStringLiteral("UPDATE accounts SET code1 = 'İÇ ANADOLU', code2 = 'RİSK A', code3 = 'HAVALE', code4 = 'SAHA', "
                    "code5 = '2011', country = 'KKTC', due_check_months = 2 WHERE id = 60"),
     QStringLiteral("INSERT INTO users (machine_id, name, password, active, customer_type, client_version, "

@@ -45,8 +45,7 @@ QString pdfText(const QByteArray &pdf)
 QJsonObject readMail(const QString &path)
 {
     QProcess reader;
-    reader.start(QStandardPaths::findExecutable(u"python3"_s),
-                 {QFINDTESTDATA("read_mail.py"), path});
+    reader.start(QStandardPaths::findExecutable(u"python3"_s), {QFINDTESTDATA("read_mail.py"), path});
     if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -69,17 +68,23 @@ QStringList accountCodes(const RpcValue &table)
 QList<RpcValue> form(const QString &machine, const QString &subject, const QVariantMap &values)
 {
     QList<RpcValue> args = {RpcValue::fromText(machine), RpcValue::fromText(subject)};
-    for (const QString &name : {u"firmaadi"_s, u"adres1"_s, u"adres2"_s, u"ilce"_s, u"sehir"_s, u"telefon"_s, u"fax"_s,
-                                u"vd"_s, u"vn"_s, u"yetkili"_s, u"kullaniciadi"_s, u"sifre"_s, u"mail"_s,
-                                u"kargoambar"_s})
+    for (const QString &name :
+         {u"firmaadi"_s, u"adres1"_s, u"adres2"_s, u"ilce"_s, u"sehir"_s, u"telefon"_s, u"fax"_s, u"vd"_s, u"vn"_s,
+          u"yetkili"_s, u"kullaniciadi"_s, u"sifre"_s, u"mail"_s, u"kargoambar"_s})
         args.append(RpcValue::fromText(values.value(name).toString()));
     return args;
 }
 
 const QVariantMap completeForm = {
-    {u"firmaadi"_s, u"ÇAĞDAŞ OTO TEST"_s}, {u"adres1"_s, u"Sanayi Cad. No:5"_s}, {u"ilce"_s, u"Çankaya"_s},
-    {u"sehir"_s, u"ANKARA"_s},             {u"telefon"_s, u"0312 111 22 33"_s},  {u"yetkili"_s, u"Şükrü Işık"_s},
-    {u"kullaniciadi"_s, u"CAGDAS"_s},      {u"sifre"_s, u"YENİ-ŞİFRE"_s},        {u"mail"_s, u"cagdas@ornek.com"_s},
+    {u"firmaadi"_s, u"ÇAĞDAŞ OTO TEST"_s},
+    {u"adres1"_s, u"Sanayi Cad. No:5"_s},
+    {u"ilce"_s, u"Çankaya"_s},
+    {u"sehir"_s, u"ANKARA"_s},
+    {u"telefon"_s, u"0312 111 22 33"_s},
+    {u"yetkili"_s, u"Şükrü Işık"_s},
+    {u"kullaniciadi"_s, u"CAGDAS"_s},
+    {u"sifre"_s, u"YENİ-ŞİFRE"_s},
+    {u"mail"_s, u"cagdas@ornek.com"_s},
 };
 
 } // namespace
@@ -179,10 +184,7 @@ private:
                            .last()
                            .bytes);
     }
-    QStringList mailFiles() const
-    {
-        return QDir(m_mailDir.path()).entryList({u"*.eml"_s}, QDir::Files, QDir::Name);
-    }
+    QStringList mailFiles() const { return QDir(m_mailDir.path()).entryList({u"*.eml"_s}, QDir::Files, QDir::Name); }
 
     QString m_backend;
     QTemporaryDir m_mailDir;
@@ -198,8 +200,8 @@ void TestServicesServer::countersOfTheRepresentativesAccounts()
     QCOMPARE(m_fixture->call(u"SepetSayisi"_s, {session(m_representative)}).last().number, 1);
     std::unique_ptr<TTusSonuclari> counts;
     QString error;
-    QVERIFY(RecordJson::unmarshalOrNull(
-        m_fixture->call(u"TusSonuclariVer"_s, {session(m_representative)}).last().bytes, &counts, &error));
+    QVERIFY(RecordJson::unmarshalOrNull(m_fixture->call(u"TusSonuclariVer"_s, {session(m_representative)}).last().bytes,
+                                        &counts, &error));
     QVERIFY2(counts, qPrintable(error));
     QCOMPARE(counts->Alindi(), 2);
     QCOMPARE(counts->Onaylandi(), 1);
@@ -313,12 +315,10 @@ void TestServicesServer::accessRule_data()
     QTest::newRow("representative, second assigned") << u"temsilci"_s << ServicesData::secondAccount << QString();
     QTest::newRow("representative, his own account") << u"temsilci"_s << 1 << QString();
     QTest::newRow("representative, another's account") << u"temsilci"_s << ServicesData::foreignAccount << notHis;
-    QTest::newRow("representative, a demo account of another")
-        << u"temsilci"_s << StandinFixture::account << notHis;
+    QTest::newRow("representative, a demo account of another") << u"temsilci"_s << StandinFixture::account << notHis;
     QTest::newRow("management, any account") << u"yonetici"_s << ServicesData::foreignAccount << QString();
     QTest::newRow("customer, his account") << u"musteri"_s << StandinFixture::account << QString();
-    QTest::newRow("customer, another account")
-        << u"musteri"_s << ServicesData::ownAccount << notHis;
+    QTest::newRow("customer, another account") << u"musteri"_s << ServicesData::ownAccount << notHis;
 }
 
 void TestServicesServer::accessRule()
@@ -394,11 +394,11 @@ void TestServicesServer::mailArrivesAsEml()
 void TestServicesServer::requestIsStoredAndDelivered()
 {
     // A request may come from a computer the server does not know (a new user asks this way).
-    QCOMPARE(m_fixture->call(u"MailGonserCari"_s, form(u"YENI-BILGISAYAR"_s, u"Şifre Değiştirme İsteği"_s,
-                                                        completeForm))
-                 .last()
-                 .number,
-             1);
+    QCOMPARE(
+        m_fixture->call(u"MailGonserCari"_s, form(u"YENI-BILGISAYAR"_s, u"Şifre Değiştirme İsteği"_s, completeForm))
+            .last()
+            .number,
+        1);
     const QList<StoredMessage> stored = m_fixture->storage().mails().list(StoredMessage::Kind::Request);
     QVERIFY(!stored.isEmpty());
     const StoredMessage &r = stored.first();
@@ -427,11 +427,11 @@ void TestServicesServer::refusedMessages_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("mail without subject") << u"MailGonserCariNormal"_s << u"TEST-MACHINE-60"_s << u"  "_s << QString()
                                           << u"x"_s << u"Başlık boş olamaz."_s;
-    QTest::newRow("mail of blank lines") << u"MailGonserCariNormal"_s << u"TEST-MACHINE-60"_s << u"Konu"_s
-                                         << QString() << u"\"  \",\"\""_s << u"Mail metni boş olamaz."_s;
-    QTest::newRow("mail from an unknown computer") << u"MailGonserCariNormal"_s << u"YABANCI"_s << u"Konu"_s
-                                                   << QString() << u"metin"_s
-                                                   << u"Bu bilgisayar sistemde kayıtlı değil."_s;
+    QTest::newRow("mail of blank lines") << u"MailGonserCariNormal"_s << u"TEST-MACHINE-60"_s << u"Konu"_s << QString()
+                                         << u"\"  \",\"\""_s << u"Mail metni boş olamaz."_s;
+    QTest::newRow("mail from an unknown computer")
+        << u"MailGonserCariNormal"_s << u"YABANCI"_s << u"Konu"_s << QString() << u"metin"_s
+        << u"Bu bilgisayar sistemde kayıtlı değil."_s;
     QTest::newRow("request without a phone") << u"MailGonserCari"_s << u"TEST-MACHINE-60"_s << u"İstek"_s
                                              << u"telefon"_s << QString() << u"Telefon boş olamaz."_s;
     QTest::newRow("request without a password") << u"MailGonserCari"_s << u"TEST-MACHINE-60"_s << u"İstek"_s
@@ -491,7 +491,8 @@ void TestServicesServer::requestsPrintWithoutControlCharacters()
     values[u"firmaadi"_s] = u"SAHTE\x1b[2J FİRMA\r\nBcc: kimse@ornek.com"_s;
     QCOMPARE(m_fixture->call(u"MailGonserCari"_s, form(u"YENI-BILGISAYAR"_s, u"Konu\x07"_s, values)).last().number, 1);
     QProcess server;
-    server.start(qEnvironmentVariable("ORVANE_SERVER"), {u"requests"_s, u"--db"_s, m_fixture->databaseUrl(), u"--full"_s});
+    server.start(qEnvironmentVariable("ORVANE_SERVER"),
+                 {u"requests"_s, u"--db"_s, m_fixture->databaseUrl(), u"--full"_s});
     QVERIFY(server.waitForFinished(60000));
     QCOMPARE(server.exitCode(), 0);
     const QString printed = QString::fromUtf8(server.readAllStandardOutput());
@@ -509,21 +510,32 @@ void TestServicesServer::reports_data()
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("account summary")
-        << 6 << ServicesData::ownAccount << ServicesData::representativeName << QDate(2026, 3, 15) << QDate(2026, 3, 15)
-        << QStringList{u"Cari Özeti"_s, u"ÇAĞDAŞ OTO TEST"_s, u"15.03.2026"_s, u"Toplam Borç 1.500,00"_s,
-                       u"Toplam Alacak 300,00"_s, u"Bakiye 1.200,00 (B)"_s, u"Vadesi Geçen Borç 700,00"_s,
-                       u"Yeni Alınan 2 300,00"_s, u"Sevk Edilen 1 400,50"_s, u"Toplam 4 750,50"_s};
+    QTest::newRow("account summary") << 6 << ServicesData::ownAccount << ServicesData::representativeName
+                                     << QDate(2026, 3, 15) << QDate(2026, 3, 15)
+                                     << QStringList{u"Cari Özeti"_s,
+                                                    u"ÇAĞDAŞ OTO TEST"_s,
+                                                    u"15.03.2026"_s,
+                                                    u"Toplam Borç 1.500,00"_s,
+                                                    u"Toplam Alacak 300,00"_s,
+                                                    u"Bakiye 1.200,00 (B)"_s,
+                                                    u"Vadesi Geçen Borç 700,00"_s,
+                                                    u"Yeni Alınan 2 300,00"_s,
+                                                    u"Sevk Edilen 1 400,50"_s,
+                                                    u"Toplam 4 750,50"_s};
     QTest::newRow("purchases and sales by month")
         << 7 << ServicesData::ownAccount << ServicesData::representativeName << QDate(2026, 1, 1) << QDate(2026, 3, 31)
-        << QStringList{u"Cari Alış Satış Tablosu (Satıcılı)"_s, u"ÇAĞDAŞ OTO TEST"_s, u"01.01.2026 - 31.03.2026"_s,
+        << QStringList{u"Cari Alış Satış Tablosu (Satıcılı)"_s,
+                       u"ÇAĞDAŞ OTO TEST"_s,
+                       u"01.01.2026 - 31.03.2026"_s,
                        u"Ay Sipariş Sipariş Tutarı Satış (Borç) Tahsilat (Alacak) Fark"_s,
-                       u"Ocak 2026 2 300,00 1.000,00 300,00 700,00"_s, u"Şubat 2026 1 50,00 0,00 0,00 0,00"_s,
+                       u"Ocak 2026 2 300,00 1.000,00 300,00 700,00"_s,
+                       u"Şubat 2026 1 50,00 0,00 0,00 0,00"_s,
                        u"Mart 2026 1 400,50 500,00 0,00 500,00"_s,
                        u"Toplam 4 750,50 1.500,00 300,00 1.200,00"_s};
-    QTest::newRow("one month only")
-        << 7 << ServicesData::ownAccount << QString() << QDate(2026, 2, 1) << QDate(2026, 2, 28)
-        << QStringList{u"Şubat 2026 1 50,00 0,00 0,00 0,00"_s, u"Toplam 1 50,00 0,00 0,00 0,00"_s};
+    QTest::newRow("one month only") << 7 << ServicesData::ownAccount << QString() << QDate(2026, 2, 1)
+                                    << QDate(2026, 2, 28)
+                                    << QStringList{u"Şubat 2026 1 50,00 0,00 0,00 0,00"_s,
+                                                   u"Toplam 1 50,00 0,00 0,00 0,00"_s};
     QTest::newRow("receivables of his accounts")
         << 6 << 0 << u"."_s << QDate(2026, 3, 15) << QDate(2026, 3, 15)
         << QStringList{u"Cari Toplu Alacak Vadeleri"_s, u"Temsilci: Tümü"_s,
@@ -540,12 +552,11 @@ void TestServicesServer::reports()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
-    const QList<RpcValue> reply =
-        m_fixture->call(u"RaporGetir"_s,
-                        {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
-                         RpcValue::int32(account), RpcValue::fromText(representative), date(from), date(to),
-                         RpcValue::null()},
-                        as(m_representative));
+    const QList<RpcValue> reply = m_fixture->call(
+        u"RaporGetir"_s,
+        {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
+         RpcValue::int32(account), RpcValue::fromText(representative), date(from), date(to), RpcValue::null()},
+        as(m_representative));
     const QByteArray pdf = reply.last().bytes;
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(reply.at(7).number, pdf.size());
@@ -582,12 +593,12 @@ void TestServicesServer::reportsRefused()
     const TSonucBilgisi &caller = user == 1 ? m_customer : m_representative;
     const CallContext context = user < 0 ? CallContext{QHostAddress(QHostAddress::LocalHost)} : as(caller);
     m_fixture->setSignsIn(user >= 0);
-    const QString refused = this->refusal(
-        u"RaporGetir"_s,
-        {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
-         RpcValue::int32(account), RpcValue::fromText(u"."_s), date(QDate(2026, 1, 1)), date(QDate(2026, 1, 2)),
-         RpcValue::null()},
-        context);
+    const QString refused =
+        this->refusal(u"RaporGetir"_s,
+                      {RpcValue::int32(report), RpcValue::int32(report), RpcValue::int32(m_representative.Sirano()),
+                       RpcValue::int32(account), RpcValue::fromText(u"."_s), date(QDate(2026, 1, 1)),
+                       date(QDate(2026, 1, 2)), RpcValue::null()},
+                      context);
     m_fixture->setSignsIn(true);
     QCOMPARE(refused, refusal);
 }

@@ -121,15 +121,15 @@ void TestServicesUnits::smtpHandsTheMessageOver()
     // A line of a lone dot inside the message must not end the transfer early.
     const QByteArray message = "Subject: deneme\r\n\r\nilk\r\n.\r\n..iki\r\nson\r\n";
     QString error;
-    QVERIFY2(SmtpClient::send({u"127.0.0.1"_s, port}, u"b2b@orvane.com.tr"_s, u"musteri@orvane.com.tr"_s, message,
-                              &error),
-             qPrintable(error));
+    QVERIFY2(
+        SmtpClient::send({u"127.0.0.1"_s, port}, u"b2b@orvane.com.tr"_s, u"musteri@orvane.com.tr"_s, message, &error),
+        qPrintable(error));
     QFile got(QDir(inbox.path()).filePath(u"1.eml"_s));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), message);
 
-    QVERIFY(!SmtpClient::send({u"127.0.0.1"_s, port}, u"b2b@orvane.com.tr"_s, u"x@y\r\nRCPT TO:<z@w>"_s, message,
-                              &error));
+    QVERIFY(
+        !SmtpClient::send({u"127.0.0.1"_s, port}, u"b2b@orvane.com.tr"_s, u"x@y\r\nRCPT TO:<z@w>"_s, message, &error));
     QCOMPARE(error, u"Geçersiz posta adresi."_s);
     receiver.closeWriteChannel();
     QVERIFY(receiver.waitForFinished(30000));

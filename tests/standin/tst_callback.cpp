@@ -1,10 +1,10 @@
 // The callback channel on the server: subscribers outlive the idle rule and are pinged instead,
 // notifications reach the subscribers they are for and their answers are counted, and
 // notifications issued against the database reach the clients of every server process on it.
-#include "listener/CallbackHub.h"
 #include "callback/CallbackNotices.h"
 #include "callback/CallbackRelay.h"
 #include "listener/BuiltinMethods.h"
+#include "listener/CallbackHub.h"
 #include "listener/InProcessRpcServer.h"
 #include "listener/MethodRegistry.h"
 #include "methods/CallerCheck.h"
@@ -276,10 +276,7 @@ class TestCallback : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerBuiltinMethods(m_builtins);
-    }
+    void initTestCase() { registerBuiltinMethods(m_builtins); }
 
     void subscriberIsExemptFromTheIdleRule()
     {
@@ -333,14 +330,14 @@ private slots:
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("another channel")
-            << ChannelMessage::subscribe(u"Kanal"_s, u"DervanId"_s).toFrame() << 3 << u"Unknown channel \"Kanal\""_s;
+        QTest::newRow("another channel") << ChannelMessage::subscribe(u"Kanal"_s, u"DervanId"_s).toFrame() << 3
+                                         << u"Unknown channel \"Kanal\""_s;
         QTest::newRow("no manager id") << ChannelMessage::subscribe(u"Dervan"_s, QString()).toFrame() << 1
                                        << u"needs a channel and an id"_s;
         QTest::newRow("answer that is no JSON")
             << ChannelMessage::notified("{kırık").toFrame() << 3 << u"embedded JSON"_s;
-        QTest::newRow("a server's message") << ChannelMessage::notify(u"Dervan"_s, "{}").toFrame() << 1
-                                            << u"not this message"_s;
+        QTest::newRow("a server's message")
+            << ChannelMessage::notify(u"Dervan"_s, "{}").toFrame() << 1 << u"not this message"_s;
     }
 
     void refusesWhatIsNotTheChannel()
@@ -400,9 +397,7 @@ private slots:
             QTRY_VERIFY(client->channel->isSubscribed());
 
         const QByteArray json = R"({"olay":"sınama"})";
-        server.withCallbacks([&](CallbackHub &hub) {
-            hub.deliver({7, {CallbackTarget::Kind(kind), value}, json});
-        });
+        server.withCallbacks([&](CallbackHub &hub) { hub.deliver({7, {CallbackTarget::Kind(kind), value}, json}); });
         QTRY_VERIFY(outcomes.of(7));
         QCOMPARE(outcomes.of(7)->reached, int(receivers.size()));
         QCOMPARE(outcomes.of(7)->answered, int(receivers.size()) - (receivers.contains(2) ? 1 : 0));
@@ -524,8 +519,8 @@ private slots:
         Listener other(server.port(), u"TEST-MACHINE-4B"_s);
         QTRY_VERIFY(customer.channel->isSubscribed() && other.channel->isSubscribed());
 
-        const CallbackNotices::Result toAccount = CallbackNotices::issue(
-            storage.database(), {CallbackTarget::Kind::Account, u"120.09.050"_s}, "[1]", 5000ms);
+        const CallbackNotices::Result toAccount =
+            CallbackNotices::issue(storage.database(), {CallbackTarget::Kind::Account, u"120.09.050"_s}, "[1]", 5000ms);
         QCOMPARE(toAccount.servers, 1);
         QCOMPARE(toAccount.reached, 1);
         QCOMPARE(toAccount.answered, 1);
@@ -660,8 +655,8 @@ private slots:
         Listener b(second.port(), u"TEST-MACHINE-4B"_s, "true", fixture.signIn(u"TEST-MACHINE-4B"_s));
         QTRY_VERIFY(a.channel->isSubscribed() && b.channel->isSubscribed());
 
-        const QString notified = admin({u"notify"_s, u"--db"_s, fixture.databaseUrl(), u"--account"_s,
-                                        u"120.09.052"_s, u"--value"_s, u"{\"n\":1}"_s});
+        const QString notified = admin({u"notify"_s, u"--db"_s, fixture.databaseUrl(), u"--account"_s, u"120.09.052"_s,
+                                        u"--value"_s, u"{\"n\":1}"_s});
         QVERIFY2(notified.contains(u"2 servers running, delivered to 1 client, 1 answered true"_s),
                  qPrintable(notified));
         QCOMPARE(b.received(), QList<QByteArray>{R"({"n":1})"});
@@ -676,8 +671,8 @@ private slots:
             c->Kopyala(session);
             return c;
         };
-        QCOMPARE(proxy.SepetEkle2(copy(), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 4, 20, 1, 0, session.Sirano(),
-                                  0, 0, 0, 0),
+        QCOMPARE(proxy.SepetEkle2(copy(), session.CARINO(), 900003, u"KOD"_s, u"AD"_s, 4, 20, 1, 0, session.Sirano(), 0,
+                                  0, 0, 0),
                  1);
         QVERIFY(proxy.SiparisKaydet(copy(), session.CARINO(), 2, 1, u"iki sunucu"_s, session.Sirano(), 1));
         Sql last(fixture.storage().database().connection(), u"SELECT MAX(id) FROM orders WHERE account_id = 52"_s);

@@ -30,12 +30,12 @@ const QString staffOnly = u"Bu işlem yalnızca dağıtıcının yetkili kullan�
 
 // The callers of the table: how each is expected to fare.
 enum class Fate {
-    Answered,      // no refusal for who he is (the method may still say no for its own reasons)
-    OutOfReach,    // refused where an argument names the dealer's things
-    NotSignedIn,   // refused everywhere: no token
-    SessionOver,   // refused everywhere: the token expired
-    Inactive,      // refused everywhere: the user was made inactive
-    NotStaff,      // like OutOfReach, and refused the staff's methods
+    Answered,    // no refusal for who he is (the method may still say no for its own reasons)
+    OutOfReach,  // refused where an argument names the dealer's things
+    NotSignedIn, // refused everywhere: no token
+    SessionOver, // refused everywhere: the token expired
+    Inactive,    // refused everywhere: the user was made inactive
+    NotStaff,    // like OutOfReach, and refused the staff's methods
 };
 
 struct CallerCase
@@ -115,9 +115,9 @@ private slots:
 
         // Every caller's token; a session left a working day and more ago, and one of a user made
         // inactive after.
-        for (const QString &machine : {StandinFixture::customerMachine, StandinFixture::staffMachine,
-                                       u"M-DEALER-B"_s, u"M-REP-A"_s, u"M-REP-OTHER"_s, u"M-REP-NONE"_s,
-                                       u"M-EXPIRED"_s, u"M-INACTIVE"_s})
+        for (const QString &machine :
+             {StandinFixture::customerMachine, StandinFixture::staffMachine, u"M-DEALER-B"_s, u"M-REP-A"_s,
+              u"M-REP-OTHER"_s, u"M-REP-NONE"_s, u"M-EXPIRED"_s, u"M-INACTIVE"_s})
             m_tokens.insert(machine, f.signIn(machine));
         f.exec(u"UPDATE sessions SET used_ms = used_ms - %1 WHERE user_id = (SELECT id FROM users WHERE "
                "machine_id = 'M-EXPIRED')"_s.arg(11 * hour));
@@ -266,11 +266,10 @@ private slots:
         const auto orderedAccounts = [&](const QString &machine) {
             const TSonucBilgisi record = f.login(machine);
             const CallContext context{QHostAddress(QHostAddress::LocalHost), f.signIn(machine)};
-            const QList<RpcValue> values =
-                f.call(u"RaporAlinanSiparisler"_s,
-                       {StandinFixture::record(record), RpcValue::fromDouble(today - 30),
-                        RpcValue::fromDouble(today + 1), RpcValue::null()},
-                       context);
+            const QList<RpcValue> values = f.call(u"RaporAlinanSiparisler"_s,
+                                                  {StandinFixture::record(record), RpcValue::fromDouble(today - 30),
+                                                   RpcValue::fromDouble(today + 1), RpcValue::null()},
+                                                  context);
             QSet<QString> accounts;
             for (const QVariantMap &row : StandinFixture::rows(values.last()))
                 accounts.insert(row.value(u"CARIKOD"_s).toString());

@@ -2,10 +2,10 @@
 // and formats of the demo, and the admin commands that publish content, run as the real program.
 #include "support/StandinFixture.h"
 
-#include "platform/image/PictureCheck.h"
 #include "demo/DemoContent.h"
 #include "demo/PictureFormats.h"
 #include "platform/image/JpegDecoder.h"
+#include "platform/image/PictureCheck.h"
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
 #include "records/TAcilisEkranlariki.h"

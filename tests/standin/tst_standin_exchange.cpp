@@ -7,8 +7,8 @@
 #include "platform/import/DelimitedReader.h"
 #include "storage/CatalogueStore.h"
 #include "storage/OrderHistoryStore.h"
-#include "storage/StatementStore.h"
 #include "storage/Sql.h"
+#include "storage/StatementStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,9 +130,10 @@ qint64 TestStandinExchange::scalar(const QString &sql) const
 
 void TestStandinExchange::verifyWordCounts() const
 {
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM (SELECT token, COUNT(*) AS n FROM search_words GROUP BY token) w "
-                    "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s),
-             0);
+    QCOMPARE(
+        scalar(u"SELECT COUNT(*) FROM (SELECT token, COUNT(*) AS n FROM search_words GROUP BY token) w "
+               "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s),
+        0);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM search_word_counts c WHERE NOT EXISTS "
                     "(SELECT 1 FROM search_words w WHERE w.token = c.token)"_s),
              0);
@@ -159,20 +160,21 @@ void TestStandinExchange::catalogueLoadsSearchablePricedAndOrderable()
 
     // Through the client's own calls: found, priced with the account's discounts, put in the basket.
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
-    const QList<QVariantMap> rows = StandinFixture::rows(
-        m_fixture->call(u"StokAraGetir"_s, {RpcValue::fromText(u"IMP-1000"_s), StandinFixture::record(session),
-                                            RpcValue::null()})
-            .last());
+    const QList<QVariantMap> rows =
+        StandinFixture::rows(m_fixture
+                                 ->call(u"StokAraGetir"_s, {RpcValue::fromText(u"IMP-1000"_s),
+                                                            StandinFixture::record(session), RpcValue::null()})
+                                 .last());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(u"LISTEFIYAT1"_s).toDouble(), 110.5);
     const int productId = rows.first().value(u"STOK_STOKNO"_s).toInt();
-    const QList<RpcValue> added = m_fixture->call(
-        u"SepetEkle2"_s,
-        {StandinFixture::record(session), RpcValue::int32(session.CARINO()), RpcValue::int32(productId),
-         RpcValue::fromText(u"IMP-1000"_s), RpcValue::fromText(u"ZORVIK PARCA 1000 KAPAK"_s), RpcValue::fromDouble(2),
-         RpcValue::fromDouble(20), RpcValue::fromDouble(110.5), RpcValue::fromDouble(0), RpcValue::int32(1),
-         RpcValue::int32(0), RpcValue::fromDouble(0), RpcValue::fromDouble(0), RpcValue::fromDouble(0),
-         RpcValue::null()});
+    const QList<RpcValue> added =
+        m_fixture->call(u"SepetEkle2"_s,
+                        {StandinFixture::record(session), RpcValue::int32(session.CARINO()), RpcValue::int32(productId),
+                         RpcValue::fromText(u"IMP-1000"_s), RpcValue::fromText(u"ZORVIK PARCA 1000 KAPAK"_s),
+                         RpcValue::fromDouble(2), RpcValue::fromDouble(20), RpcValue::fromDouble(110.5),
+                         RpcValue::fromDouble(0), RpcValue::int32(1), RpcValue::int32(0), RpcValue::fromDouble(0),
+                         RpcValue::fromDouble(0), RpcValue::fromDouble(0), RpcValue::null()});
     QVERIFY(added.at(14).number > 0);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM basket_lines WHERE product_id = %1"_s.arg(productId)), 1);
     // The clients are told the catalogue changed.
@@ -190,27 +192,26 @@ void TestStandinExchange::badFileChangesNothing_data()
     const QString good = productHeader + productRow(1);
     QTest::newRow("price not a number") << u"products"_s << good + u"IMP-2;AD;M;G;O;20;on iki;0;1\r\n"_s << 3LL
                                         << u"LISTEFIYAT"_s << u"Sayı değil"_s;
-    QTest::newRow("VAT outside 0-100") << u"products"_s << good + u"IMP-2;AD;M;G;O;118;10;0;1\r\n"_s << 3LL
-                                       << u"KDV"_s << u"0 ile 100 arasında"_s;
-    QTest::newRow("duplicate code") << u"products"_s << good + productRow(2) + productRow(1) << 4LL
-                                    << u"STOKKODU"_s << u"ilki satır 2"_s;
+    QTest::newRow("VAT outside 0-100") << u"products"_s << good + u"IMP-2;AD;M;G;O;118;10;0;1\r\n"_s << 3LL << u"KDV"_s
+                                       << u"0 ile 100 arasında"_s;
+    QTest::newRow("duplicate code") << u"products"_s << good + productRow(2) + productRow(1) << 4LL << u"STOKKODU"_s
+                                    << u"ilki satır 2"_s;
     QTest::newRow("code too long") << u"products"_s << good + u"%1;AD;M;G;O;20;10;0;1\r\n"_s.arg(QString(41, u'X'))
                                    << 3LL << u"STOKKODU"_s << u"Çok uzun"_s;
     QTest::newRow("unknown column") << u"products"_s << u"STOKKODU;ADI;FIYATI\r\nA;B;1\r\n"_s << 1LL << u"FIYATI"_s
                                     << u"Bilinmeyen sütun"_s;
-    QTest::newRow("key column missing") << u"stock"_s << u"STOK\r\n5\r\n"_s << 1LL << u"STOKKODU"_s
-                                        << u"gerekli"_s;
-    QTest::newRow("new product without a price") << u"products"_s << u"STOKKODU;ADI\r\nYENI-1;YENI\r\n"_s << 2LL
-                                                 << u"LISTEFIYAT"_s << u"Yeni kayıt"_s;
-    QTest::newRow("unknown product in stock") << u"stock"_s << u"STOKKODU;STOK\r\nYOK-BOYLE;5\r\n"_s << 2LL
-                                              << u"STOKKODU"_s << u"Bilinmeyen ürün kodu"_s;
+    QTest::newRow("key column missing") << u"stock"_s << u"STOK\r\n5\r\n"_s << 1LL << u"STOKKODU"_s << u"gerekli"_s;
+    QTest::newRow("new product without a price")
+        << u"products"_s << u"STOKKODU;ADI\r\nYENI-1;YENI\r\n"_s << 2LL << u"LISTEFIYAT"_s << u"Yeni kayıt"_s;
+    QTest::newRow("unknown product in stock")
+        << u"stock"_s << u"STOKKODU;STOK\r\nYOK-BOYLE;5\r\n"_s << 2LL << u"STOKKODU"_s << u"Bilinmeyen ürün kodu"_s;
     QTest::newRow("unknown account in discounts")
         << u"discounts"_s << u"CARIKOD;MARKA;ANAGRUP;IND1\r\nYOK.01;BOSCH;;10\r\n"_s << 2LL << u"CARIKOD"_s
         << u"Bilinmeyen cari kod"_s;
-    QTest::newRow("unknown representative") << u"accounts"_s << u"CARIKOD;CARIADI;TEMSILCI\r\nX.1;X;999\r\n"_s
-                                            << 2LL << u"TEMSILCI"_s << u"Bu numarada kayıt yok"_s;
-    QTest::newRow("flag not a flag") << u"products"_s << u"STOKKODU;ADI;LISTEFIYAT;YENI\r\nA;B;1;belki\r\n"_s
-                                     << 2LL << u"YENI"_s << u"1 (evet)"_s;
+    QTest::newRow("unknown representative") << u"accounts"_s << u"CARIKOD;CARIADI;TEMSILCI\r\nX.1;X;999\r\n"_s << 2LL
+                                            << u"TEMSILCI"_s << u"Bu numarada kayıt yok"_s;
+    QTest::newRow("flag not a flag") << u"products"_s << u"STOKKODU;ADI;LISTEFIYAT;YENI\r\nA;B;1;belki\r\n"_s << 2LL
+                                     << u"YENI"_s << u"1 (evet)"_s;
     QTest::newRow("SQL-looking text is only text")
         << u"products"_s << good + u"'; DROP TABLE products; --;AD;M;G;O;20;x;0;1\r\n"_s << 3LL << u"LISTEFIYAT"_s
         << u"Sayı değil"_s;
@@ -241,13 +242,15 @@ void TestStandinExchange::badFileChangesNothing()
 
 void TestStandinExchange::sameFileAgainChangesNothing()
 {
-    const QString accounts = writeText(
-        u"cariler.csv"_s, u"CARIKOD;CARIADI;IL;TEMSILCI;VADE\r\nIMP.001;İTHAL OTO;İZMİR;1;60\r\nIMP.002;ÇAĞ OTO;;1;0\r\n"_s);
+    const QString accounts =
+        writeText(u"cariler.csv"_s,
+                  u"CARIKOD;CARIADI;IL;TEMSILCI;VADE\r\nIMP.001;İTHAL OTO;İZMİR;1;60\r\nIMP.002;ÇAĞ OTO;;1;0\r\n"_s);
     const QString products = writeText(u"urunler.csv"_s, catalogue(50));
     const QString discounts = writeText(u"iskonto.csv"_s, u"CARIKOD;MARKA;ANAGRUP;IND1;IND2\r\nIMP.001;MARKA1;;10;5\r\n"
                                                           "IMP.001;;GRUP2;7,5;0\r\n"_s);
-    for (const auto &[kind, path, rows] : {std::tuple{u"accounts"_s, accounts, 2}, std::tuple{u"products"_s, products, 50},
-                                           std::tuple{u"discounts"_s, discounts, 2}}) {
+    for (const auto &[kind, path, rows] :
+         {std::tuple{u"accounts"_s, accounts, 2}, std::tuple{u"products"_s, products, 50},
+          std::tuple{u"discounts"_s, discounts, 2}}) {
         const ImportReport first = load(kind, path);
         QVERIFY2(first.ok(), qPrintable(first.text()));
         QCOMPARE(first.added, rows);
@@ -279,10 +282,10 @@ void TestStandinExchange::fullLoadRetiresWhatTheFileLacks()
     m_fixture->exec(u"INSERT INTO orders (account_id, created_at, state) VALUES (%1, '2026-01-05T10:00:00', 2)"_s.arg(
         StandinFixture::account));
     const qint64 orderId = scalar(u"SELECT MAX(id) FROM orders"_s);
-    m_fixture->exec(u"INSERT INTO order_lines (order_id, line_no, product_id, name, quantity, vat, unit_price, gross, "
-                    "discount, vat_amount, net) VALUES (%1, 1, %2, 'ZORVIK PARCA 3 KAPAK', 2, 20, 10, 20, 0, 4, 24)"_s
-                        .arg(orderId)
-                        .arg(retiredId));
+    m_fixture->exec(
+        u"INSERT INTO order_lines (order_id, line_no, product_id, name, quantity, vat, unit_price, gross, "
+        "discount, vat_amount, net) VALUES (%1, 1, %2, 'ZORVIK PARCA 3 KAPAK', 2, 20, 10, 20, 0, 4, 24)"_s.arg(orderId)
+            .arg(retiredId));
 
     // The whole catalogue of the books: everything but IMP-3.
     QString whole = productHeader;
@@ -298,15 +301,14 @@ void TestStandinExchange::fullLoadRetiresWhatTheFileLacks()
     QCOMPARE(scalar(u"SELECT active FROM products WHERE id = %1"_s.arg(retiredId)), 0);
     QVERIFY(!found(u"IMP-3"_s).contains(u"IMP-3"_s));
     QVERIFY(found(u"zorvik"_s).isEmpty());
-    for (const QList<Product> &list : {m_fixture->storage().catalogue().newProducts(),
-                                       m_fixture->storage().catalogue().campaignProducts()}) {
+    for (const QList<Product> &list :
+         {m_fixture->storage().catalogue().newProducts(), m_fixture->storage().catalogue().campaignProducts()}) {
         for (const Product &p : list)
             QVERIFY(p.id != retiredId);
     }
     verifyWordCounts();
     // The order still shows its line.
-    const QList<OrderLineRow> lines =
-        m_fixture->storage().orderHistory().lines(StandinFixture::account, int(orderId));
+    const QList<OrderLineRow> lines = m_fixture->storage().orderHistory().lines(StandinFixture::account, int(orderId));
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.first().product.code, u"IMP-3"_s);
 
@@ -337,8 +339,7 @@ void TestStandinExchange::cutShortFullFileIsRefusedUnlessForced()
 
     // A full stock file runs out what it lacks; a product on the way stays on the way.
     m_fixture->exec(u"UPDATE products SET state = 3, stock_qty = 4 WHERE code = 'IMP-2'"_s);
-    const ImportReport stock =
-        load(u"stock"_s, writeText(u"stok.csv"_s, u"STOKKODU;STOK\r\nIMP-1;9\r\n"_s), true);
+    const ImportReport stock = load(u"stock"_s, writeText(u"stok.csv"_s, u"STOKKODU;STOK\r\nIMP-1;9\r\n"_s), true);
     QVERIFY2(stock.ok(), qPrintable(stock.text()));
     QCOMPARE(stock.deactivated, 1);
     QCOMPARE(scalar(u"SELECT stock_qty * 10 + state FROM products WHERE code = 'IMP-1'"_s), 91);
@@ -350,7 +351,7 @@ void TestStandinExchange::fullLoadsRemoveOnlyWhatNothingNames()
     QVERIFY(load(u"representatives"_s, writeText(u"t.csv"_s, u"TEMSILCINO;ADI\r\n71;ALİ\r\n72;VELİ\r\n"_s)).ok());
     QVERIFY(load(u"accounts"_s, writeText(u"c.csv"_s, u"CARIKOD;CARIADI;TEMSILCI\r\nIMP.001;İTHAL OTO;71\r\n"_s)).ok());
     QVERIFY(load(u"discounts"_s, writeText(u"i.csv"_s, u"CARIKOD;MARKA;ANAGRUP;IND1\r\nIMP.001;BOSCH;;10\r\n"
-                                                            "IMP.001;MANN;;5\r\n"_s))
+                                                       "IMP.001;MANN;;5\r\n"_s))
                 .ok());
 
     // Representatives: the file names 72 alone; 71 stays for the account that names it.
@@ -375,8 +376,8 @@ void TestStandinExchange::fullLoadsRemoveOnlyWhatNothingNames()
 
 void TestStandinExchange::renamedProductIsFoundByItsNewWordsOnly()
 {
-    QVERIFY(load(u"products"_s, writeText(u"a.csv"_s, productHeader + u"REN-1;ZEMBEREK YAYI;M;G;;20;10;0;1\r\n"_s))
-                .ok());
+    QVERIFY(
+        load(u"products"_s, writeText(u"a.csv"_s, productHeader + u"REN-1;ZEMBEREK YAYI;M;G;;20;10;0;1\r\n"_s)).ok());
     QCOMPARE(found(u"zemberek"_s), QStringList{u"REN-1"_s});
     const ImportReport renamed =
         load(u"products"_s, writeText(u"b.csv"_s, u"STOKKODU;ADI\r\nREN-1;KARBÜRATÖR CONTASI\r\n"_s));
@@ -439,10 +440,10 @@ void TestStandinExchange::orderStatesMoveOrdersAllOrNothing()
         StandinFixture::account));
     const qint64 orderId = scalar(u"SELECT MAX(id) FROM orders"_s);
     for (int line = 1; line <= 2; ++line)
-        m_fixture->exec(u"INSERT INTO order_lines (order_id, line_no, product_id, name, quantity, vat, unit_price, "
-                        "gross, discount, vat_amount, net) VALUES (%1, %2, 900001, 'X', 4, 20, 10, 40, 0, 8, 48)"_s
-                            .arg(orderId)
-                            .arg(line));
+        m_fixture->exec(
+            u"INSERT INTO order_lines (order_id, line_no, product_id, name, quantity, vat, unit_price, "
+            "gross, discount, vat_amount, net) VALUES (%1, %2, 900001, 'X', 4, 20, 10, 40, 0, 8, 48)"_s.arg(orderId)
+                .arg(line));
     const QString bad = u"SIPARISNO;DURUM;SATIR;TESLIM\r\n%1;5;1;4\r\n%1;5;3;1\r\n"_s.arg(orderId);
     const ImportReport refused = load(u"order-states"_s, writeText(u"bad.csv"_s, bad));
     QVERIFY(!refused.ok());
@@ -487,8 +488,8 @@ void TestStandinExchange::picturesAreCheckedByTheirBytes()
     QVERIFY2(loaded.ok(), qPrintable(loaded.text()));
     QCOMPARE(loaded.added, 1);
     QCOMPARE(load(u"pictures"_s, dir).unchanged, 1);
-    const std::optional<QByteArray> stored = m_fixture->storage().catalogue().picture(
-        int(scalar(u"SELECT id FROM products WHERE code = 'IMP-1'"_s)));
+    const std::optional<QByteArray> stored =
+        m_fixture->storage().catalogue().picture(int(scalar(u"SELECT id FROM products WHERE code = 'IMP-1'"_s)));
     QVERIFY(stored);
     QCOMPARE(*stored, jpeg);
 }
@@ -500,11 +501,10 @@ const QString statementHeader =
 
 QString statementFile(const QString &account, const QString &secondPrice)
 {
-    return statementHeader +
-           u"FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;1;;HİZMET BEDELİ;2;100;20;10;;;;\r\n"
-           "DEVİR;%1;DV-T-1;2026-01-01;;Önceki dönemden devir;;;;;;;;;;1000;\r\n"
-           "FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;2;;NAKLİYE;1;%2;20;;;;;\r\n"
-           "TAHSILAT;%1;TH-T-1;15.03.2026;;;;;;;;;;150;Havale;;\r\n"_s.arg(account, secondPrice);
+    return statementHeader + u"FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;1;;HİZMET BEDELİ;2;100;20;10;;;;\r\n"
+                             "DEVİR;%1;DV-T-1;2026-01-01;;Önceki dönemden devir;;;;;;;;;;1000;\r\n"
+                             "FATURA;%1;FTR-T-1;2026-03-14;2026-04-13;;2;;NAKLİYE;1;%2;20;;;;;\r\n"
+                             "TAHSILAT;%1;TH-T-1;15.03.2026;;;;;;;;;;150;Havale;;\r\n"_s.arg(account, secondPrice);
 }
 
 } // namespace
@@ -528,7 +528,8 @@ void TestStandinExchange::statementLoadsInvoicesCollectionsAndEntries()
     QCOMPARE(statement.invoiceLines(invoiceId).size(), 2);
     bool collected = false;
     for (const StatementEntry &entry : statement.entries(accountId))
-        collected = collected || (entry.documentNo == u"TH-T-1"_s && entry.credit == 150 && entry.date == QDate(2026, 3, 15));
+        collected =
+            collected || (entry.documentNo == u"TH-T-1"_s && entry.credit == 150 && entry.date == QDate(2026, 3, 15));
     QVERIFY(collected);
 
     const ImportReport again = load(u"statement"_s, writeText(u"ekstre.csv"_s, statementFile(account, u"50"_s)));
@@ -548,8 +549,8 @@ void TestStandinExchange::badStatementChangesNothing_data()
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("collection without an amount") << u"TAHSILAT;@;TH-X;2026-03-15;;;;;;;;;;;Havale;;\r\n"_s
-                                                  << u"TUTAR"_s << u"gerekli"_s;
+    QTest::newRow("collection without an amount")
+        << u"TAHSILAT;@;TH-X;2026-03-15;;;;;;;;;;;Havale;;\r\n"_s << u"TUTAR"_s << u"gerekli"_s;
     QTest::newRow("no such day") << u"TAHSILAT;@;TH-X;31.02.2026;;;;;;;;;;10;;;\r\n"_s << u"TARIH"_s
                                  << u"Tarih değil"_s;
     QTest::newRow("unknown account") << u"TAHSILAT;YOK.1;TH-X;2026-03-15;;;;;;;;;;10;;;\r\n"_s << u"CARIKOD"_s
@@ -557,10 +558,10 @@ void TestStandinExchange::badStatementChangesNothing_data()
     QTest::newRow("invoice rows that disagree")
         << u"FATURA;@;F-X;2026-03-14;;;1;;A;1;10;20;;;;;\r\nFATURA;@;F-X;2026-03-15;;;2;;B;1;10;20;;;;;\r\n"_s
         << u"EVRAKNO"_s << u"başka bir cari, tarih"_s;
-    QTest::newRow("invoice line without a price") << u"FATURA;@;F-X;2026-03-14;;;1;;A;1;;20;;;;;\r\n"_s
-                                                  << u"BIRIMFIYAT"_s << u"gerekli"_s;
-    QTest::newRow("entry without an amount") << u"DEVİR;@;D-X;2026-01-01;;;;;;;;;;;;;\r\n"_s << u"BORC"_s
-                                             << u"BORC ya da ALACAK"_s;
+    QTest::newRow("invoice line without a price")
+        << u"FATURA;@;F-X;2026-03-14;;;1;;A;1;;20;;;;;\r\n"_s << u"BIRIMFIYAT"_s << u"gerekli"_s;
+    QTest::newRow("entry without an amount")
+        << u"DEVİR;@;D-X;2026-01-01;;;;;;;;;;;;;\r\n"_s << u"BORC"_s << u"BORC ya da ALACAK"_s;
 }
 
 void TestStandinExchange::badStatementChangesNothing()
@@ -611,7 +612,7 @@ void TestStandinExchange::ordersAreHandedOverOnce()
         for (const QJsonValue &line : order.value(u"SATIRLAR"_s).toArray())
             lineNet += line.toObject().value(u"SATIRNET"_s).toDouble();
         Sql net(m_fixture->storage().database().connection(), u"SELECT net, a.code FROM orders o JOIN accounts a "
-                                                                "ON a.id = o.account_id WHERE o.id = ?"_s);
+                                                              "ON a.id = o.account_id WHERE o.id = ?"_s);
         net.bind(id).exec();
         QVERIFY(net.next());
         QCOMPARE(order.value(u"NET"_s).toDouble(), net.value(0).toDouble());
@@ -661,13 +662,12 @@ void TestStandinExchange::sampleBusinessLoadsIntoAnEmptyDatabase()
     }
     // The stock file came after the catalogue's own figures: loading the catalogue again would put
     // those back, and a trial says so without doing it.
-    const ProgramRun trial = ProgramRun::server({u"import"_s, u"products"_s, folder + u"products.csv"_s,
-                                                 u"--dry-run"_s, u"--db"_s, url});
+    const ProgramRun trial =
+        ProgramRun::server({u"import"_s, u"products"_s, folder + u"products.csv"_s, u"--dry-run"_s, u"--db"_s, url});
     QVERIFY2(trial.output.contains(u"0 yeni, 2 değişen, 3 aynı (deneme"_s), qPrintable(trial.output));
     const ProgramRun again = ProgramRun::server({u"import"_s, u"stock"_s, folder + u"stock.csv"_s, u"--db"_s, url});
     QVERIFY2(again.output.contains(u"0 yeni, 0 değişen, 5 aynı"_s), qPrintable(again.output));
-    const ProgramRun exported =
-        ProgramRun::server({u"export"_s, u"accounts"_s, u"--db"_s, url});
+    const ProgramRun exported = ProgramRun::server({u"export"_s, u"accounts"_s, u"--db"_s, url});
     QCOMPARE(exported.exitCode, 0);
     QVERIFY(exported.output.contains(u"CARIKOD;CARIADI"_s));
 }
@@ -675,8 +675,7 @@ void TestStandinExchange::sampleBusinessLoadsIntoAnEmptyDatabase()
 void TestStandinExchange::commandLineNamesTheBadRow()
 {
     const QString path = writeText(u"bad.csv"_s, productHeader + productRow(1) + u"IMP-2;AD;M;G;O;20;;0;1\r\n"_s);
-    const ProgramRun run =
-        ProgramRun::server({u"import"_s, u"products"_s, path, u"--db"_s, m_fixture->databaseUrl()});
+    const ProgramRun run = ProgramRun::server({u"import"_s, u"products"_s, path, u"--db"_s, m_fixture->databaseUrl()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.output.contains(u"satır 3, LISTEFIYAT: Boş; bir sayı gerekli."_s), qPrintable(run.output));
     const ProgramRun templ = ProgramRun::server({u"import"_s, u"stock"_s, u"--template"_s});

@@ -2,8 +2,8 @@
 
 #include "platform/rpc/RpcError.h"
 #include "platform/table/TablePacket.h"
-#include "storage/Pricing.h"
 #include "storage/CatalogueStore.h"
+#include "storage/Pricing.h"
 #include "storage/Sql.h"
 #include "storage/Transaction.h"
 
@@ -300,9 +300,10 @@ void TestStandinMethods::searchFindsTheNumberWithoutItsPrefix()
 void TestStandinMethods::searchWordCountsFollowTheIndex()
 {
     // The counts choose which word of a search leads: each must be its word's number of products.
-    Sql differing(m_fixture->storage().database().connection(),
-                  u"SELECT COUNT(*) FROM (SELECT token, COUNT(*) AS n FROM search_words GROUP BY token) w "
-                  "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s);
+    Sql differing(
+        m_fixture->storage().database().connection(),
+        u"SELECT COUNT(*) FROM (SELECT token, COUNT(*) AS n FROM search_words GROUP BY token) w "
+        "LEFT JOIN search_word_counts c ON c.token = w.token WHERE c.products IS NULL OR c.products <> w.n"_s);
     QCOMPARE(Sql::scalar(differing).toLongLong(), 0);
     QVERIFY(count(u"search_word_counts"_s) > 100);
 }

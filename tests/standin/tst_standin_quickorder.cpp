@@ -88,16 +88,16 @@ private:
 QJsonArray TestStandinQuickOrder::resolveTexts(const QStringList &texts) const
 {
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
-    return jsonResult(m_fixture->call(u"HizliSiparisCoz"_s,
-                                      {StandinFixture::record(session),
-                                       RpcValue::json(json(QJsonArray::fromStringList(texts))), RpcValue::null()}));
+    return jsonResult(m_fixture->call(
+        u"HizliSiparisCoz"_s,
+        {StandinFixture::record(session), RpcValue::json(json(QJsonArray::fromStringList(texts))), RpcValue::null()}));
 }
 
 QJsonArray TestStandinQuickOrder::add(const QJsonArray &lines) const
 {
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
-    return jsonResult(m_fixture->call(u"HizliSepetEkle"_s,
-                                      {StandinFixture::record(session), RpcValue::json(json(lines)), RpcValue::null()}));
+    return jsonResult(m_fixture->call(
+        u"HizliSepetEkle"_s, {StandinFixture::record(session), RpcValue::json(json(lines)), RpcValue::null()}));
 }
 
 QJsonArray TestStandinQuickOrder::addWithKey(const QString &key, const QJsonArray &lines,
@@ -110,8 +110,8 @@ QJsonArray TestStandinQuickOrder::addWithKey(const QString &key, const QJsonArra
         return jsonResult(m_fixture->call(u"HizliSepetEkle2"_s, args));
     const MethodImpl *method = registry->find(u"HizliSepetEkle2"_s);
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(u"HizliSepetEkle2"_s);
-    return jsonResult(
-        (*method)(MethodArgs(*info, args), CallContext{QHostAddress(QHostAddress::LocalHost), m_fixture->signIn(machine)}));
+    return jsonResult((*method)(MethodArgs(*info, args),
+                                CallContext{QHostAddress(QHostAddress::LocalHost), m_fixture->signIn(machine)}));
 }
 
 QJsonArray TestStandinQuickOrder::manyLines(int count) const
@@ -172,9 +172,9 @@ void TestStandinQuickOrder::resolveKeepsOrderAndRefusesHugeBatches()
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     QStringList tooMany(2001, u"QO-TEK"_s);
     try {
-        m_fixture->call(u"HizliSiparisCoz"_s, {StandinFixture::record(session),
-                                               RpcValue::json(json(QJsonArray::fromStringList(tooMany))),
-                                               RpcValue::null()});
+        m_fixture->call(u"HizliSiparisCoz"_s,
+                        {StandinFixture::record(session), RpcValue::json(json(QJsonArray::fromStringList(tooMany))),
+                         RpcValue::null()});
         QFAIL("a batch above the limit was taken");
     } catch (const MethodError &error) {
         QCOMPARE(error.message(), u"Bir seferde en çok 2000 satır gönderilebilir."_s);
@@ -231,8 +231,8 @@ void TestStandinQuickOrder::addStoresGoodLinesAndGivesReasons()
     QCOMPARE(stored, (QMap<int, double>{{910001, 5}, {910005, 1.5}}));
 
     // Above the most a line may hold together with what the basket has: refused, the rest kept.
-    const QJsonArray more =
-        add({QJsonObject{{u"stokno"_s, 910001}, {u"miktar"_s, 99999}}, QJsonObject{{u"stokno"_s, 910006}, {u"miktar"_s, 1}}});
+    const QJsonArray more = add({QJsonObject{{u"stokno"_s, 910001}, {u"miktar"_s, 99999}},
+                                 QJsonObject{{u"stokno"_s, 910006}, {u"miktar"_s, 1}}});
     QCOMPARE(more.at(0).toObject().value(u"hata"_s).toString(), u"Sepette bir üründen en çok 100000 adet olabilir."_s);
     QVERIFY(more.at(1).toObject().contains(u"sirano"_s));
     QCOMPARE(basket().size(), 3);
@@ -391,10 +391,11 @@ void TestStandinQuickOrder::equivalentsShareAnOemNumber()
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     const auto equivalents = [&](int productId) {
         QSet<int> ids;
-        for (const QVariantMap &row : StandinFixture::rows(
-                 m_fixture->call(u"MuadilleriVer"_s, {RpcValue::int32(productId), StandinFixture::record(session),
-                                                      RpcValue::null()})
-                     .last()))
+        for (const QVariantMap &row :
+             StandinFixture::rows(m_fixture
+                                      ->call(u"MuadilleriVer"_s, {RpcValue::int32(productId),
+                                                                  StandinFixture::record(session), RpcValue::null()})
+                                      .last()))
             ids.insert(row.value(u"STOK_STOKNO"_s).toInt());
         return ids;
     };
@@ -445,10 +446,11 @@ void TestStandinQuickOrder::fullOemSearchFindsEveryCarrier()
     QFETCH(QString, text);
     const TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
     QSet<int> found;
-    for (const QVariantMap &row : StandinFixture::rows(
-             m_fixture->call(u"StokAraGetir"_s, {RpcValue::fromText(text), StandinFixture::record(session),
-                                                RpcValue::null()})
-                 .last()))
+    for (const QVariantMap &row :
+         StandinFixture::rows(m_fixture
+                                  ->call(u"StokAraGetir"_s,
+                                         {RpcValue::fromText(text), StandinFixture::record(session), RpcValue::null()})
+                                  .last()))
         found.insert(row.value(u"STOK_STOKNO"_s).toInt());
     QVERIFY(found.contains(QSet<int>{910001, 910002, 910003}));
 }

@@ -97,10 +97,7 @@ private:
     SignInAnswer signIn(const QString &machine, const QString &name, const QString &password,
                         const QString &address = u"127.0.0.1"_s) const;
     QVariant scalar(const QString &sql, const QVariant &value = {}) const;
-    int userId(const QString &machine) const
-    {
-        return m_fixture->storage().users().byMachine(machine)->id;
-    }
+    int userId(const QString &machine) const { return m_fixture->storage().users().byMachine(machine)->id; }
 
     QString m_backend;
     std::unique_ptr<StandinFixture> m_fixture;
@@ -111,11 +108,11 @@ SignInAnswer TestStandinSignIn::signIn(const QString &machine, const QString &na
 {
     SignInAnswer answer;
     try {
-        const QList<RpcValue> values = m_fixture->call(
-            u"OturumAc"_s,
-            {RpcValue::fromText(machine), RpcValue::fromText(name), RpcValue::fromText(password), RpcValue::null(),
-             RpcValue::null()},
-            CallContext{QHostAddress(address)});
+        const QList<RpcValue> values =
+            m_fixture->call(u"OturumAc"_s,
+                            {RpcValue::fromText(machine), RpcValue::fromText(name), RpcValue::fromText(password),
+                             RpcValue::null(), RpcValue::null()},
+                            CallContext{QHostAddress(address)});
         answer.token = values.at(3).text;
         QString error;
         std::unique_ptr<TSonucBilgisi> record = RecordJson::unmarshal<TSonucBilgisi>(values.at(4).bytes, &error);
@@ -219,8 +216,8 @@ void TestStandinSignIn::migrationHashesPlainPasswords()
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM legacy_passwords"_s).toInt(), 0);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM users WHERE password IN ('GIZLI', 'PERSONEL')"_s).toInt(), 0);
     // Run again over its own result, it changes nothing.
-    const QString before = scalar(u"SELECT password FROM users WHERE machine_id = ?"_s,
-                                  StandinFixture::customerMachine).toString();
+    const QString before =
+        scalar(u"SELECT password FROM users WHERE machine_id = ?"_s, StandinFixture::customerMachine).toString();
     Sql back(db, u"DELETE FROM schema_version WHERE version >= ?"_s);
     back.bind(hashesVersion).exec();
     QCOMPARE(Schema::migrate(database), hashesVersion - 1);
@@ -233,23 +230,23 @@ void TestStandinSignIn::signIn_data()
     QTest::addColumn<QString>("machine");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("refusal");  // empty: answered with a record
-    QTest::addColumn<bool>("registered");  // the record's Varmi
-    QTest::addColumn<bool>("session");     // a token came
+    QTest::addColumn<QString>("refusal"); // empty: answered with a record
+    QTest::addColumn<bool>("registered"); // the record's Varmi
+    QTest::addColumn<bool>("session");    // a token came
 
     const QString customer = StandinFixture::customerMachine;
     QTest::newRow("right name and password") << customer << u"TESTUSER"_s << u"GIZLI"_s << QString() << true << true;
-    QTest::newRow("name as the box writes it") << StandinFixture::staffMachine << u"teststaff"_s << u"PERSONEL"_s
-                                               << QString() << true << true;
-    QTest::newRow("name with a trailing blank") << customer << u"TESTUSER "_s << u"GIZLI"_s << QString() << true << true;
+    QTest::newRow("name as the box writes it")
+        << StandinFixture::staffMachine << u"teststaff"_s << u"PERSONEL"_s << QString() << true << true;
+    QTest::newRow("name with a trailing blank")
+        << customer << u"TESTUSER "_s << u"GIZLI"_s << QString() << true << true;
     QTest::newRow("wrong password") << customer << u"TESTUSER"_s << u"GIZLI2"_s << wrongPassword << false << false;
-    QTest::newRow("password in other letters") << customer << u"TESTUSER"_s << u"gizli"_s << wrongPassword << false
-                                               << false;
+    QTest::newRow("password in other letters")
+        << customer << u"TESTUSER"_s << u"gizli"_s << wrongPassword << false << false;
     QTest::newRow("empty password") << customer << u"TESTUSER"_s << QString() << wrongPassword << false << false;
-    QTest::newRow("another user's name") << customer << u"TESTSTAFF"_s << u"GIZLI"_s << wrongPassword << false
-                                         << false;
-    QTest::newRow("another user's password") << customer << u"TESTUSER"_s << u"PERSONEL"_s << wrongPassword << false
-                                             << false;
+    QTest::newRow("another user's name") << customer << u"TESTSTAFF"_s << u"GIZLI"_s << wrongPassword << false << false;
+    QTest::newRow("another user's password")
+        << customer << u"TESTUSER"_s << u"PERSONEL"_s << wrongPassword << false << false;
     QTest::newRow("unknown computer") << u"NO-SUCH-COMPUTER"_s << u"TESTUSER"_s << u"GIZLI"_s << QString() << false
                                       << false;
     QTest::newRow("inactive user, right password")
@@ -284,9 +281,9 @@ void TestStandinSignIn::signIn()
         QVERIFY(QRegularExpression(u"^[0-9a-f]{64}$"_s).match(answer.token).hasMatch());
         // Only the token's digest is kept.
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM sessions WHERE token_hash = ?"_s, answer.token).toInt(), 0);
-        QCOMPARE(scalar(u"SELECT user_id FROM sessions WHERE token_hash = ?"_s, PasswordHash::digest(answer.token))
-                     .toInt(),
-                 userId(machine));
+        QCOMPARE(
+            scalar(u"SELECT user_id FROM sessions WHERE token_hash = ?"_s, PasswordHash::digest(answer.token)).toInt(),
+            userId(machine));
     } else {
         QVERIFY(answer.token.isEmpty());
     }
@@ -312,8 +309,8 @@ void TestStandinSignIn::failuresLockUserAndAddress_data()
         << QList<qint64>{1, 2, 3, 4, 16} << QList<qint64>{} << qint64(-1);
     QTest::newRow("five, the newest a quarter of an hour ago")
         << QList<qint64>{15, 16, 17, 18, 19} << QList<qint64>{} << qint64(-1);
-    QTest::newRow("five, the newest ten minutes ago") << QList<qint64>{10, 11, 12, 13, 14} << QList<qint64>{}
-                                                      << qint64(5);
+    QTest::newRow("five, the newest ten minutes ago")
+        << QList<qint64>{10, 11, 12, 13, 14} << QList<qint64>{} << qint64(5);
     QList<qint64> twenty;
     for (qint64 m = 1; m <= 20; m += 1)
         twenty.append(m % 10);
@@ -382,9 +379,9 @@ void TestStandinSignIn::callsWithWrongPasswordsMeetTheLimit()
         TSonucBilgisi session = m_fixture->login(StandinFixture::customerMachine);
         session.setSIFRE(password);
         try {
-            (*legacy.find(*info))(MethodArgs(*info, {RpcValue::fromText(u"AMPUL"_s), StandinFixture::record(session),
-                                                     RpcValue::null()}),
-                                  CallContext{QHostAddress(QHostAddress::LocalHost)});
+            (*legacy.find(*info))(
+                MethodArgs(*info, {RpcValue::fromText(u"AMPUL"_s), StandinFixture::record(session), RpcValue::null()}),
+                CallContext{QHostAddress(QHostAddress::LocalHost)});
         } catch (const MethodError &refused) {
             return refused.message();
         }
@@ -439,9 +436,8 @@ void TestStandinSignIn::sessionsExpireAndEnd()
     QCOMPARE(callerOf(third), 0);
     const QString fourth = sessions.start(user, u"192.0.2.4"_s);
     live = sessions.list();
-    const auto it = std::find_if(live.cbegin(), live.cend(), [](const SignedInSession &s) {
-        return s.peer == u"192.0.2.4"_s;
-    });
+    const auto it =
+        std::find_if(live.cbegin(), live.cend(), [](const SignedInSession &s) { return s.peer == u"192.0.2.4"_s; });
     QVERIFY(it != live.cend());
     QCOMPARE(it->userName, u"TESTUSER"_s);
     QCOMPARE(sessions.endById(it->id), 1);
@@ -474,9 +470,9 @@ void TestStandinSignIn::buyukGetirPassword()
     MethodRegistry registry;
     registerAllMethods(registry, m_fixture->storage(), {}, legacy);
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(u"BuyukGetir"_s);
-    const QList<RpcValue> values = (*registry.find(*info))(
-        MethodArgs(*info, {RpcValue::fromText(user.machineId), RpcValue::null()}),
-        CallContext{QHostAddress(QHostAddress::LocalHost)});
+    const QList<RpcValue> values =
+        (*registry.find(*info))(MethodArgs(*info, {RpcValue::fromText(user.machineId), RpcValue::null()}),
+                                CallContext{QHostAddress(QHostAddress::LocalHost)});
     QString error;
     const std::unique_ptr<TSonucBilgisi> record = RecordJson::unmarshal<TSonucBilgisi>(values.last().bytes, &error);
     QVERIFY2(record, qPrintable(error));
@@ -495,16 +491,16 @@ void TestStandinSignIn::buyukGetirPassword()
     } catch (const MethodError &e) {
         refusal = e.message();
     }
-    QCOMPARE(refusal, legacy ? QString()
-                             : u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş yapınız."_s);
+    QCOMPARE(refusal, legacy
+                          ? QString()
+                          : u"Bu işlem için oturum açmanız gerekiyor; lütfen programı yeniden açıp giriş yapınız."_s);
 }
 
 void TestStandinSignIn::accountDetailsCarryNoPassword()
 {
     for (const QString &machine : {StandinFixture::customerMachine, StandinFixture::staffMachine}) {
-        const QList<RpcValue> values =
-            m_fixture->call(u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(machine),
-                                                         RpcValue::null()});
+        const QList<RpcValue> values = m_fixture->call(
+            u"MobilCariBilgisiGetir"_s, {RpcValue::int32(0), RpcValue::fromText(machine), RpcValue::null()});
         QVERIFY(!values.last().bytes.isEmpty());
         QVERIFY(!values.last().bytes.contains("argon2"));
         QVERIFY2(!values.last().bytes.contains("GIZLI") && !values.last().bytes.contains("PERSONEL"),

@@ -77,8 +77,7 @@ void TestHttpServer::init()
     options.maxPerAddress = 3;
     options.headers = {{"X-Content-Type-Options", "nosniff"}};
     m_server = std::make_unique<HttpServer>(options);
-    m_server->route(u"/"_s, HttpServer::Get,
-                    [](const WebRequest &) { return WebResponse("text/plain", "hello"); });
+    m_server->route(u"/"_s, HttpServer::Get, [](const WebRequest &) { return WebResponse("text/plain", "hello"); });
     m_server->route(u"/form"_s, HttpServer::Get | HttpServer::Post, [](const WebRequest &request) {
         return WebResponse("text/plain", request.method + ' ' + QByteArray::number(request.body.size()) + ' ' +
                                              request.query.queryItemValue(u"a"_s).toUtf8());
@@ -92,8 +91,8 @@ void TestHttpServer::requests_data()
     QTest::addColumn<QList<QByteArray>>("statuses");
     QTest::addColumn<QByteArray>("contains");
     const QByteArray close = "Connection: close\r\n";
-    QTest::newRow("get") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n" + close + "\r\n") << QList<QByteArray>{"HTTP/1.1 200 OK"}
-                         << QByteArray("\r\n\r\nhello");
+    QTest::newRow("get") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n" + close + "\r\n")
+                         << QList<QByteArray>{"HTTP/1.1 200 OK"} << QByteArray("\r\n\r\nhello");
     QTest::newRow("every answer carries the host's headers")
         << QByteArray("GET /nowhere HTTP/1.1\r\nHost: a\r\n\r\n") << QList<QByteArray>{"HTTP/1.1 404 Not Found"}
         << QByteArray("X-Content-Type-Options: nosniff");
@@ -106,12 +105,12 @@ void TestHttpServer::requests_data()
     QTest::newRow("HTTP/1.0 without host") << QByteArray("GET / HTTP/1.0\r\n\r\n")
                                            << QList<QByteArray>{"HTTP/1.1 200 OK"} << QByteArray("Connection: close");
     for (const QByteArray method : {"PUT", "DELETE", "PATCH", "OPTIONS", "CONNECT"})
-        QTest::newRow(method.constData()) << QByteArray(method + " / HTTP/1.1\r\nHost: a\r\n" + close + "\r\n")
-                                          << QList<QByteArray>{"HTTP/1.1 405 Method Not Allowed"}
-                                          << QByteArray("Allow: GET, HEAD");
-    QTest::newRow("POST where only GET is taken") << QByteArray("POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n")
-                                                  << QList<QByteArray>{"HTTP/1.1 405 Method Not Allowed"}
-                                                  << QByteArray();
+        QTest::newRow(method.constData())
+            << QByteArray(method + " / HTTP/1.1\r\nHost: a\r\n" + close + "\r\n")
+            << QList<QByteArray>{"HTTP/1.1 405 Method Not Allowed"} << QByteArray("Allow: GET, HEAD");
+    QTest::newRow("POST where only GET is taken")
+        << QByteArray("POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n")
+        << QList<QByteArray>{"HTTP/1.1 405 Method Not Allowed"} << QByteArray();
     QTest::newRow("two lengths") << QByteArray("POST /form HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n"
                                                "Content-Length: 3\r\n\r\nabc")
                                  << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
@@ -127,12 +126,12 @@ void TestHttpServer::requests_data()
     QTest::newRow("declared body too large")
         << QByteArray("POST /form HTTP/1.1\r\nHost: a\r\nContent-Length: 314572800\r\nExpect: 100-continue\r\n\r\n")
         << QList<QByteArray>{"HTTP/1.1 413 Content Too Large"} << QByteArray();
-    QTest::newRow("one large header") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(20000, 'a') + "\r\n\r\n")
+    QTest::newRow("one large header") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(20000, 'a') +
+                                                    "\r\n\r\n")
                                       << QList<QByteArray>{"HTTP/1.1 431 Request Header Fields Too Large"}
                                       << QByteArray();
     QTest::newRow("many headers") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n" + headersOf(200) + "\r\n")
-                                  << QList<QByteArray>{"HTTP/1.1 431 Request Header Fields Too Large"}
-                                  << QByteArray();
+                                  << QList<QByteArray>{"HTTP/1.1 431 Request Header Fields Too Large"} << QByteArray();
     // Refused before the line ends: a megabyte of address is not waited for.
     QTest::newRow("long address") << QByteArray("GET /?q=" + QByteArray(1024 * 1024, 'a'))
                                   << QList<QByteArray>{"HTTP/1.1 414 URI Too Long"} << QByteArray();
@@ -142,8 +141,8 @@ void TestHttpServer::requests_data()
                                    << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
     QTest::newRow("space before colon") << QByteArray("GET / HTTP/1.1\r\nHost : a\r\n\r\n")
                                         << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
-    QTest::newRow("HTTP/1.1 without host") << QByteArray("GET / HTTP/1.1\r\n\r\n")
-                                           << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
+    QTest::newRow("HTTP/1.1 without host")
+        << QByteArray("GET / HTTP/1.1\r\n\r\n") << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
     QTest::newRow("two hosts") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n")
                                << QList<QByteArray>{"HTTP/1.1 400 Bad Request"} << QByteArray();
     QTest::newRow("HTTP/2.0") << QByteArray("GET / HTTP/2.0\r\nHost: a\r\n\r\n")
@@ -170,7 +169,8 @@ void TestHttpServer::requests()
 void TestHttpServer::headAnswersWithoutBody()
 {
     const QByteArray answer =
-        exchange(m_server->serverPort(), "HEAD / HTTP/1.1\r\nHost: a\r\n\r\nGET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        exchange(m_server->serverPort(),
+                 "HEAD / HTTP/1.1\r\nHost: a\r\n\r\nGET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
     // The length is the GET answer's, yet no body follows: the next answer starts right after the head.
     QCOMPARE(statusLines(answer), (QList<QByteArray>{"HTTP/1.1 200 OK", "HTTP/1.1 200 OK"}));
     const qsizetype second = answer.indexOf("HTTP/1.1 200", 1);
@@ -186,8 +186,7 @@ void TestHttpServer::slowHeadIsCutOff()
     QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
     socket.write("GET / HTTP/1.1\r\nHost: a\r\n");
     QByteArray answer;
-    QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll(), socket.state() == QAbstractSocket::UnconnectedState),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll(), socket.state() == QAbstractSocket::UnconnectedState), 20000);
     answer += socket.readAll();
     QCOMPARE(statusLines(answer), QList<QByteArray>{"HTTP/1.1 408 Request Timeout"});
     QTRY_COMPARE(m_server->openConnections(), 0);

@@ -145,8 +145,8 @@ void TestRpcServer::errorReplies_data()
                                << u"exceeds the limit of 65536 bytes"_s << true;
     QTest::newRow("just over the cap") << FrameBuffer::frame(QByteArray(kMaxFrame + 1, 'x'))
                                        << RpcErrorCode::FrameTooLarge << u"65537"_s << true;
-    QTest::newRow("reply message sent by a client")
-        << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame << u"hello, prepare, execute, subscribe"_s << true;
+    QTest::newRow("reply message sent by a client") << RpcMessage::result({}).toFrame() << RpcErrorCode::MalformedFrame
+                                                    << u"hello, prepare, execute, subscribe"_s << true;
     QTest::newRow("key given twice") << FrameBuffer::frame(
                                             QByteArray::fromHex("a2626f706568656c6c6f626f706568656c6c6f"))
                                      << RpcErrorCode::MalformedFrame << u"given twice"_s << true;

@@ -38,7 +38,6 @@ QList<Product> crossReferenced()
     return {a, b, c, d, e, f};
 }
 
-
 void insertCrossReferenced(Storage &storage)
 {
     Transaction transaction(storage.database());

@@ -12,4 +12,3 @@ class Storage;
 QList<Product> crossReferenced();
 // Writes them into the catalogue.
 void insertCrossReferenced(Storage &storage);
-

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -30,8 +30,8 @@ template <class T> void answerNextModal(std::function<void(T *)> action)
         if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed()) {
             // A test stuck here would otherwise hang without a word about what is in the way.
             if (active && report->hasExpired()) {
-                qWarning("still waiting for a %s; the active modal window is a %s",
-                         T::staticMetaObject.className(), active->metaObject()->className());
+                qWarning("still waiting for a %s; the active modal window is a %s", T::staticMetaObject.className(),
+                         active->metaObject()->className());
                 report->setRemainingTime(10000);
             }
             return;

@@ -51,14 +51,14 @@ bool ScreenHarness::oturumAc(const QString &makine)
     m_sbilgi.setSIFRE(StandinFixture::passwordOf(makine));
     // Signed in as the login window does it, so that every connection made from m_bagc greets the
     // server with the session's token; a server without the sign-in leaves the calls without one.
-    const CallResult<QString> anahtar = ServerCall::call(
-        m_bagc,
-        [&](TServerMethods1Client &proxy) {
-            QString verilen;
-            proxy.OturumAc(makine, m_sbilgi.ADI(), m_sbilgi.SIFRE(), verilen);
-            return verilen;
-        },
-        {.rapor = false, .bekleme = 1ms});
+    const CallResult<QString> anahtar =
+        ServerCall::call(m_bagc,
+                         [&](TServerMethods1Client &proxy) {
+                             QString verilen;
+                             proxy.OturumAc(makine, m_sbilgi.ADI(), m_sbilgi.SIFRE(), verilen);
+                             return verilen;
+                         },
+                         {.rapor = false, .bekleme = 1ms});
     if (anahtar.ok())
         m_bagc.setParam(ServerConnection::sessionTokenKey(), anahtar.value());
     if (m_sbilgi.Disip().isEmpty())

@@ -7,10 +7,10 @@
 #include "platform/rpc/RpcError.h"
 #include "platform/rpc/RpcMessage.h"
 #include "platform/rpc/RpcValueCodec.h"
+#include "platform/rpc/ServerConnection.h"
 #include "platform/table/TablePacket.h"
 #include "records/RecordJson.h"
 #include "server/ServerMethodCatalogue.h"
-#include "platform/rpc/ServerConnection.h"
 #include "server/TServerMethods1Client.h"
 #include "storage/CatalogueStore.h"
 #include "storage/Sql.h"
@@ -172,8 +172,8 @@ QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue
 QString StandinFixture::signIn(const QString &machineId) const
 {
     // A test may have ended the session meanwhile.
-    if (const auto known = m_tokens.constFind(machineId); known != m_tokens.cend() &&
-                                                          m_storage->signedInUser(known.value()))
+    if (const auto known = m_tokens.constFind(machineId);
+        known != m_tokens.cend() && m_storage->signedInUser(known.value()))
         return known.value();
     const std::optional<SessionUser> user = m_storage->users().byMachine(machineId);
     if (!user)
@@ -183,8 +183,7 @@ QString StandinFixture::signIn(const QString &machineId) const
     return token;
 }
 
-QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args,
-                                     const CallContext &given) const
+QList<RpcValue> StandinFixture::call(const QString &method, const QList<RpcValue> &args, const CallContext &given) const
 {
     const ServerMethodInfo *info = ServerMethodCatalogue::instance().find(method);
     if (!info || !m_registry.find(*info))
@@ -306,9 +305,8 @@ void StandinFixture::exec(const QString &sql)
 QString StandinFixture::passwordOf(const QString &machineId)
 {
     static const QHash<QString, QString> passwords = {
-        {customerMachine, u"GIZLI"_s},          {staffMachine, u"PERSONEL"_s},
-        {typeFourMachine, u"USTA"_s},           {u"TEST-MACHINE-4B"_s, u"USTA"_s},
-        {u"TEST-MACHINE-2"_s, u"TEMSIL"_s},     {u"TEST-MACHINE-60"_s, u"OTO60"_s},
+        {customerMachine, u"GIZLI"_s},     {staffMachine, u"PERSONEL"_s},      {typeFourMachine, u"USTA"_s},
+        {u"TEST-MACHINE-4B"_s, u"USTA"_s}, {u"TEST-MACHINE-2"_s, u"TEMSIL"_s}, {u"TEST-MACHINE-60"_s, u"OTO60"_s},
         {u"TEST-MACHINE-2R"_s, u"T"_s},
     };
     // Demo users and users registered without --password have register's default.

@@ -15,17 +15,17 @@ public:
     {
         using namespace Qt::StringLiterals;
         const QString days = u"2"_s;
-        m_ok = openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, path("ca.key"),
-                        u"-out"_s, caFile(), u"-days"_s, days, u"-subj"_s, u"/CN=Orvane Test CA"_s}) &&
-               openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s,
-                        path("other-ca.key"), u"-out"_s, otherCaFile(), u"-days"_s, days, u"-subj"_s,
-                        u"/CN=Another CA"_s}) &&
-               openssl({u"req"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, keyFile(), u"-out"_s,
-                        path("server.csr"), u"-subj"_s, u"/CN=localhost"_s}) &&
-               writeExtensions() &&
-               openssl({u"x509"_s, u"-req"_s, u"-in"_s, path("server.csr"), u"-CA"_s, caFile(), u"-CAkey"_s,
-                        path("ca.key"), u"-CAcreateserial"_s, u"-out"_s, certificateFile(), u"-days"_s, days,
-                        u"-extfile"_s, path("server.ext")});
+        m_ok =
+            openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, path("ca.key"),
+                     u"-out"_s, caFile(), u"-days"_s, days, u"-subj"_s, u"/CN=Orvane Test CA"_s}) &&
+            openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, path("other-ca.key"),
+                     u"-out"_s, otherCaFile(), u"-days"_s, days, u"-subj"_s, u"/CN=Another CA"_s}) &&
+            openssl({u"req"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, keyFile(), u"-out"_s,
+                     path("server.csr"), u"-subj"_s, u"/CN=localhost"_s}) &&
+            writeExtensions() &&
+            openssl({u"x509"_s, u"-req"_s, u"-in"_s, path("server.csr"), u"-CA"_s, caFile(), u"-CAkey"_s,
+                     path("ca.key"), u"-CAcreateserial"_s, u"-out"_s, certificateFile(), u"-days"_s, days,
+                     u"-extfile"_s, path("server.ext")});
     }
 
     bool ok() const { return m_ok; }

@@ -117,8 +117,7 @@ void MemoryTableTest::textCellsAsEncodersWriteThem_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<QString>("text");
     QTest::newRow("ascii") << QByteArray::fromHex("63616263") << true << u"abc"_s;
-    QTest::newRow("Turkish letters") << QByteArray("\x6c") + u"ŞİĞÜÖÇışğüöç"_s.toUtf8().left(12) << true
-                                     << u"ŞİĞÜÖÇ"_s;
+    QTest::newRow("Turkish letters") << QByteArray("\x6c") + u"ŞİĞÜÖÇışğüöç"_s.toUtf8().left(12) << true << u"ŞİĞÜÖÇ"_s;
     QTest::newRow("in chunks") << QByteArray::fromHex("7f62c59f61616169ff") << true << u"şai"_s;
     QTest::newRow("empty") << QByteArray::fromHex("60") << true << QString();
     QTest::newRow("stray continuation byte") << QByteArray::fromHex("6161bf") << false << QString();

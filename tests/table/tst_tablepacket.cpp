@@ -311,7 +311,10 @@ void TablePacketTest::checksTextIsUtf8_data()
     QTest::addColumn<bool>("valid");
     QTest::newRow("ascii past eight bytes") << QByteArray("Fren balatasi on takim") << true;
     QTest::newRow("turkish letters") << QString(u"ığüşöç ÇĞ"_s).toUtf8() << true;
-    QTest::newRow("three and four bytes") << QByteArray::fromHex("e282ac" "f09f9a97" "41") << true;
+    QTest::newRow("three and four bytes") << QByteArray::fromHex("e282ac"
+                                                                 "f09f9a97"
+                                                                 "41")
+                                          << true;
     QTest::newRow("highest code point") << QByteArray::fromHex("f48fbfbf") << true;
     QTest::newRow("stray continuation") << QByteArray::fromHex("4180") << false;
     QTest::newRow("overlong two bytes") << QByteArray::fromHex("c0af") << false;

@@ -1,8 +1,8 @@
 #include "platform/export/XlsWriter.h"
 
-#include "platform/table/DayNumber.h"
 #include "platform/export/CompoundFile.h"
 #include "platform/export/LittleEndian.h"
+#include "platform/table/DayNumber.h"
 
 #include <QDir>
 #include <QSaveFile>

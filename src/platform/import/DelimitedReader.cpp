@@ -27,8 +27,8 @@ bool DelimitedReader::fill()
             const QString sample = probe.decode(bytes.left(bytes.size() - 4));
             m_encoding = probe.hasError() ? Encoding::Windows1254 : Encoding::Utf8;
         }
-        m_decoder = m_encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8)
-                                                 : QStringDecoder("windows-1254");
+        m_decoder =
+            m_encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder("windows-1254");
         if (!m_decoder.isValid()) {
             m_error = u"Bu sistem Windows-1254 kodlu metin okuyamıyor."_s;
             return false;
@@ -49,9 +49,10 @@ bool DelimitedReader::fill()
         if (lineEnd < 0 && !m_ended)
             return true;
         const QStringView firstLine = QStringView(m_pending).left(lineEnd < 0 ? m_pending.size() : lineEnd);
-        m_splitter = std::make_unique<DelimitedText::Splitter>(
-            DelimitedText::separatorOf(firstLine),
-            [this](const QStringList &cells, qint64 line) { m_ready.append({cells, line}); });
+        m_splitter = std::make_unique<DelimitedText::Splitter>(DelimitedText::separatorOf(firstLine),
+                                                               [this](const QStringList &cells, qint64 line) {
+                                                                   m_ready.append({cells, line});
+                                                               });
         text = std::exchange(m_pending, QString());
     }
     m_splitter->feed(text);

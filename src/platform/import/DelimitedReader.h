@@ -15,7 +15,7 @@ class DelimitedReader
 {
 public:
     enum class Encoding {
-        Detect,      // UTF-8, unless the first piece read is none: then Windows-1254
+        Detect, // UTF-8, unless the first piece read is none: then Windows-1254
         Utf8,
         Windows1254,
     };

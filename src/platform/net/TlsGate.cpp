@@ -24,7 +24,8 @@ TlsGate::TlsGate(qintptr socketDescriptor, const QHostAddress &peer, const Optio
       m_notifier(new QSocketNotifier(socketDescriptor, QSocketNotifier::Read, this)), m_timer(this)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { fail(u"said nothing or did not finish its handshake in time"_s); });
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { fail(u"said nothing or did not finish its handshake in time"_s); });
     connect(m_notifier, &QSocketNotifier::activated, this, &TlsGate::firstByte);
     m_timer.start(m_options.timeout);
 }
@@ -82,10 +83,12 @@ void TlsGate::firstByte()
         m_timer.stop();
         emit ready();
     });
-    connect(secure, &QSslSocket::sslErrors, this,
-            [this](const QList<QSslError> &errors) { fail(u"TLS handshake failed: "_s + errors.value(0).errorString()); });
-    connect(secure, &QAbstractSocket::errorOccurred, this,
-            [this, secure](QAbstractSocket::SocketError) { fail(u"TLS handshake failed: "_s + secure->errorString()); });
+    connect(secure, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        fail(u"TLS handshake failed: "_s + errors.value(0).errorString());
+    });
+    connect(secure, &QAbstractSocket::errorOccurred, this, [this, secure](QAbstractSocket::SocketError) {
+        fail(u"TLS handshake failed: "_s + secure->errorString());
+    });
     secure->startServerEncryption();
 }
 
@@ -114,7 +117,8 @@ void TlsGate::refuse()
         if (socket->bytesToWrite() == 0)
             ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     });
-    connect(socket, &QAbstractSocket::disconnected, this, [this] { fail(u"spoke plain TCP on a TLS port; refused"_s); });
+    connect(socket, &QAbstractSocket::disconnected, this,
+            [this] { fail(u"spoke plain TCP on a TLS port; refused"_s); });
     socket->write(m_options.plainRefusal);
 }
 

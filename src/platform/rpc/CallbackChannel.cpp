@@ -17,7 +17,8 @@ CallbackChannel::CallbackChannel(Settings settings)
 CallbackChannel::~CallbackChannel()
 {
     // The worker and its socket belong to the thread; they end there.
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }
@@ -26,15 +27,15 @@ void CallbackChannel::setHost(const QString &host, quint16 port)
 {
     m_settings.host = host;
     m_settings.port = port;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, host, port] { worker->setHost(host, port); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, host, port] { worker->setHost(host, port); }, Qt::QueuedConnection);
 }
 
 void CallbackChannel::setAccount(int account)
 {
     m_settings.account = account;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, account] { worker->setAccount(account); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, account] { worker->setAccount(account); }, Qt::QueuedConnection);
 }
 
 void CallbackChannel::registerCallback(const QString &name, Callback callback)
@@ -46,6 +47,6 @@ void CallbackChannel::registerCallback(const QString &name, Callback callback)
 
 void CallbackChannel::unregisterCallback(const QString &name)
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, name] { worker->remove(name); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, name] { worker->remove(name); }, Qt::BlockingQueuedConnection);
 }

@@ -14,8 +14,8 @@ constexpr int withdrawWaitMs = 500;
 
 CallbackChannelWorker::CallbackChannelWorker(CallbackChannel::Settings settings,
                                              std::shared_ptr<CallbackChannel::State> state)
-    : m_settings(std::move(settings)), m_state(std::move(state)), m_buffer(m_settings.maxFrameSize),
-      m_retryTimer(this), m_pingTimer(this), m_connectTimer(this), m_nextRetry(m_settings.firstRetry)
+    : m_settings(std::move(settings)), m_state(std::move(state)), m_buffer(m_settings.maxFrameSize), m_retryTimer(this),
+      m_pingTimer(this), m_connectTimer(this), m_nextRetry(m_settings.firstRetry)
 {
     m_retryTimer.setSingleShot(true);
     m_connectTimer.setSingleShot(true);

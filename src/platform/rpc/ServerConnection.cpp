@@ -10,8 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-ServerConnection::ServerConnection()
-    : m_maxFrameSize(FrameBuffer::DefaultMaxFrameSize)
+ServerConnection::ServerConnection() : m_maxFrameSize(FrameBuffer::DefaultMaxFrameSize)
 {
     m_params.insert(hostNameKey(), u"localhost"_s);
     m_params.insert(portKey(), u"9090"_s);
@@ -44,9 +43,9 @@ void ServerConnection::open()
     case TlsSetup::Failure::None:
         break;
     case TlsSetup::Failure::Untrusted:
-        throw RpcError(RpcErrorCode::Untrusted,
-                       u"Sunucunun güvenlik sertifikası doğrulanamadı, bağlantı kurulmadı !\r\n(%1)"_s.arg(
-                           connection.reason));
+        throw RpcError(
+            RpcErrorCode::Untrusted,
+            u"Sunucunun güvenlik sertifikası doğrulanamadı, bağlantı kurulmadı !\r\n(%1)"_s.arg(connection.reason));
     case TlsSetup::Failure::Setup:
         throw RpcError(RpcErrorCode::Untrusted,
                        u"Güvenilen sertifika dosyası okunamadı, bağlantı kurulmadı !\r\n(%1)"_s.arg(connection.reason));
@@ -83,9 +82,9 @@ void ServerConnection::checkGreeting(const RpcMessage &reply)
         throw RpcError(reply.code, reply.message);
     }
     if (reply.op != RpcMessage::Op::Hello || reply.version != RpcMessage::ProtocolVersion)
-        failAndClose(u"%1:%2 does not answer as a server of protocol version %3"_s.arg(param(hostNameKey()),
-                                                                                      param(portKey()))
-                         .arg(RpcMessage::ProtocolVersion));
+        failAndClose(
+            u"%1:%2 does not answer as a server of protocol version %3"_s.arg(param(hostNameKey()), param(portKey()))
+                .arg(RpcMessage::ProtocolVersion));
 }
 
 void ServerConnection::failAndClose(const QString &message)

@@ -75,7 +75,7 @@ private:
     std::vector<qint64> longs;
     std::vector<double> reals;
     std::vector<quint8> bools;
-    std::vector<char> text; // grows in place: a load appends to it once per cell
+    std::vector<char> text;       // grows in place: a load appends to it once per cell
     std::vector<quint32> textEnd; // a row's text ends here and begins where the previous row's ends
     QHash<int, QByteArray> rewritten;
     QList<QByteArray> blobs;

@@ -273,7 +273,6 @@ QByteArray TableWriter::finish()
     return out;
 }
 
-
 namespace {
 
 // Whether a container entered with a CborCursor has another entry: a definite one counts down,
@@ -333,10 +332,10 @@ std::optional<double> readReal(CborCursor &cursor)
 struct TableReader::Private
 {
     QByteArray bytes;
-    CborCursor map;      // inside the outer map
-    qint64 mapLeft = 0;  // its entries still to read, -1 when indefinite
-    CborCursor rowsAt;   // inside the row array
-    qint64 rowsLeft = 0; // its rows still to read, -1 when indefinite
+    CborCursor map;         // inside the outer map
+    qint64 mapLeft = 0;     // its entries still to read, -1 when indefinite
+    CborCursor rowsAt;      // inside the row array
+    qint64 rowsLeft = 0;    // its rows still to read, -1 when indefinite
     bool rowsFirst = false; // "rows" came before "columns": the map was read to its end already
     QList<FieldDef> fields;
     QVariantList row;

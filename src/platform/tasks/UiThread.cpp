@@ -4,8 +4,8 @@
 #include "platform/tasks/UnhandledError.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QThread>
+#include <QThreadPool>
 
 #include <condition_variable>
 #include <exception>

@@ -49,7 +49,7 @@ inline constexpr int TumuneEvet = 14;
 
 struct MessageRequest
 {
-    QString text;       // may hold "\r\n" line breaks
+    QString text; // may hold "\r\n" line breaks
     int kind = MesajTuru::Bilgi;
     QList<int> buttons; // MesajDugmesi indices, in the order given
     int focused = MesajDugmesi::Tamam;
