@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -89,8 +88,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(const ScreenContext &ekran, const TSonucBil
     yerlesim->addLayout(durumSatiri);
     yerlesim->addWidget(altPanel);
 
-    QTableView *gorunum = bakiyeGrid->view();
-    popmenu = new QMenu(gorunum);
+    popmenu = bakiyeGrid->contextMenu();
     silEylemi = popmenu->addAction(u"Bakiyeyi Sil"_s);
     popmenu->addSeparator();
     degistirEylemi = popmenu->addAction(u"Bakiye Değiştir"_s);
@@ -101,9 +99,6 @@ Tbakiyesiparisler::Tbakiyesiparisler(const ScreenContext &ekran, const TSonucBil
     connect(silEylemi, &QAction::triggered, this, &Tbakiyesiparisler::B1Click);
     connect(degistirEylemi, &QAction::triggered, this, &Tbakiyesiparisler::B2Click);
     connect(fiyatEylemi, &QAction::triggered, this, &Tbakiyesiparisler::F1Click);
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, popmenu,
-            [gorunum, this](const QPoint &yer) { popmenu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 
     connect(bakiyeGrid, &DataGrid::currentRowChanged, this, &Tbakiyesiparisler::DipGetir);
     connect(altPanel->kapat(), &QPushButton::clicked, this, &QDialog::accept);

@@ -20,7 +20,6 @@
 
 #include <QLayout>
 #include <QMenu>
-#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +48,7 @@ CariEkstre::~CariEkstre()
 
 void CariEkstre::menuKur()
 {
-    QTableView *gorunum = page->ekstregrid()->view();
-    menu = new QMenu(gorunum);
+    menu = page->ekstregrid()->contextMenu();
     menu->setObjectName(u"popekstre"_s);
     incele = menu->addAction(u"Hareket İncele"_s);
     connect(incele, &QAction::triggered, this, &CariEkstre::HareketIncele);
@@ -60,9 +58,6 @@ void CariEkstre::menuKur()
     connect(grafik, &QAction::toggled, this, &CariEkstre::GrafikGoster);
     excel = menu->addAction(u"Excel Kaydet"_s);
     connect(excel, &QAction::triggered, this, &CariEkstre::ExcelKaydet);
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, menu,
-            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 }
 
 void CariEkstre::EkstreYukle()

@@ -8,6 +8,7 @@
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "shell/ScreenContext.h"
+#include "shell/ToplamPaneli.h"
 #include "util/ListeYukle.h"
 #include "util/ParaBicimi.h"
 
@@ -117,32 +118,11 @@ QWidget *Tayrinti_fatura::bilgiKutusu()
 
 QWidget *Tayrinti_fatura::toplamPaneli()
 {
-    auto *panel = new QWidget(this);
+    auto *panel = new ToplamPaneli(140, this);
     panel->setObjectName(u"toplampanel"_s);
-    auto *yerlesim = new QGridLayout(panel);
-    yerlesim->setContentsMargins(0, 0, 12, 0);
-    const std::pair<QString, QString> satirlar[5] = {{u"Toplam:"_s, u"aratoplaml"_s},
-                                                     {u"İndirim Toplam:"_s, u"indiriml"_s},
-                                                     {u"Ara Toplam:"_s, u"nettutarl"_s},
-                                                     {u"Vergi:"_s, u"vergil"_s},
-                                                     {u"Genel Toplam:"_s, u"geneltoplaml"_s}};
-    for (int i = 0; i < 5; ++i) {
-        const auto &[baslik, ad] = satirlar[i];
-        auto *etiket = new QLabel(baslik, panel);
-        auto *deger = new QLabel(panel);
-        deger->setObjectName(ad);
-        deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        deger->setMinimumWidth(140);
-        if (i == 4) {
-            QFont kalin = deger->font();
-            kalin.setBold(true);
-            etiket->setFont(kalin);
-            deger->setFont(kalin);
-        }
-        tutarlar[i] = deger;
-        yerlesim->addWidget(etiket, i, 0);
-        yerlesim->addWidget(deger, i, 1);
-    }
+    panel->setContentsMargins(0, 0, 12, 0);
+    for (int satir = ToplamPaneli::Toplam; satir <= ToplamPaneli::GenelToplam; ++satir)
+        tutarlar[satir] = panel->deger(ToplamPaneli::Satir(satir));
     return panel;
 }
 

@@ -3,13 +3,13 @@
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
 #include "account/Tayrinti_siparis.h"
-#include "catalogue/KatalogGridleri.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/tasks/Arkaplan.h"
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "shell/BusyIndicator.h"
+#include "shell/ListeGorunumu.h"
 #include "shell/PageArea.h"
 #include "shell/SearchBar.h"
 #include "util/ListeYukle.h"
@@ -18,7 +18,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +35,7 @@ OncekiSiparisler::OncekiSiparisler(const ScreenContext &ekran, QWidget *sayfa, Q
     oncekiGrid->setObjectName(u"oncekigrid"_s);
     SiparisGridi::kur(*oncekiGrid, SiparisKolonlari::onceki(), false);
     // The selected order takes the header's colours.
-    oncekiGrid->setRowColours(Qt::white, QColor(239, 239, 239), KatalogGridleri::baslikRengi(), Qt::white);
+    oncekiGrid->setRowColours(Qt::white, QColor(239, 239, 239), listeBaslikRengi(), Qt::white);
     oncekiGrid->attach(tablo);
     menuKur();
     connect(oncekiGrid, &DataGrid::rowActivated, this, &OncekiSiparisler::SiparisiIncele);
@@ -59,8 +58,7 @@ DataGrid &OncekiSiparisler::grid() const
 
 void OncekiSiparisler::menuKur()
 {
-    QTableView *gorunum = oncekiGrid->view();
-    menu = new QMenu(gorunum);
+    menu = oncekiGrid->contextMenu();
     menu->setObjectName(u"poponceki"_s);
     inceleEylemi = menu->addAction(u"Siparişi İncele"_s);
     menu->addSeparator();
@@ -71,9 +69,6 @@ void OncekiSiparisler::menuKur()
     tekrarEylemi = menu->addAction(u"Tekrar Sipariş Ver"_s);
     connect(inceleEylemi, &QAction::triggered, this, &OncekiSiparisler::SiparisiIncele);
     connect(tekrarEylemi, &QAction::triggered, this, &OncekiSiparisler::TekrarSiparisVer);
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, menu,
-            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 }
 
 void OncekiSiparisler::OncekilerYukle()

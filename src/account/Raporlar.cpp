@@ -1,11 +1,11 @@
 #include "account/Raporlar.h"
 
-#include "catalogue/KatalogGridleri.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/DayNumber.h"
 #include "platform/table/MemoryTable.h"
 #include "server/CagriHatasi.h"
+#include "shell/ListeGorunumu.h"
 #include "util/ListeYukle.h"
 
 #include <QDateEdit>
@@ -32,7 +32,7 @@ DataGrid *raporGridi(const QString &ad, QWidget *parent)
     grid->setObjectName(ad);
     QFont yazi(u"Tahoma"_s);
     yazi.setPixelSize(13);
-    KatalogGridleri::listeGorunumu(*grid, yazi, Qt::white, QColor(239, 239, 239));
+    listeGorunumu(*grid, yazi, Qt::white, QColor(239, 239, 239));
     grid->setRowHeight(24);
     return grid;
 }

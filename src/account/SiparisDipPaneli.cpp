@@ -2,11 +2,11 @@
 
 #include "account/SiparisToplami.h"
 #include "records/TSiparisDipAyrinti.h"
+#include "shell/ToplamPaneli.h"
 #include "util/ParaBicimi.h"
 #include "util/SatirToplami.h"
 
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,27 +84,11 @@ QWidget *SiparisDipPaneli::bilgiGrubu()
 QWidget *SiparisDipPaneli::tutarGrubu()
 {
     auto *grup = new QGroupBox(u"Tutar"_s, this);
-    auto *yerlesim = new QGridLayout(grup);
-    const std::pair<QString, QString> satirlar[5] = {{u"Toplam:"_s, u"aratoplaml"_s},
-                                                     {u"İndirim Toplam:"_s, u"indiriml"_s},
-                                                     {u"Ara Toplam:"_s, u"nettutarl"_s},
-                                                     {u"Vergi:"_s, u"vergil"_s},
-                                                     {u"Genel Toplam:"_s, u"geneltoplaml"_s}};
-    for (int i = 0; i < 5; ++i) {
-        auto *baslik = new QLabel(satirlar[i].first, grup);
-        tutar[i] = new QLabel(grup);
-        tutar[i]->setObjectName(satirlar[i].second);
-        tutar[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tutar[i]->setMinimumWidth(120);
-        if (i == 4) {
-            QFont kalin = baslik->font();
-            kalin.setBold(true);
-            baslik->setFont(kalin);
-            tutar[i]->setFont(kalin);
-        }
-        yerlesim->addWidget(baslik, i, 0);
-        yerlesim->addWidget(tutar[i], i, 1);
-    }
+    auto *panel = new ToplamPaneli(120, grup);
+    auto *yerlesim = new QVBoxLayout(grup);
+    yerlesim->addWidget(panel);
+    for (int satir = ToplamPaneli::Toplam; satir <= ToplamPaneli::GenelToplam; ++satir)
+        tutar[satir] = panel->deger(ToplamPaneli::Satir(satir));
     return grup;
 }
 

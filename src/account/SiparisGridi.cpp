@@ -1,8 +1,8 @@
 #include "account/SiparisGridi.h"
 
-#include "catalogue/KatalogGridleri.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/OrantiliGenislik.h"
+#include "shell/ListeGorunumu.h"
 
 #include <QScreen>
 #include <QTableView>
@@ -21,7 +21,7 @@ void kur(DataGrid &grid, const QList<GridColumn> &kolonlar, bool satirGrid)
     grid.setColumns(kolonlar);
     QFont yazi(u"Tahoma"_s);
     yazi.setPixelSize(13);
-    KatalogGridleri::listeGorunumu(grid, yazi, Qt::white, QColor(239, 239, 239));
+    listeGorunumu(grid, yazi, Qt::white, QColor(239, 239, 239));
     grid.view()->setFocusPolicy(Qt::StrongFocus);
     if (satirGrid) {
         grid.setFooterCount(u"VERILISTARIHI"_s);

@@ -2,13 +2,13 @@
 
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
-#include "catalogue/ListeGridOlaylari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
 #include "platform/tasks/Arkaplan.h"
 #include "server/CagriHatasi.h"
 #include "shell/BusyIndicator.h"
+#include "shell/ListeGridOlaylari.h"
 #include "util/ListeYukle.h"
 
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "account/SiparisDipPaneli.h"
 #include "account/SiparisGridi.h"
 #include "account/SiparisKolonlari.h"
-#include "catalogue/ListeGridOlaylari.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
+#include "shell/ListeGridOlaylari.h"
 #include "util/SatirToplami.h"
 
 #include <QPushButton>

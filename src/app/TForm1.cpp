@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,17 +116,23 @@ void TForm1::ekranlariKur()
     addAction(genelMenu->hizliSiparis());
     genelMenu->hizliSiparis()->setEnabled(true);
     connect(genelMenu->hizliSiparis(), &QAction::triggered, sepetIslem,
-            [this] { HizliSiparis::ac(ekran, *sepetIslem, hizliPencere); });
+            [this] { HizliSiparisAc(); });
     ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
-    icerikIslem = new Icerik(ekran, katalogIslem->stokListesi(),
-                             {ust->bannerresim(), ustBanner, altPanel, kayanYazi, altBant}, this);
+    icerikIslem =
+        new Icerik(ekran, katalogIslem->stokListesi(), {ust->bannerresim(), ustBanner, kayanYazi, altBant}, this);
+    connect(icerikIslem, &Icerik::altPanelYuksekligi, altPanel, &QWidget::setFixedHeight);
     arama->musteritus()->setEnabled(true);
     connect(arama->musteritus(), &QPushButton::clicked, this, &TForm1::CariSecAc);
     connect(genelMenu->M1(), &QAction::triggered, this, &TForm1::MailAc);
     connect(genelMenu->N4(), &QAction::triggered, this, &TForm1::SifreIstegiAc);
     genelMenu->M1()->setEnabled(true);
     genelMenu->N4()->setEnabled(true);
+}
+
+HizliSiparis *TForm1::HizliSiparisAc()
+{
+    return HizliSiparis::ac(ekran, *sepetIslem, hizliPencere);
 }
 
 void TForm1::CariSecAc()

@@ -76,6 +76,8 @@ public:
     // "Başka Cari Seç": the customer selection, then the window refreshed for the account chosen
     // (or kept): header, basket, and an empty stock list.
     void CariSecAc();
+    // "Hızlı Sipariş": the one quick order window, made when there is none, shown and raised.
+    HizliSiparis *HizliSiparisAc();
     // "Mail Gönder" and "Şifre Değiştirme İsteği" of the general menu, modally.
     void MailAc();
     void SifreIstegiAc();

@@ -4,11 +4,11 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/OrantiliGenislik.h"
 #include "platform/widgets/RadioGroup.h"
+#include "shell/ToplamPaneli.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,39 +174,16 @@ QWidget *BasketPage::siparisPaneli()
 
 QWidget *BasketPage::toplamPaneli()
 {
-    auto *panel = new QWidget(this);
+    auto *panel = new ToplamPaneli(120, this);
     panel->setObjectName(u"toplampanel"_s);
-    auto *yerlesim = new QGridLayout(panel);
-    yerlesim->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QString, QString> satirlar[5] = {{u"Toplam:"_s, u"aratoplaml"_s},
-                                                     {u"İndirim Toplam:"_s, u"indiriml"_s},
-                                                     {u"Ara Toplam:"_s, u"nettutarl"_s},
-                                                     {u"Vergi:"_s, u"vergil"_s},
-                                                     {u"Genel Toplam:"_s, u"geneltoplaml"_s}};
-    for (int satir = 0; satir < 5; ++satir) {
-        const auto &[baslikYazisi, ad] = satirlar[satir];
-        auto *baslik = new QLabel(baslikYazisi, panel);
-        baslik->setObjectName(ad + u"baslik"_s);
-        auto *deger = new QLabel(panel);
-        deger->setObjectName(ad);
-        deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        deger->setMinimumWidth(120);
-        if (ad == u"geneltoplaml"_s) {
-            QFont kalin = baslik->font();
-            kalin.setBold(true);
-            baslik->setFont(kalin);
-            deger->setFont(kalin);
-        }
-        basliklar[satir] = baslik;
-        degerler[satir] = deger;
-        yerlesim->addWidget(baslik, satir, 0);
-        yerlesim->addWidget(deger, satir, 1);
+    for (int satir = ToplamPaneli::Toplam; satir <= ToplamPaneli::GenelToplam; ++satir) {
+        basliklar[satir] = panel->baslik(ToplamPaneli::Satir(satir));
+        degerler[satir] = panel->deger(ToplamPaneli::Satir(satir));
     }
     // The discount and VAT rows appear only when their totals exceed one currency unit.
     for (int satir : {1, 3}) {
         basliklar[satir]->setVisible(false);
         degerler[satir]->setVisible(false);
     }
-    yerlesim->setRowStretch(5, 1);
     return panel;
 }

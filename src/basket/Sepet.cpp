@@ -81,17 +81,13 @@ void Sepet::baglantilariKur()
             SayfaGosterildi();
     });
 
-    QTableView *gorunum = grid->view();
-    menu = new QMenu(gorunum);
+    menu = grid->contextMenu();
     menu->setObjectName(u"popsepet"_s);
     connect(menu->addAction(u"Satır Değiştir"_s), &QAction::triggered, this, &Sepet::SatirDegistir);
     menu->addSeparator();
     connect(menu->addAction(u"Satır Sil"_s), &QAction::triggered, this, &Sepet::SatirSil);
     menu->addSeparator();
     connect(menu->addAction(u"Hepsini Sil"_s), &QAction::triggered, this, &Sepet::HepsiniSil);
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, menu,
-            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 }
 
 void Sepet::SepetYenile()

@@ -1,7 +1,6 @@
 #include "catalogue/KampanyaYeniListesi.h"
 
 #include "catalogue/KatalogGridleri.h"
-#include "catalogue/ListeGridOlaylari.h"
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/table/MemoryTable.h"
@@ -9,6 +8,7 @@
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "shell/BusyIndicator.h"
+#include "shell/ListeGridOlaylari.h"
 #include "shell/MusteriTipiEtkisi.h"
 #include "shell/PageArea.h"
 #include "shell/SayfaSayaclari.h"

@@ -7,10 +7,12 @@
 #include "platform/table/MemoryTable.h"
 #include "shell/ArtWork.h"
 #include "shell/GridColumnRights.h"
+#include "shell/ListeGorunumu.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QStyle>
-#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +34,7 @@ struct Tanim
     bool ortali = false;
 };
 
-const QColor BaslikRengi(182, 46, 48);
 const QColor GriSatir(239, 239, 239);
-const QColor SeciliSatir(210, 240, 249);
-const QColor Gosterge(66, 66, 66);
-constexpr int GostergeGenisligi = 5;
-constexpr int GenisSatir = 40;
 constexpr int DarSatir = 100;
 
 QList<GridColumn> kolonlar(std::initializer_list<Tanim> tanimlar)
@@ -93,7 +90,7 @@ QFont yaziTipi(const QString &aile, int piksel, bool kalin = false)
 
 void ortakGorunum(DataGrid &grid, const QFont &veriYazisi, const QColor &cift, const QColor &tek)
 {
-    KatalogGridleri::listeGorunumu(grid, veriYazisi, cift, tek);
+    listeGorunumu(grid, veriYazisi, cift, tek);
     grid.setFooterCount(u"OEM1"_s);
 }
 
@@ -105,21 +102,6 @@ double sayi(const MemoryTable &tablo, int satir, const QString &alan)
 } // namespace
 
 namespace KatalogGridleri {
-
-void listeGorunumu(DataGrid &grid, const QFont &veriYazisi, const QColor &cift, const QColor &tek)
-{
-    grid.setHeaderLook(BaslikRengi, Qt::white, yaziTipi(u"Arial"_s, 13, true), GenisSatir);
-    grid.setRowColours(cift, tek, SeciliSatir, Qt::black);
-    grid.setIndicator(GostergeGenisligi, Gosterge);
-    grid.setRowHeight(GenisSatir);
-    grid.setWordWrap(true);
-    grid.view()->setFont(veriYazisi);
-}
-
-QColor baslikRengi()
-{
-    return BaslikRengi;
-}
 
 QList<GridColumn> stokKolonlari()
 {
@@ -262,7 +244,7 @@ void stokGridKur(DataGrid &grid)
             return;
         QColor zemin;
         if (secenek.state & QStyle::State_Selected)
-            zemin = SeciliSatir;
+            zemin = listeSeciliSatirRengi();
         else
             zemin = tablo->recordNumber(satir) % 2 == 0 ? GriSatir : QColor(Qt::white);
         p->fillRect(secenek.rect, zemin);
@@ -302,7 +284,7 @@ void StokGridDuzenle(DataGrid &grid, int pencereGenisligi, const GridColumnRight
         grid.setColumnVisible(alan, !dar && (!hak || hak->shown));
     }
     grid.setColumnVisible(fiyatBilgisi, dar);
-    grid.setRowHeight(dar ? DarSatir : GenisSatir);
+    grid.setRowHeight(dar ? DarSatir : ListeSatirYuksekligi);
     if (!dar) {
         OrantiliGenislik(grid, grid.width());
     } else {

@@ -2,8 +2,6 @@
 
 #include "platform/grid/GridColumn.h"
 
-#include <QColor>
-#include <QFont>
 #include <QList>
 
 class DataGrid;
@@ -17,12 +15,6 @@ namespace KatalogGridleri {
 inline constexpr auto FiyatBilgisi = u"FIYATBILGISI";
 // The main window width up to which the stock list uses its narrow layout.
 inline constexpr int DarEnFazla = 1152;
-
-// The look every list grid shares: red header of 40 pixels, rows of 40 pixels in two colours,
-// light blue selection, the dark row indicator, wrapped text in veriYazisi.
-void listeGorunumu(DataGrid &grid, const QFont &veriYazisi, const QColor &cift, const QColor &tek);
-// The header colour of the list grids.
-QColor baslikRengi();
 
 QList<GridColumn> stokKolonlari();
 QList<GridColumn> yeniKolonlari();

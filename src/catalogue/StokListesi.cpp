@@ -2,7 +2,6 @@
 
 #include "catalogue/AramaKutusu.h"
 #include "catalogue/KatalogGridleri.h"
-#include "catalogue/ListeGridOlaylari.h"
 #include "catalogue/Tstokayarinti.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/RpcError.h"
@@ -11,6 +10,7 @@
 #include "records/TSonucBilgisi.h"
 #include "server/CagriHatasi.h"
 #include "shell/BusyIndicator.h"
+#include "shell/ListeGridOlaylari.h"
 #include "shell/MusteriTipiEtkisi.h"
 #include "shell/PageArea.h"
 #include "shell/SayfaBasligi.h"
@@ -21,7 +21,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTableView>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -56,8 +55,7 @@ StokListesi::~StokListesi() = default;
 
 void StokListesi::menuKur()
 {
-    QTableView *gorunum = stokgrid->view();
-    menu = new QMenu(gorunum);
+    menu = stokgrid->contextMenu();
     menu->setObjectName(u"popstok"_s);
     connect(menu->addAction(u"Sepete Ekle"_s), &QAction::triggered, this, &StokListesi::UrunAc);
     menu->addSeparator();
@@ -69,9 +67,6 @@ void StokListesi::menuKur()
     connect(muadilEylemi, &QAction::triggered, this, &StokListesi::MuadilleriGoster);
     bakiyelerEylemi->setEnabled(false);
     siparislerEylemi->setEnabled(false);
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, menu,
-            [gorunum, this](const QPoint &yer) { menu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 }
 
 void StokListesi::AramaBaslat()

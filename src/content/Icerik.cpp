@@ -12,7 +12,6 @@
 #include "shell/SayfaBasligi.h"
 
 #include <QBuffer>
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QUrl>
@@ -178,7 +177,7 @@ void Icerik::bannerKoy(Banner hangisi, const BannerSonucu &b)
         } else if (hangisi == Banner::Alt) {
             k.RealTimeMarquee1->setActive(false);
             k.RealTimeMarquee1->hide();
-            k.Panel5->setFixedHeight(HaberSatiriYuksekligi);
+            emit altPanelYuksekligi(HaberSatiriYuksekligi);
         }
         return;
     }
@@ -223,7 +222,7 @@ void Icerik::altBantKoy(const QImage &resim)
     bant->items().endUpdate();
     bant->setFixedHeight(resim.height());
     bant->show();
-    k.Panel5->setFixedHeight(resim.height() + HaberSatiriYuksekligi);
+    emit altPanelYuksekligi(resim.height() + HaberSatiriYuksekligi);
     bant->setActive(true);
 }
 

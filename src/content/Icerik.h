@@ -8,7 +8,6 @@
 #include <QObject>
 
 class DuyuruSayfasi;
-class QFrame;
 class QLabel;
 class StokListesi;
 class TRealTimeMarquee;
@@ -25,8 +24,6 @@ struct IcerikKontrolleri
     QLabel *bannerresim = nullptr;
     // The strip under the header, as high as its picture; 0 without one.
     QLabel *ustbanner = nullptr;
-    // The bottom panel holding the news line and the picture band.
-    QFrame *Panel5 = nullptr;
     TRealTimeMarquee *kayanyazi = nullptr;
     // The picture band above the news line, hidden until a picture comes.
     TRealTimeMarquee *RealTimeMarquee1 = nullptr;
@@ -65,6 +62,8 @@ public:
 signals:
     // The opening adverts dialog has closed, and its action has run.
     void acilisReklamKapandi();
+    // The height the bottom panel needs for the news line and the picture band above it.
+    void altPanelYuksekligi(int yukseklik);
 
 private:
     enum class Banner { Ust, Serit, Alt };

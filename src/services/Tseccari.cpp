@@ -2,7 +2,6 @@
 
 #include "account/BakiyeSiparisler.h"
 #include "account/TarihSec.h"
-#include "catalogue/KatalogGridleri.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/rpc/ServerConnection.h"
 #include "platform/table/MemoryTable.h"
@@ -14,6 +13,7 @@
 #include "services/CariBilgileri.h"
 #include "services/CariKolonlari.h"
 #include "shell/BuyukHarfKutusu.h"
+#include "shell/ListeGorunumu.h"
 #include "util/Klasorler.h"
 #include "util/ListeYukle.h"
 
@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -116,7 +115,7 @@ void Tseccari::pencereKur()
     cariGrid->setObjectName(u"cariGrid"_s);
     QFont yazi(u"Tahoma"_s);
     yazi.setPixelSize(13);
-    KatalogGridleri::listeGorunumu(*cariGrid, yazi, Qt::white, QColor(239, 239, 239));
+    listeGorunumu(*cariGrid, yazi, Qt::white, QColor(239, 239, 239));
     cariGrid->setRowHeight(24);
     cariGrid->setColumns(CariKolonlari());
     cariGrid->setFooterCount(u"CARIKOD"_s);
@@ -148,8 +147,7 @@ void Tseccari::pencereKur()
     altSatir->addStretch(1);
     altSatir->addWidget(vazgec);
 
-    QTableView *gorunum = cariGrid->view();
-    popmenu = new QMenu(gorunum);
+    popmenu = cariGrid->contextMenu();
     ozet = popmenu->addAction(u"Cari Özeti Göster"_s);
     popmenu->addSeparator();
     bakiye = popmenu->addAction(u"Bakiyelerini Göster"_s);
@@ -160,9 +158,6 @@ void Tseccari::pencereKur()
     connect(bakiye, &QAction::triggered, this, &Tseccari::BakiyeleriGoster);
     connect(alisSatis, &QAction::triggered, this, [this] { RaporAc(Rapor::AlisSatis); });
     connect(vadeler, &QAction::triggered, this, [this] { RaporAc(Rapor::TopluVadeler); });
-    gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gorunum, &QTableView::customContextMenuRequested, popmenu,
-            [gorunum, this](const QPoint &yer) { popmenu->popup(gorunum->viewport()->mapToGlobal(yer)); });
 
     auto *yerlesim = new QVBoxLayout(this);
     yerlesim->addLayout(ustSatir);

@@ -395,8 +395,8 @@ void TestQuickOrderWindow::accountChangeUnchecksAndRetitles()
         f.window().CariSecAc();
     };
     cariSec(StandinFixture::otherAccount, u"120.09.051"_s, u"BAŞKA CARİ"_s);
-    QPointer<HizliSiparis> acik;
-    HizliSiparis *pencere = HizliSiparis::ac(f.basket().baglam(), f.basket(), acik);
+    // Opened as the menu opens it, so the main window knows it when the account changes.
+    HizliSiparis *pencere = f.window().HizliSiparisAc();
     QCOMPARE(pencere->windowTitle(), u"Hızlı Sipariş - BAŞKA CARİ (120.09.051)"_s);
     pencere->metniEkle(u"QO-TEK;2\n11427953129;1\n"_s);
     bekle(*pencere, &HizliSiparis::KontrolEt);

@@ -615,6 +615,17 @@ QTableView *DataGrid::view() const
     return tableView;
 }
 
+QMenu *DataGrid::contextMenu()
+{
+    if (!rowMenu) {
+        rowMenu = new QMenu(tableView);
+        tableView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tableView, &QTableView::customContextMenuRequested, rowMenu,
+                [this](const QPoint &at) { rowMenu->popup(tableView->viewport()->mapToGlobal(at)); });
+    }
+    return rowMenu;
+}
+
 GridModel *DataGrid::model() const
 {
     return gridModel;

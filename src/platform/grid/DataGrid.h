@@ -114,6 +114,9 @@ public:
 
     QTableView *view() const;
     GridModel *model() const;
+    // The rows' context menu, shown where the user right-clicks the rows; made on first use, the
+    // screen adds its actions.
+    QMenu *contextMenu();
     QString searchText() const;
 
 signals:
@@ -157,4 +160,5 @@ private:
     QHash<int, int> minimumWidths; // grid column → width
     QString typed;
     int typedColumn = -1;
+    QMenu *rowMenu = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "catalogue/ListeGridOlaylari.h"
+#include "shell/ListeGridOlaylari.h"
 
 #include "platform/grid/DataGrid.h"
 
