@@ -115,8 +115,7 @@ void TForm1::ekranlariKur()
     // The menu's own shortcut only works while the menu is open; the window carries it too.
     addAction(genelMenu->hizliSiparis());
     genelMenu->hizliSiparis()->setEnabled(true);
-    connect(genelMenu->hizliSiparis(), &QAction::triggered, sepetIslem,
-            [this] { HizliSiparisAc(); });
+    connect(genelMenu->hizliSiparis(), &QAction::triggered, sepetIslem, [this] { HizliSiparisAc(); });
     ekstre = new CariEkstre(ekran, sayfaAlani->sayfa(Sayfa::CariEkstre), this);
     odeme = new SanalPos(ekran, bag.odemeTarayicisi, sayfaAlani->sayfa(Sayfa::SanalPos), this);
     icerikIslem =
