@@ -93,9 +93,9 @@ QByteArray makePacket(int rows)
         const double price = 10 + (i % 9973) * 1.37;
         row = {i % 6,
                u"%1-%2"_s.arg(i % 9000 + 1000).arg(i % 97),
-               i % 3 ? QVariant(u""_s) : QVariant(u"0986%1"_s.arg(i, 6, 10, u'0')),
+               i % 3 ? QVariant(u""_s) : QVariant(u"0986%1"_s.arg(i, 6, 10, QLatin1Char('0'))),
                i % 4 ? QVariant(u""_s) : QVariant(u"A%1"_s.arg(i)),
-               u"FRN-%1"_s.arg(i, 6, 10, u'0'),
+               u"FRN-%1"_s.arg(i, 6, 10, QLatin1Char('0')),
                u"FREN BALATASI ÖN %1 DİSK ÇAP %2"_s.arg(brands[i % brands.size()]).arg(240 + i % 60),
                u""_s,
                i + 1,
