@@ -121,12 +121,12 @@ private:
         return list;
     }
 
-    // The staged row matches the table's row p.
-    QString keysMatch(const QString &row) const
+    // The rows named left and right have the same key.
+    QString keysMatch(const QString &left, const QString &right) const
     {
         QStringList match;
         for (const QString &column : sqlOf(m_keys))
-            match.append(u"p.%1 = %2.%1"_s.arg(column, row));
+            match.append(u"%2.%1 = %3.%1"_s.arg(column, left, right));
         return match.join(u" AND "_s);
     }
 
@@ -183,12 +183,9 @@ private:
     void reportDuplicates()
     {
         const QString keys = sqlOf(m_keys).join(u", "_s);
-        QStringList match;
-        for (const QString &column : sqlOf(m_keys))
-            match.append(u"d.%1 = s.%1"_s.arg(column));
         Sql twice(m_db, u"SELECT s.line, d.first FROM %1 s JOIN (SELECT %2, MIN(line) AS first FROM %1 GROUP BY %2 "
                         "HAVING COUNT(*) > 1) d ON %3 WHERE s.line > d.first ORDER BY s.line"_s.arg(
-                            staged, keys, match.join(u" AND "_s)));
+                            staged, keys, keysMatch(u"d"_s, u"s"_s)));
         twice.exec();
         const QList<std::pair<qint64, qint64>> lines = readPairs(twice);
         for (const auto &[line, first] : lines)
@@ -210,7 +207,7 @@ private:
     {
         Sql::run(m_db, u"UPDATE %1 SET target = m.id FROM (SELECT s.line AS line, MIN(p.id) AS id FROM %1 s "
                        "JOIN %2 p ON %3 GROUP BY s.line) m WHERE %1.line = m.line"_s.arg(staged, m_kind.table,
-                                                                                         keysMatch(u"s"_s)));
+                                                                                         keysMatch(u"p"_s, u"s"_s)));
         Sql count(m_db, u"SELECT COUNT(*) FROM %1 WHERE target IS NULL"_s.arg(staged));
         m_newRows = Sql::scalar(count).toLongLong();
     }
@@ -452,8 +449,8 @@ private:
     {
         StagingTable::createIdTable(
             m_db, m_dialect, missingRows,
-            u"SELECT p.id AS id FROM (%1) p WHERE NOT EXISTS (SELECT 1 FROM %2 s WHERE %3)"_s.arg(candidates, staged,
-                                                                                                  keysMatch(u"s"_s)));
+            u"SELECT p.id AS id FROM (%1) p WHERE NOT EXISTS (SELECT 1 FROM %2 s WHERE %3)"_s.arg(
+                candidates, staged, keysMatch(u"p"_s, u"s"_s)));
         Sql counted(m_db,
                     u"SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM (%2) c)"_s.arg(missingRows, candidates));
         counted.exec();

@@ -21,8 +21,6 @@ public:
     void add(const QVariantList &row);
     // Writes the rows of the last, partly filled chunk; call once at the end.
     void flush();
-    // Rows added but not written yet: 0 right after a chunk went in.
-    int pendingRows() const { return m_pendingRows; }
 
 private:
     QString statement(int rows) const;
